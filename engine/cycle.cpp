@@ -1,0 +1,190 @@
+#include "engine/cycle.h"
+
+#include "base/decimal.h"
+#include "engine/errors.h"
+
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+
+namespace lobewright {
+
+namespace {
+
+// Junction values that agree within this are continuous; samples this close to a junction
+// belong to the segment on the left.
+constexpr double kContinuityTolerance = 1e-8;
+constexpr double kPlacementTolerance = 1e-8;
+constexpr double kMaxCombinations = 250000;
+
+double toRadians(double degrees) { return degrees * std::numbers::pi / 180; }
+
+}  // namespace
+
+ClosedCycle closeCycle(std::span<const Point> points, std::span<const std::string> curves,
+                       double threshold) {
+  ClosedCycle result{{points.begin(), points.end()}, {curves.begin(), curves.end()}, false};
+  if (!points.empty() && points.back().x < 360 - threshold) {
+    // The closing dwell holds the first point's displacement.
+    result.points.push_back(Point{360, points.front().y, Nullable<double>(), Nullable<double>(), {}});
+    result.curves.emplace_back("W");
+    result.closed = true;
+  }
+  return result;
+}
+
+std::vector<SegmentEvaluation> evaluateSegments(std::span<const std::string> curves,
+                                                std::span<const double> spans,
+                                                std::span<const Point> points,
+                                                std::span<const CustomCurveDefinition> customCurves) {
+  if (spans.size() < curves.size() || points.size() < curves.size() + 1) {
+    throw std::invalid_argument("evaluateSegments: every curve needs a span and two points");
+  }
+  std::vector<SegmentEvaluation> segments;
+  segments.reserve(curves.size());
+  double running = points.empty() ? 0 : points.front().y;
+  for (std::size_t k = 0; k < curves.size(); ++k) {
+    const double beta = toRadians(spans[k]);
+    const std::optional<Law> law = resolveCurve(curves[k], beta, customCurves);
+    if (!law) throw EngineError("unknownCurve", {{"name", curves[k]}});
+    const double y1 = points[k + 1].y;
+    if (curves[k] == "W") {
+      // A dwell sits at its second point's displacement over the whole segment.
+      segments.push_back({y1, y1, 0, 0, 0, 0, 0, 0, y1, y1, *law});
+    } else {
+      if (!(beta > 0)) throw EngineError("orderedAngles");
+      const double length = std::fabs(y1 - running);
+      const Svaj first = law->evaluate(length, beta, 0);
+      const Svaj last = law->evaluate(length, beta, beta);
+      segments.push_back({running, running + last.s - first.s, first.v, last.v, first.a, last.a,
+                          first.j, last.j, length, first.s, *law});
+    }
+    // Every segment starts at its own first point, whatever the previous law reached.
+    running = y1;
+  }
+  return segments;
+}
+
+bool isCycleContinuous(std::span<const SegmentEvaluation> segments, MatchMode mode) {
+  for (std::size_t k = 0; k < segments.size(); ++k) {
+    const SegmentEvaluation& left = segments[k];
+    const SegmentEvaluation& right = segments[(k + 1) % segments.size()];
+    if (!(std::fabs(left.end - right.start) <= kContinuityTolerance) ||
+        !(std::fabs(left.endV - right.startV) <= kContinuityTolerance) ||
+        !(std::fabs(left.endA - right.startA) <= kContinuityTolerance)) {
+      return false;
+    }
+    if (mode == MatchMode::vaj && !(std::fabs(left.endJ - right.startJ) <= kContinuityTolerance)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+Solution sampleCycle(std::span<const double> spans, std::span<const SegmentEvaluation> segments,
+                     double resolution) {
+  if (segments.empty() || spans.size() < segments.size()) {
+    throw std::invalid_argument("sampleCycle: every segment needs a span");
+  }
+  if (!(resolution > 0) || !std::isfinite(resolution)) {
+    throw std::invalid_argument("sampleCycle: the resolution must be a positive number");
+  }
+  double total = 0;
+  for (std::size_t k = 0; k < segments.size(); ++k) total += spans[k];
+  const double step = 1 / resolution;
+  const double count = std::floor(total / step + kPlacementTolerance);
+  if (!(count < static_cast<double>(kMaxSamples))) {
+    throw EngineError("tooManySamples", {{"limit", std::to_string(kMaxSamples)}});
+  }
+  const std::size_t n = count > 0 ? static_cast<std::size_t>(count) : 0;
+
+  Solution solution;
+  solution.theta.reserve(n + 2);
+  for (std::size_t i = 0; i <= n; ++i) solution.theta.push_back(round8(static_cast<double>(i) * step));
+  // The last sample is always the end of the cycle, even when the last step is shorter.
+  if (std::fabs(solution.theta.back() - total) <= kPlacementTolerance) {
+    solution.theta.back() = round8(total);
+  } else {
+    solution.theta.push_back(round8(total));
+  }
+
+  const std::size_t samples = solution.theta.size();
+  solution.S.resize(samples);
+  solution.V.resize(samples);
+  solution.A.resize(samples);
+  solution.J.resize(samples);
+  std::size_t k = 0;
+  double segmentStart = 0;
+  double segmentEnd = spans[0];
+  double beta = toRadians(spans[0]);
+  const std::size_t last = segments.size() - 1;
+  for (std::size_t i = 0; i < samples; ++i) {
+    const double theta = solution.theta[i];
+    while (k < last && theta > segmentEnd + kPlacementTolerance) {
+      ++k;
+      segmentStart = segmentEnd;
+      segmentEnd += spans[k];
+      beta = toRadians(spans[k]);
+    }
+    const SegmentEvaluation& segment = segments[k];
+    const double local = std::min(spans[k], std::max(0.0, theta - segmentStart));
+    const Svaj value = segment.definition.evaluate(segment.length, beta, toRadians(local));
+    solution.S[i] = round8(segment.start + value.s - segment.localStart);
+    solution.V[i] = round8(value.v);
+    solution.A[i] = round8(value.a);
+    solution.J[i] = round8(value.j);
+  }
+  return solution;
+}
+
+std::vector<CycleResult> solveCycle(std::span<const Point> points,
+                                    std::span<const std::vector<std::string>> candidates,
+                                    double resolution, bool requireContinuous, MatchMode mode,
+                                    std::span<const CustomCurveDefinition> customCurves) {
+  if (points.size() < 2) throw EngineError("addTwoPoints");
+  if (points.front().x != 0 || points.back().x != 360) throw EngineError("fullCycleRequired");
+  const std::size_t segmentCount = points.size() - 1;
+  if (candidates.size() != segmentCount) {
+    throw std::invalid_argument("solveCycle: one candidate list per segment is needed");
+  }
+  double combinations = 1;
+  for (const auto& list : candidates) {
+    if (list.empty()) return {};
+    combinations *= static_cast<double>(list.size());
+  }
+  if (combinations > kMaxCombinations) throw EngineError("tooManyCombinations");
+
+  std::vector<double> spans(segmentCount);
+  for (std::size_t k = 0; k < segmentCount; ++k) spans[k] = points[k + 1].x - points[k].x;
+
+  std::vector<CycleResult> results;
+  std::vector<std::size_t> choice(segmentCount, 0);
+  std::vector<std::string> combination(segmentCount);
+  while (true) {
+    for (std::size_t k = 0; k < segmentCount; ++k) combination[k] = candidates[k][choice[k]];
+    const std::vector<SegmentEvaluation> segments =
+        evaluateSegments(combination, spans, points, customCurves);
+    const bool continuous = isCycleContinuous(segments, mode);
+    if (continuous || !requireContinuous) {
+      CycleResult result;
+      for (std::size_t k = 0; k < segmentCount; ++k) {
+        if (k > 0) result.profile += " - ";
+        result.profile += combination[k];
+      }
+      result.curveNames = combination;
+      result.plot = sampleCycle(spans, segments, resolution);
+      result.isContinuous = continuous;
+      results.push_back(std::move(result));
+    }
+    // Next combination: the last segment's candidate varies fastest.
+    std::size_t k = segmentCount;
+    while (k > 0) {
+      --k;
+      if (++choice[k] < candidates[k].size()) break;
+      choice[k] = 0;
+      if (k == 0) return results;
+    }
+  }
+}
+
+}  // namespace lobewright

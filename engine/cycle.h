@@ -1,0 +1,74 @@
+// The cycle solver: a chain of points from 0° to 360° with one law per segment becomes the
+// Solution, S, V, A and J sampled over one revolution.
+#pragma once
+
+#include "engine/law.h"
+#include "model/project.h"
+
+#include <span>
+#include <string>
+#include <vector>
+
+namespace lobewright {
+
+// Sampled motion over the cycle; derivatives per radian of cam angle. Every value is rounded to
+// 8 decimals, and an angle appears once (a junction sample belongs to the segment on its left).
+struct Solution {
+  std::vector<double> theta;  // degrees
+  std::vector<double> S;      // mm
+  std::vector<double> V;      // mm/rad
+  std::vector<double> A;      // mm/rad²
+  std::vector<double> J;      // mm/rad³
+};
+
+struct CycleResult {
+  std::string profile;  // the codes joined by " - "
+  std::vector<std::string> curveNames;
+  Solution plot;
+  bool isContinuous = false;
+};
+
+// One segment as the solver sees it: its end values and the law with the arguments to call it.
+struct SegmentEvaluation {
+  double start = 0, end = 0;    // mm
+  double startV = 0, endV = 0;  // mm/rad
+  double startA = 0, endA = 0;  // mm/rad²
+  double startJ = 0, endJ = 0;  // mm/rad³
+  double length = 0;            // first argument handed to the law, mm
+  double localStart = 0;        // the law's own displacement at θ = 0, mm
+  Law definition;
+};
+
+struct ClosedCycle {
+  std::vector<Point> points;
+  std::vector<std::string> curves;
+  bool closed = false;
+};
+
+// Samples a cycle may hold; a higher resolution is refused rather than exhausting memory.
+inline constexpr std::size_t kMaxSamples = 1000000;
+
+// When the last point lies below 360° − threshold, a dwell back to the first point's
+// displacement closes the cycle.
+ClosedCycle closeCycle(std::span<const Point> points, std::span<const std::string> curves,
+                       double threshold);
+
+std::vector<SegmentEvaluation> evaluateSegments(std::span<const std::string> curves,
+                                                std::span<const double> spans,
+                                                std::span<const Point> points,
+                                                std::span<const CustomCurveDefinition> customCurves);
+
+bool isCycleContinuous(std::span<const SegmentEvaluation> segments, MatchMode mode);
+
+Solution sampleCycle(std::span<const double> spans, std::span<const SegmentEvaluation> segments,
+                     double resolution);
+
+// Every combination of the candidate lists (first segment slowest), solved and sampled; when
+// continuity is required the discontinuous ones are dropped. Raises EngineError.
+std::vector<CycleResult> solveCycle(std::span<const Point> points,
+                                    std::span<const std::vector<std::string>> candidates,
+                                    double resolution = 1, bool requireContinuous = true,
+                                    MatchMode mode = MatchMode::va,
+                                    std::span<const CustomCurveDefinition> customCurves = {});
+
+}  // namespace lobewright

@@ -1,0 +1,88 @@
+#include "i18n/dictionary.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <stdexcept>
+
+namespace lobewright {
+
+namespace {
+
+struct Message {
+  std::string_view key;
+  std::string_view pt;
+  std::string_view en;
+};
+
+// One line per key: key, Portuguese, English. Keep it sorted by key (checked on first use).
+constexpr Message kMessages[] = {
+    {"addTwoPoints", "Adicione pelo menos dois pontos.", "Add at least two points."},
+    {"bSpline", "BS - B-Spline", "BS - B-Spline"},
+    {"fullCycleRequired", "O ciclo deve começar em 0° e terminar em 360°.",
+     "The cycle must start at 0° and end at 360°."},
+    {"generalPolynomial", "PO - Polinômio geral", "GP - General polynomial"},
+    {"orderedAngles", "Os ângulos dos pontos precisam estar em ordem crescente.",
+     "Point angles must be in ascending order."},
+    {"tooManyCombinations",
+     "Há combinações demais. Desmarque algumas curvas ou remova pontos antes de resolver.",
+     "There are too many combinations. Deselect some curves or remove points before solving."},
+    {"tooManySamples",
+     "A resolução da solução é alta demais: o ciclo teria mais de {limit} pontos.",
+     "The solution resolution is too high: the cycle would have more than {limit} samples."},
+    {"unknownCurve", "Curva desconhecida: {name}", "Unknown curve: {name}"},
+};
+
+const Message* findMessage(std::string_view key) {
+  static const bool sorted = [] {
+    if (!std::is_sorted(std::begin(kMessages), std::end(kMessages),
+                        [](const Message& a, const Message& b) { return a.key < b.key; })) {
+      throw std::logic_error("the message table must be sorted by key");
+    }
+    return true;
+  }();
+  (void)sorted;
+  const auto it = std::lower_bound(std::begin(kMessages), std::end(kMessages), key,
+                                   [](const Message& m, std::string_view k) { return m.key < k; });
+  return it != std::end(kMessages) && it->key == key ? &*it : nullptr;
+}
+
+std::atomic<Language> gCurrentLanguage{Language::pt};
+
+}  // namespace
+
+std::string_view languageCode(Language language) { return language == Language::pt ? "pt" : "en"; }
+
+std::optional<Language> parseLanguage(std::string_view code) {
+  if (code == "pt") return Language::pt;
+  if (code == "en") return Language::en;
+  return std::nullopt;
+}
+
+Language currentLanguage() { return gCurrentLanguage.load(std::memory_order_relaxed); }
+
+void setCurrentLanguage(Language language) {
+  gCurrentLanguage.store(language, std::memory_order_relaxed);
+}
+
+bool hasMessage(std::string_view key) { return findMessage(key) != nullptr; }
+
+std::string translate(std::string_view key, const MessageParams& params, Language language) {
+  const Message* message = findMessage(key);
+  if (message == nullptr) return std::string(key);
+  std::string text(language == Language::pt ? message->pt : message->en);
+  for (const auto& [name, value] : params) {
+    const std::string placeholder = "{" + name + "}";
+    for (std::size_t at = text.find(placeholder); at != std::string::npos;
+         at = text.find(placeholder, at + value.size())) {
+      text.replace(at, placeholder.size(), value);
+    }
+  }
+  return text;
+}
+
+std::string translate(std::string_view key, const MessageParams& params) {
+  return translate(key, params, currentLanguage());
+}
+
+}  // namespace lobewright

@@ -1,0 +1,33 @@
+// The program's texts in Brazilian Portuguese and English, looked up by key, with {name}
+// placeholders, and the engine-wide current language that errors raised deep inside use.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace lobewright {
+
+enum class Language { pt, en };
+
+std::string_view languageCode(Language language);
+std::optional<Language> parseLanguage(std::string_view code);
+
+// Current language of the engine (Portuguese until set). Windows set it when their language
+// changes, so that engine errors come out in the language the user reads.
+Language currentLanguage();
+void setCurrentLanguage(Language language);
+
+using MessageParams = std::vector<std::pair<std::string, std::string>>;
+
+// The text of `key` in `language`, every {name} replaced by the parameter of that name.
+// An unknown key is returned as it is, so a missing entry shows up instead of vanishing.
+std::string translate(std::string_view key, const MessageParams& params, Language language);
+std::string translate(std::string_view key, const MessageParams& params = {});
+
+// Whether the dictionaries hold the key.
+bool hasMessage(std::string_view key);
+
+}  // namespace lobewright
