@@ -1,5 +1,6 @@
 #include "base/decimal.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -63,90 +64,77 @@ std::string ecmaNumberText(double value) {
 
 namespace {
 
-// Rounds the digits of d to `decimals` fraction digits, half away from zero. Returns the integer
-// part and the fraction digits (exactly `decimals` of them) as plain digit strings.
-void roundDigits(const DecimalDigits& d, int decimals, std::string& integerPart,
-                 std::string& fraction) {
-  // All digits written out with the decimal point after position `pointPosition`.
-  std::string all;
-  int point = d.pointPosition;
-  if (point <= 0) {
-    all.assign(static_cast<std::size_t>(1 - point), '0');
-    point = 1;
+// Longest fixed-point text of a double's shortest digits (5e-324 has 323 zeros after the point),
+// plus room for the requested decimals and a carry digit.
+constexpr std::size_t kFixedBufferSize = 512;
+
+// Writes |value| rounded to `decimals` fraction digits, half away from zero on the shortest
+// digits, as "<integer>.<exactly decimals digits>" (no point when decimals is 0). No allocation:
+// the solver rounds near-ties through here. Returns the text's length.
+std::size_t roundedMagnitudeText(double value, int decimals, char* out) {
+  char digits[kFixedBufferSize];
+  const auto [end, ec] =
+      std::to_chars(digits, digits + sizeof digits, std::fabs(value), std::chars_format::fixed);
+  if (ec != std::errc{}) throw std::logic_error("a finite double has a fixed-point text");
+  const char* point = std::find(digits, end, '.');
+  const char* fraction = point == end ? end : point + 1;
+  const std::size_t fractionDigits = static_cast<std::size_t>(end - fraction);
+  const std::size_t keep = static_cast<std::size_t>(decimals);
+
+  // A leading '0' takes the carry of 9.99… rounding up to 10.00…
+  std::size_t n = 0;
+  out[n++] = '0';
+  for (const char* p = digits; p != point; ++p) out[n++] = *p;
+  if (keep > 0) {
+    out[n++] = '.';
+    for (std::size_t i = 0; i < keep; ++i) out[n++] = i < fractionDigits ? fraction[i] : '0';
   }
-  all += d.digits;
-  if (static_cast<int>(all.size()) < point) all.append(static_cast<std::size_t>(point) - all.size(), '0');
-  const std::size_t keep = static_cast<std::size_t>(point + decimals);
-  bool roundUp = false;
-  if (all.size() > keep) {
-    roundUp = all[keep] >= '5';
-    all.resize(keep);
-  } else {
-    all.append(keep - all.size(), '0');
-  }
-  if (roundUp) {
-    std::size_t i = all.size();
-    while (i > 0) {
-      --i;
-      if (all[i] == '9') {
-        all[i] = '0';
-      } else {
-        ++all[i];
+  if (fractionDigits > keep && fraction[keep] >= '5') {
+    for (std::size_t i = n; i-- > 0;) {
+      if (out[i] == '.') continue;
+      if (out[i] != '9') {
+        ++out[i];
         break;
       }
-      if (i == 0) {
-        all.insert(all.begin(), '1');
-        ++point;
-      }
+      out[i] = '0';
     }
   }
-  integerPart = all.substr(0, static_cast<std::size_t>(point));
-  fraction = all.substr(static_cast<std::size_t>(point));
-  const std::size_t firstNonZero = integerPart.find_first_not_of('0');
-  integerPart = firstNonZero == std::string::npos ? "0" : integerPart.substr(firstNonZero);
+  if (out[0] == '0' && n > 1 && out[1] != '.') {
+    std::copy(out + 1, out + n, out);
+    --n;
+  }
+  return n;
 }
 
 }  // namespace
 
 std::string fixedDecimalText(double value, int maxDecimals, int minDecimals, char decimalPoint) {
   if (!std::isfinite(value)) return "";
-  if (maxDecimals < 0) maxDecimals = 0;
-  if (minDecimals > maxDecimals) minDecimals = maxDecimals;
-  std::string integerPart, fraction;
-  const DecimalDigits d = shortestDigits(value);
-  roundDigits(d, maxDecimals, integerPart, fraction);
-  while (static_cast<int>(fraction.size()) > minDecimals && fraction.back() == '0') fraction.pop_back();
-  const bool zero = integerPart == "0" && fraction.find_first_not_of('0') == std::string::npos;
-  std::string text = d.negative && !zero ? "-" : "";
-  text += integerPart;
-  if (!fraction.empty()) {
-    text += decimalPoint;
-    text += fraction;
+  maxDecimals = std::clamp(maxDecimals, 0, 100);
+  minDecimals = std::clamp(minDecimals, 0, maxDecimals);
+  char text[kFixedBufferSize + 128];
+  std::size_t n = roundedMagnitudeText(value, maxDecimals, text);
+  const char* point = std::find(text, text + n, '.');
+  // Trailing zeros of the fraction go, down to the minimum number of decimals.
+  while (point != text + n && static_cast<int>(text + n - point - 1) > minDecimals &&
+         text[n - 1] == '0') {
+    --n;
   }
-  return text;
+  if (point == text + n - 1) --n;  // no fraction left: no point either
+  const bool zero = std::all_of(text, text + n, [](char c) { return c == '0' || c == '.'; });
+  std::string result = std::signbit(value) && !zero ? "-" : "";
+  result.append(text, n);
+  std::replace(result.begin(), result.end(), '.', decimalPoint);
+  return result;
 }
 
-double roundToDecimals(double value, int decimals) {
+double detail::roundThroughDigits(double value, int decimals) {
   if (!std::isfinite(value)) return value;
-  static constexpr std::array<double, 16> kPowers = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  const double scale = kPowers.at(static_cast<std::size_t>(decimals));
-  const double scaled = value * scale;
-  // Fast path: when the scaled value is clearly away from a half, rounding the product gives the
-  // same integer as rounding the exact decimal digits. Near halves (and for huge values) the
-  // digits decide.
-  if (std::fabs(scaled) < 1e15) {
-    const double fractional = std::fabs(scaled - std::trunc(scaled));
-    const double margin = 1e-6 + 8 * std::fabs(scaled) * 2.220446049250313e-16;
-    if (std::fabs(fractional - 0.5) > margin) {
-      const double rounded = std::round(scaled) / scale;
-      return rounded == 0 ? 0.0 : rounded;
-    }
-  }
-  const std::string text = fixedDecimalText(value, decimals, 0, '.');
-  double result = 0;
-  std::from_chars(text.data(), text.data() + text.size(), result);
-  return result == 0 ? 0.0 : result;
+  char text[kFixedBufferSize + 128];
+  const std::size_t n = roundedMagnitudeText(value, decimals, text);
+  double magnitude = 0;
+  std::from_chars(text, text + n, magnitude);
+  return (std::signbit(value) ? -magnitude : magnitude) + 0.0;
 }
 
 }  // namespace lobewright

@@ -3,6 +3,7 @@
 // value the user sees as 1.005 rounds to 1.01 as a person would expect.
 #pragma once
 
+#include <cmath>
 #include <string>
 
 namespace lobewright {
@@ -25,11 +26,31 @@ std::string ecmaNumberText(double value);
 // A result that rounds to zero carries no minus sign. Non-finite values give "".
 std::string fixedDecimalText(double value, int maxDecimals, int minDecimals, char decimalPoint);
 
-// The double nearest to value rounded to the given decimal places (0 to 15), ties away from zero
-// on the shortest digits; -0 becomes 0, non-finite values pass through.
-double roundToDecimals(double value, int decimals);
+namespace detail {
+// The double nearest to the value rounded on its shortest digits: exact for ties and huge
+// values, but slow.
+double roundThroughDigits(double value, int decimals);
+}  // namespace detail
 
-// Stored values of a solved cycle are rounded to 8 decimal places.
-inline double round8(double value) { return roundToDecimals(value, 8); }
+// Stored values of a solved cycle are rounded to 8 decimal places, ties away from zero on the
+// shortest digits; -0 becomes 0 and non-finite values pass through. This runs for every sample,
+// so the common case stays inline: when value·1e8 is clearly away from a half, rounding the
+// product gives the same integer as rounding the exact decimal digits. The product's error is
+// below |scaled|·2^-53 and the shortest digits lie within half an ulp of the value, so a margin
+// of 8 ulps (plus an absolute 1e-6) leaves only true near-ties to the digits.
+inline double round8(double value) {
+  constexpr double kScale = 1e8;
+  const double scaled = value * kScale;
+  const double magnitude = std::fabs(scaled);
+  if (magnitude < 4e15) {
+    const double fraction = magnitude - static_cast<double>(static_cast<long long>(magnitude));
+    if (std::fabs(fraction - 0.5) > 1e-6 + magnitude * 1.8e-15) {
+      // Away from a tie, adding a half and truncating rounds correctly, without branches.
+      const auto rounded = static_cast<long long>(scaled + std::copysign(0.5, scaled));
+      return static_cast<double>(rounded) / kScale + 0.0;  // + 0.0 turns -0 into 0
+    }
+  }
+  return detail::roundThroughDigits(value, 8);
+}
 
 }  // namespace lobewright

@@ -17,7 +17,7 @@ constexpr double kContinuityTolerance = 1e-8;
 constexpr double kPlacementTolerance = 1e-8;
 constexpr double kMaxCombinations = 250000;
 
-double toRadians(double degrees) { return degrees * std::numbers::pi / 180; }
+double toRadians(double degrees) { return degrees * (std::numbers::pi / 180); }
 
 }  // namespace
 
@@ -118,6 +118,11 @@ Solution sampleCycle(std::span<const double> spans, std::span<const SegmentEvalu
   double segmentEnd = spans[0];
   double beta = toRadians(spans[0]);
   const std::size_t last = segments.size() - 1;
+  // A dwell's samples are all equal: its displacement is rounded once per segment.
+  const auto dwellValue = [&](const SegmentEvaluation& s) {
+    return round8(s.start + s.length - s.localStart);
+  };
+  double dwellS = segments[0].definition.isDwell() ? dwellValue(segments[0]) : 0;
   for (std::size_t i = 0; i < samples; ++i) {
     const double theta = solution.theta[i];
     while (k < last && theta > segmentEnd + kPlacementTolerance) {
@@ -125,8 +130,13 @@ Solution sampleCycle(std::span<const double> spans, std::span<const SegmentEvalu
       segmentStart = segmentEnd;
       segmentEnd += spans[k];
       beta = toRadians(spans[k]);
+      if (segments[k].definition.isDwell()) dwellS = dwellValue(segments[k]);
     }
     const SegmentEvaluation& segment = segments[k];
+    if (segment.definition.isDwell()) {
+      solution.S[i] = dwellS;  // V, A and J stay 0
+      continue;
+    }
     const double local = std::min(spans[k], std::max(0.0, theta - segmentStart));
     const Svaj value = segment.definition.evaluate(segment.length, beta, toRadians(local));
     solution.S[i] = round8(segment.start + value.s - segment.localStart);

@@ -16,6 +16,8 @@ class Law {
   explicit Law(const LibraryCurve& curve) : curve_(&curve) {}
 
   std::string_view name() const { return curve_->name; }
+  // A dwell holds its length as displacement with no motion: samplers may skip evaluating it.
+  bool isDwell() const { return curve_->name == "W"; }
   Svaj evaluate(double length, double beta, double theta) const {
     return curve_->evaluate(length, beta, theta);
   }

@@ -1,0 +1,68 @@
+#include "base/decimal.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace lobewright {
+namespace {
+
+TEST(EcmaNumberText, WritesNumbersAsAJavaScriptEngineDoes) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {
+      {0, "0"},          {-0.0, "0"},        {2, "2"},           {-2, "-2"},
+      {0.1, "0.1"},      {1e-7, "1e-7"},     {1.5e-7, "1.5e-7"}, {0.000001, "0.000001"},
+      {1e21, "1e+21"},   {1e20, "100000000000000000000"},         {123.456, "123.456"},
+      {1.0 / 3, "0.3333333333333333"},       {-1e-10, "-1e-10"}, {5e-324, "5e-324"},
+      {1.7976931348623157e308, "1.7976931348623157e+308"},       {19.35092066, "19.35092066"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ecmaNumberText(c.value), c.text) << c.text;
+}
+
+TEST(FixedDecimalText, RoundsTheShortestDigitsHalfAwayFromZero) {
+  const struct {
+    double value;
+    int maxDecimals, minDecimals;
+    const char* text;
+  } cases[] = {
+      {1.005, 2, 0, "1.01"},    // the shortest digits are 1.005: a tie, rounded up
+      {-1.005, 2, 0, "-1.01"},  // ties go away from zero on both sides
+      {0.125, 2, 0, "0.13"},    {2.5, 0, 0, "3"},        {-2.5, 0, 0, "-3"},
+      {6.28, 6, 0, "6.28"},     {6.283185307179586, 6, 0, "6.283185"},
+      {1234.5, 6, 0, "1234.5"}, {1e21, 2, 0, "1000000000000000000000"},
+      {9.999, 2, 0, "10"},      {0.5, 0, 0, "1"},        {1.2, 6, 3, "1.200"},
+      {-0.0000001, 6, 0, "0"},  // rounds to zero: no minus sign
+      {-0.0, 2, 0, "0"},        {1e-7, 12, 0, "0.0000001"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(fixedDecimalText(c.value, c.maxDecimals, c.minDecimals, '.'), c.text) << c.text;
+  }
+  EXPECT_EQ(fixedDecimalText(6.28, 6, 0, ','), "6,28");
+  EXPECT_EQ(fixedDecimalText(std::nan(""), 6, 0, '.'), "");
+  EXPECT_EQ(fixedDecimalText(std::numeric_limits<double>::infinity(), 6, 0, '.'), "");
+}
+
+TEST(Round8, RoundsToEightDecimalsWithTiesAwayFromZero) {
+  const struct {
+    double value, rounded;
+  } cases[] = {
+      {19.350920659999999, 19.35092066},
+      {0.123456785, 0.12345679},    // decimal tie, away from zero
+      {-0.123456785, -0.12345679},
+      {1.000000005, 1.00000001},
+      {0.1234567849, 0.12345678},
+      {357.575757575757, 357.57575758},
+      {1e-9, 0},
+      {123456789.123456789, 123456789.12345679},
+      {1e20, 1e20},
+  };
+  for (const auto& c : cases) EXPECT_EQ(round8(c.value), c.rounded) << c.value;
+  EXPECT_FALSE(std::signbit(round8(-1e-10)));  // no negative zero in stored values
+  EXPECT_TRUE(std::isnan(round8(std::nan(""))));
+}
+
+}  // namespace
+}  // namespace lobewright
