@@ -37,18 +37,17 @@ double roundThroughDigits(double value, int decimals);
 // so the common case stays inline: when value·1e8 is clearly away from a half, rounding the
 // product gives the same integer as rounding the exact decimal digits. The product's error is
 // below |scaled|·2^-53 and the shortest digits lie within half an ulp of the value, so a margin
-// of 8 ulps (plus an absolute 1e-6) leaves only true near-ties to the digits.
+// of 8 ulps (plus an absolute 1e-6) leaves only true near-ties to the digits. "+ 0.0" turns -0
+// into 0.
 inline double round8(double value) {
   constexpr double kScale = 1e8;
+  // Adding and subtracting 1.5·2^52 rounds any |x| < 2^51 to an integer, without conversions.
+  constexpr double kRounder = 6755399441055744.0;
   const double scaled = value * kScale;
-  const double magnitude = std::fabs(scaled);
-  if (magnitude < 4e15) {
-    const double fraction = magnitude - static_cast<double>(static_cast<long long>(magnitude));
-    if (std::fabs(fraction - 0.5) > 1e-6 + magnitude * 1.8e-15) {
-      // Away from a tie, adding a half and truncating rounds correctly, without branches.
-      const auto rounded = static_cast<long long>(scaled + std::copysign(0.5, scaled));
-      return static_cast<double>(rounded) / kScale + 0.0;  // + 0.0 turns -0 into 0
-    }
+  if (std::fabs(scaled) < 2e15) {
+    const double rounded = (scaled + kRounder) - kRounder;
+    const double distanceToHalf = 0.5 - std::fabs(scaled - rounded);
+    if (distanceToHalf > 1e-6 + std::fabs(scaled) * 1.8e-15) return rounded / kScale + 0.0;
   }
   return detail::roundThroughDigits(value, 8);
 }

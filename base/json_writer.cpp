@@ -13,13 +13,27 @@ std::string jsonStringLiteral(std::string_view text) {
   out += '"';
   for (const char c : text) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (static_cast<unsigned char>(c) < 0x20) {
           out += "\\u00";
@@ -48,12 +62,24 @@ void write(const JsonValue& value, JsonStyle style, int depth, std::string& out)
     out.append(static_cast<std::size_t>(2 * level), ' ');
   };
   switch (value.type()) {
-    case JsonValue::value_t::null: out += "null"; break;
-    case JsonValue::value_t::boolean: out += value.get<bool>() ? "true" : "false"; break;
-    case JsonValue::value_t::number_integer: out += std::to_string(value.get<std::int64_t>()); break;
-    case JsonValue::value_t::number_unsigned: out += std::to_string(value.get<std::uint64_t>()); break;
-    case JsonValue::value_t::number_float: out += jsonNumberText(value.get<double>()); break;
-    case JsonValue::value_t::string: out += jsonStringLiteral(value.get_ref<const std::string&>()); break;
+    case JsonValue::value_t::null:
+      out += "null";
+      break;
+    case JsonValue::value_t::boolean:
+      out += value.get<bool>() ? "true" : "false";
+      break;
+    case JsonValue::value_t::number_integer:
+      out += std::to_string(value.get<std::int64_t>());
+      break;
+    case JsonValue::value_t::number_unsigned:
+      out += std::to_string(value.get<std::uint64_t>());
+      break;
+    case JsonValue::value_t::number_float:
+      out += jsonNumberText(value.get<double>());
+      break;
+    case JsonValue::value_t::string:
+      out += jsonStringLiteral(value.get_ref<const std::string&>());
+      break;
     case JsonValue::value_t::array: {
       if (value.empty()) {
         out += "[]";
@@ -91,7 +117,9 @@ void write(const JsonValue& value, JsonStyle style, int depth, std::string& out)
       break;
     }
     case JsonValue::value_t::binary:
-    case JsonValue::value_t::discarded: out += "null"; break;
+    case JsonValue::value_t::discarded:
+      out += "null";
+      break;
   }
 }
 

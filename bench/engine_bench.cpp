@@ -6,9 +6,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
+
+// The replacement operator delete below frees what the replacement operator new got from malloc.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 namespace {
 
@@ -21,8 +26,12 @@ void* operator new(std::size_t size) {
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
 
 namespace lobewright {
 namespace {
@@ -65,4 +74,14 @@ BENCHMARK(solveExample3)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
 }  // namespace
 }  // namespace lobewright
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // A running program keeps its heap between solves. Without this, glibc hands the freed
+  // solution back to the system after every iteration and the next one pays a page fault for
+  // each of its pages, which measures the allocator's trimming policy rather than the engine.
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -39,7 +39,8 @@ struct Options {
 };
 
 // Parses "--name value" pairs; only the listed option names are accepted.
-Options parseOptions(std::span<const std::string> args, std::initializer_list<std::string_view> allowed) {
+Options parseOptions(std::span<const std::string> args,
+                     std::initializer_list<std::string_view> allowed) {
   Options options;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];

@@ -16,67 +16,84 @@ constexpr double kPi = std::numbers::pi;
 // ---------------------------------------------------------------------------------------------
 // Dwell and single laws, written directly in L, β and θ.
 
-Svaj dwell(double L, double, double) { return {L, 0, 0, 0}; }
+// u = θ/β (exactly 1 at the segment's end) and the factors L/β, L/β², L/β³ that turn
+// derivatives with respect to u into derivatives per radian. One division for the three
+// factors: laws run once per sample.
+struct Scale {
+  double u, v, a, j;
+};
+inline Scale scale(double L, double b, double t) {
+  const double inverse = 1 / b;
+  const double v = L * inverse;
+  const double a = v * inverse;
+  return {t / b, v, a, a * inverse};
+}
+
+Svaj dwell(double L, double, double) {
+  return {L, 0, 0, 0};
+}
 
 Svaj c1(double L, double b, double t) {
-  const double u = t / b, sn = std::sin(kPi * u), cs = std::cos(kPi * u);
-  return {L * (u - sn / kPi), L / b * (1 - cs), kPi * L / (b * b) * sn,
-          kPi * kPi * L / (b * b * b) * cs};
+  const auto [u, v, a, j] = scale(L, b, t);
+  const double sn = std::sin(kPi * u), cs = std::cos(kPi * u);
+  return {L * (u - sn / kPi), v * (1 - cs), kPi * a * sn, kPi * kPi * j * cs};
 }
 Svaj c2(double L, double b, double t) {
-  const double u = t / b, sn = std::sin(kPi * u), cs = std::cos(kPi * u);
-  return {L * (u + sn / kPi), L / b * (1 + cs), -(kPi * L / (b * b)) * sn,
-          -(kPi * kPi * L / (b * b * b)) * cs};
+  const auto [u, v, a, j] = scale(L, b, t);
+  const double sn = std::sin(kPi * u), cs = std::cos(kPi * u);
+  return {L * (u + sn / kPi), v * (1 + cs), -kPi * a * sn, -kPi * kPi * j * cs};
 }
 Svaj c3(double L, double b, double t) {
-  const double u = t / b, sn = std::sin(kPi * u), cs = std::cos(kPi * u);
-  return {L * (1 - u + sn / kPi), -(L / b) * (1 - cs), -(kPi * L / (b * b)) * sn,
-          -(kPi * kPi * L / (b * b * b)) * cs};
+  const auto [u, v, a, j] = scale(L, b, t);
+  const double sn = std::sin(kPi * u), cs = std::cos(kPi * u);
+  return {L * (1 - u + sn / kPi), -v * (1 - cs), -kPi * a * sn, -kPi * kPi * j * cs};
 }
 Svaj c4(double L, double b, double t) {
-  const double u = t / b, sn = std::sin(kPi * u), cs = std::cos(kPi * u);
-  return {L * (1 - u - sn / kPi), -(L / b) * (1 + cs), kPi * L / (b * b) * sn,
-          kPi * kPi * L / (b * b * b) * cs};
+  const auto [u, v, a, j] = scale(L, b, t);
+  const double sn = std::sin(kPi * u), cs = std::cos(kPi * u);
+  return {L * (1 - u - sn / kPi), -v * (1 + cs), kPi * a * sn, kPi * kPi * j * cs};
 }
 Svaj c5(double L, double b, double t) {
-  const double u = t / b, sn = std::sin(2 * kPi * u), cs = std::cos(2 * kPi * u);
-  return {L * (u - sn / (2 * kPi)), L / b * (1 - cs), 2 * kPi * L / (b * b) * sn,
-          4 * kPi * kPi * L / (b * b * b) * cs};
+  const auto [u, v, a, j] = scale(L, b, t);
+  const double sn = std::sin(2 * kPi * u), cs = std::cos(2 * kPi * u);
+  return {L * (u - sn / (2 * kPi)), v * (1 - cs), 2 * kPi * a * sn, 4 * kPi * kPi * j * cs};
 }
 Svaj c6(double L, double b, double t) {
-  const double u = t / b, sn = std::sin(2 * kPi * u), cs = std::cos(2 * kPi * u);
-  return {L * (1 - u + sn / (2 * kPi)), -(L / b) * (1 - cs), -(2 * kPi * L / (b * b)) * sn,
-          -(4 * kPi * kPi * L / (b * b * b)) * cs};
+  const auto [u, v, a, j] = scale(L, b, t);
+  const double sn = std::sin(2 * kPi * u), cs = std::cos(2 * kPi * u);
+  return {L * (1 - u + sn / (2 * kPi)), -v * (1 - cs), -2 * kPi * a * sn, -4 * kPi * kPi * j * cs};
 }
 Svaj h1(double L, double b, double t) {
-  const double u = t / b, sn = std::sin(kPi * u / 2), cs = std::cos(kPi * u / 2);
-  return {L * (1 - cs), kPi * L / (2 * b) * sn, kPi * kPi * L / (4 * b * b) * cs,
-          -(kPi * kPi * kPi * L / (8 * b * b * b)) * sn};
+  const auto [u, v, a, j] = scale(L, b, t);
+  const double sn = std::sin(kPi * u / 2), cs = std::cos(kPi * u / 2);
+  return {L * (1 - cs), kPi / 2 * v * sn, kPi * kPi / 4 * a * cs, -kPi * kPi * kPi / 8 * j * sn};
 }
 Svaj h2(double L, double b, double t) {
-  const double u = t / b, sn = std::sin(kPi * u / 2), cs = std::cos(kPi * u / 2);
-  return {L * sn, kPi * L / (2 * b) * cs, -(kPi * kPi * L / (4 * b * b)) * sn,
-          -(kPi * kPi * kPi * L / (8 * b * b * b)) * cs};
+  const auto [u, v, a, j] = scale(L, b, t);
+  const double sn = std::sin(kPi * u / 2), cs = std::cos(kPi * u / 2);
+  return {L * sn, kPi / 2 * v * cs, -kPi * kPi / 4 * a * sn, -kPi * kPi * kPi / 8 * j * cs};
 }
 Svaj h3(double L, double b, double t) {
-  const double u = t / b, sn = std::sin(kPi * u / 2), cs = std::cos(kPi * u / 2);
-  return {L * cs, -(kPi * L / (2 * b)) * sn, -(kPi * kPi * L / (4 * b * b)) * cs,
-          kPi * kPi * kPi * L / (8 * b * b * b) * sn};
+  const auto [u, v, a, j] = scale(L, b, t);
+  const double sn = std::sin(kPi * u / 2), cs = std::cos(kPi * u / 2);
+  return {L * cs, -kPi / 2 * v * sn, -kPi * kPi / 4 * a * cs, kPi * kPi * kPi / 8 * j * sn};
 }
 Svaj h4(double L, double b, double t) {
-  const double u = t / b, sn = std::sin(kPi * u / 2), cs = std::cos(kPi * u / 2);
-  return {L * (1 - sn), -(kPi * L / (2 * b)) * cs, kPi * kPi * L / (4 * b * b) * sn,
-          kPi * kPi * kPi * L / (8 * b * b * b) * cs};
+  const auto [u, v, a, j] = scale(L, b, t);
+  const double sn = std::sin(kPi * u / 2), cs = std::cos(kPi * u / 2);
+  return {L * (1 - sn), -kPi / 2 * v * cs, kPi * kPi / 4 * a * sn, kPi * kPi * kPi / 8 * j * cs};
 }
 Svaj h5(double L, double b, double t) {
-  const double u = t / b, sn = std::sin(kPi * u), cs = std::cos(kPi * u);
-  return {L / 2 * (1 - cs), kPi * L / (2 * b) * sn, kPi * kPi * L / (2 * b * b) * cs,
-          -(kPi * kPi * kPi * L / (2 * b * b * b)) * sn};
+  const auto [u, v, a, j] = scale(L, b, t);
+  const double sn = std::sin(kPi * u), cs = std::cos(kPi * u);
+  return {L / 2 * (1 - cs), kPi / 2 * v * sn, kPi * kPi / 2 * a * cs,
+          -kPi * kPi * kPi / 2 * j * sn};
 }
 Svaj h6(double L, double b, double t) {
-  const double u = t / b, sn = std::sin(kPi * u), cs = std::cos(kPi * u);
-  return {L / 2 * (1 + cs), -(kPi * L / (2 * b)) * sn, -(kPi * kPi * L / (2 * b * b)) * cs,
-          kPi * kPi * kPi * L / (2 * b * b * b) * sn};
+  const auto [u, v, a, j] = scale(L, b, t);
+  const double sn = std::sin(kPi * u), cs = std::cos(kPi * u);
+  return {L / 2 * (1 + cs), -kPi / 2 * v * sn, -kPi * kPi / 2 * a * cs,
+          kPi * kPi * kPi / 2 * j * sn};
 }
 
 template <std::size_t N>
@@ -97,17 +114,19 @@ constexpr std::array<double, 7> kP2d2 = {-5.2683, 0, 0, 55.611, 95.118, -288.873
 constexpr std::array<double, 6> kP2d3 = {0, 0, 166.833, 380.472, -1444.3695, 860.4792};
 
 Svaj p1(double L, double b, double t) {
-  const double u = t / b;
-  return {L * horner(kP1, u), L / b * horner(kP1d1, u), L / (b * b) * horner(kP1d2, u),
-          L / (b * b * b) * horner(kP1d3, u)};
+  const auto [u, v, a, j] = scale(L, b, t);
+  return {L * horner(kP1, u), v * horner(kP1d1, u), a * horner(kP1d2, u), j * horner(kP1d3, u)};
 }
 Svaj p2(double L, double b, double t) {
-  const double u = t / b;
-  return {L * horner(kP2, u), L / b * horner(kP2d1, u), L / (b * b) * horner(kP2d2, u),
-          L / (b * b * b) * horner(kP2d3, u)};
+  const auto [u, v, a, j] = scale(L, b, t);
+  return {L * horner(kP2, u), v * horner(kP2d1, u), a * horner(kP2d2, u), j * horner(kP2d3, u)};
 }
-Svaj vcRise(double L, double b, double t) { return {L * (t / b), L / b, 0, 0}; }
-Svaj vcFall(double L, double b, double t) { return {L * (1 - t / b), -L / b, 0, 0}; }
+Svaj vcRise(double L, double b, double t) {
+  return {L * (t / b), L / b, 0, 0};
+}
+Svaj vcFall(double L, double b, double t) {
+  return {L * (1 - t / b), -(L / b), 0, 0};
+}
 
 // ---------------------------------------------------------------------------------------------
 // Unit profiles of the rise/return pairs: f and its exact derivatives on u in [0, 1].
@@ -124,7 +143,8 @@ struct PolynomialProfile {
   constexpr explicit PolynomialProfile(const std::array<double, N>& c) : c0(c) {
     for (std::size_t r = 1; r < N; ++r) c1[r - 1] = c[r] * static_cast<double>(r);
     for (std::size_t r = 2; r < N; ++r) c2[r - 2] = c[r] * static_cast<double>(r * (r - 1));
-    for (std::size_t r = 3; r < N; ++r) c3[r - 3] = c[r] * static_cast<double>(r * (r - 1) * (r - 2));
+    for (std::size_t r = 3; r < N; ++r)
+      c3[r - 3] = c[r] * static_cast<double>(r * (r - 1) * (r - 2));
   }
   constexpr Unit operator()(double u) const {
     return {horner(c0, u), horner(c1, u), horner(c2, u), horner(c3, u)};
@@ -140,13 +160,27 @@ constexpr PolynomialProfile<12> k11v({0, 0, 0, 0, 0, 490, -2968, 7820, -11235, 9
 constexpr PolynomialProfile<8> kBerzakD({0, 0, 0, 12.1, -25.5, 24.9, -14.7, 4.2});
 constexpr PolynomialProfile<8> kBerzakE({0, 0, 0, 5.35, 8.2, -35.74, 32.46, -9.27});
 
-Unit poly345(double u) { return k345(u); }
-Unit poly4567(double u) { return k4567(u); }
-Unit poly9(double u) { return k9(u); }
-Unit poly5(double u) { return k5(u); }
-Unit poly11s(double u) { return k11s(u); }
-Unit poly11v(double u) { return k11v(u); }
-Unit berzakD(double u) { return kBerzakD(u); }
+Unit poly345(double u) {
+  return k345(u);
+}
+Unit poly4567(double u) {
+  return k4567(u);
+}
+Unit poly9(double u) {
+  return k9(u);
+}
+Unit poly5(double u) {
+  return k5(u);
+}
+Unit poly11s(double u) {
+  return k11s(u);
+}
+Unit poly11v(double u) {
+  return k11v(u);
+}
+Unit berzakD(double u) {
+  return kBerzakD(u);
+}
 
 // Pinned ends: f, f′ and f″ take fixed values outside (0, 1); f‴ always comes from the formula.
 Unit pinned(Unit formula, double u, Unit atStart, Unit atEnd) {
@@ -155,7 +189,9 @@ Unit pinned(Unit formula, double u, Unit atStart, Unit atEnd) {
   return formula;
 }
 
-Unit berzakE(double u) { return pinned(kBerzakE(u), u, {0, 0, 0, 0}, {1, 0, 0, 0}); }
+Unit berzakE(double u) {
+  return pinned(kBerzakE(u), u, {0, 0, 0, 0}, {1, 0, 0, 0});
+}
 
 Unit parabolic(double u) {
   if (u < 0.5) return {2 * u * u, 4 * u, 4, 0};
@@ -166,8 +202,8 @@ Unit parabolic(double u) {
 Unit doubleHarmonic(double u) {
   const double s1 = std::sin(kPi * u), c1 = std::cos(kPi * u);
   const double s2 = std::sin(2 * kPi * u), c2 = std::cos(2 * kPi * u);
-  return {0.5 * ((1 - c1) - 0.25 * (1 - c2)), kPi / 2 * (s1 - 0.5 * s2),
-          kPi * kPi / 2 * (c1 - c2), kPi * kPi * kPi / 2 * (2 * s2 - s1)};
+  return {0.5 * ((1 - c1) - 0.25 * (1 - c2)), kPi / 2 * (s1 - 0.5 * s2), kPi * kPi / 2 * (c1 - c2),
+          kPi * kPi * kPi / 2 * (2 * s2 - s1)};
 }
 
 Unit cubic1(double u) {
@@ -176,12 +212,15 @@ Unit cubic1(double u) {
   return {1 - 4 * w * w * w, 12 * w * w, -24 * w, 24};
 }
 
-Unit cubic2(double u) { return {3 * u * u - 2 * u * u * u, 6 * u - 6 * u * u, 6 - 12 * u, -12}; }
+Unit cubic2(double u) {
+  return {3 * u * u - 2 * u * u * u, 6 * u - 6 * u * u, 6 - 12 * u, -12};
+}
 
 Unit cubic3(double u) {
   const double u2 = u * u, u3 = u2 * u;
   if (u < 0.25) return {16.0 / 3 * u3, 16 * u2, 32 * u, 32};
-  if (u < 0.75) return {1.0 / 6 - 2 * u + 8 * u2 - 16.0 / 3 * u3, -2 + 16 * u - 16 * u2, 16 - 32 * u, -32};
+  if (u < 0.75)
+    return {1.0 / 6 - 2 * u + 8 * u2 - 16.0 / 3 * u3, -2 + 16 * u - 16 * u2, 16 - 32 * u, -32};
   return {-13.0 / 3 + 16 * u - 16 * u2 + 16.0 / 3 * u3, 16 - 32 * u + 16 * u2, -32 + 32 * u, 32};
 }
 
@@ -285,7 +324,8 @@ Unit freudenstein13(double u) {
   const double s2 = std::sin(2 * kPi * u), c2 = std::cos(2 * kPi * u);
   const double s6 = std::sin(6 * kPi * u), c6 = std::cos(6 * kPi * u);
   return {u - (27.0 / 28 * s2 + s6 / 84) / (2 * kPi), 1 - 27.0 / 28 * c2 - c6 / 28,
-          2 * kPi * (27.0 / 28 * s2 + 3.0 / 28 * s6), 4 * kPi * kPi * (27.0 / 28 * c2 + 9.0 / 28 * c6)};
+          2 * kPi * (27.0 / 28 * s2 + 3.0 / 28 * s6),
+          4 * kPi * kPi * (27.0 / 28 * c2 + 9.0 / 28 * c6)};
 }
 
 Unit freudenstein135(double u) {
@@ -311,22 +351,40 @@ Unit weber(double u) {
 
 template <UnitProfile P>
 Svaj rise(double L, double b, double t) {
-  const Unit p = P(t / b);
-  return {L * p.f, L / b * p.f1, L / (b * b) * p.f2, L / (b * b * b) * p.f3};
+  const auto [u, v, a, j] = scale(L, b, t);
+  const Unit p = P(u);
+  return {L * p.f, v * p.f1, a * p.f2, j * p.f3};
 }
 
 // The rise turned upside down.
 template <UnitProfile P>
 Svaj mirroredReturn(double L, double b, double t) {
-  const Unit p = P(t / b);
-  return {L * (1 - p.f), -(L / b) * p.f1, -(L / (b * b)) * p.f2, -(L / (b * b * b)) * p.f3};
+  const auto [u, v, a, j] = scale(L, b, t);
+  const Unit p = P(u);
+  return {L * (1 - p.f), -v * p.f1, -a * p.f2, -j * p.f3};
 }
 
 // The rise run backwards in time.
 template <UnitProfile P>
 Svaj reversedReturn(double L, double b, double t) {
-  const Unit p = P(1 - t / b);
-  return {L * p.f, -(L / b) * p.f1, L / (b * b) * p.f2, -(L / (b * b * b)) * p.f3};
+  const auto [u, v, a, j] = scale(L, b, t);
+  const Unit p = P(1 - u);
+  return {L * p.f, -v * p.f1, a * p.f2, -j * p.f3};
+}
+
+template <LawFunction F>
+void many(double L, double b, std::span<const double> thetas, Svaj* out) {
+  for (std::size_t i = 0; i < thetas.size(); ++i) out[i] = F(L, b, thetas[i]);
+}
+
+// A law with its batch form.
+struct LawPair {
+  LawFunction one;
+  LawBatchFunction many;
+};
+template <LawFunction F>
+constexpr LawPair law() {
+  return {F, &lobewright::many<F>};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -338,7 +396,7 @@ struct Pair {
   std::string_view rise, fall;
   UnitProfile profile;
   ReturnRule rule;
-  LawFunction riseLaw, returnLaw;
+  LawPair riseLaw, returnLaw;
   std::string_view a0, a1, v0, v1;  // symbolic boundary of the rise
 };
 
@@ -346,9 +404,10 @@ template <UnitProfile P, ReturnRule Rule>
 constexpr Pair makePair(std::string_view riseCode, std::string_view fallCode,
                         std::string_view a0 = "0", std::string_view a1 = "0",
                         std::string_view v0 = "0", std::string_view v1 = "0") {
-  return {riseCode, fallCode, P, Rule, &rise<P>,
-          Rule == ReturnRule::reversed ? &reversedReturn<P> : &mirroredReturn<P>,
-          a0, a1, v0, v1};
+  constexpr LawPair riseLaw = law<&rise<P>>();
+  constexpr LawPair returnLaw =
+      Rule == ReturnRule::reversed ? law<&reversedReturn<P>>() : law<&mirroredReturn<P>>();
+  return {riseCode, fallCode, P, Rule, riseLaw, returnLaw, a0, a1, v0, v1};
 }
 
 constexpr ReturnRule kMirrored = ReturnRule::mirrored;
@@ -411,26 +470,26 @@ struct Catalogue {
 Catalogue buildCatalogue() {
   Catalogue catalogue;
   std::size_t n = 0;
-  auto add = [&](std::string_view code, EndpointSummary endpoints, LawFunction law) {
-    catalogue.curves.at(n++) = LibraryCurve{code, endpoints, law};
+  auto add = [&](std::string_view code, EndpointSummary endpoints, LawPair evaluate) {
+    catalogue.curves.at(n++) = LibraryCurve{code, endpoints, evaluate.one, evaluate.many};
   };
-  add("W", {"0", "0", "0", "0", "0", "0"}, dwell);
-  add("C1", {"0", "L", "0", "V", "0", "0"}, c1);
-  add("C2", {"0", "L", "V", "0", "0", "0"}, c2);
-  add("C3", {"L", "0", "0", "-V", "0", "0"}, c3);
-  add("C4", {"L", "0", "-V", "0", "0", "0"}, c4);
-  add("C5", {"0", "L", "0", "0", "0", "0"}, c5);
-  add("C6", {"L", "0", "0", "0", "0", "0"}, c6);
-  add("H1", {"0", "L", "0", "V", "A", "0"}, h1);
-  add("H2", {"0", "L", "V", "0", "0", "-A"}, h2);
-  add("H3", {"L", "0", "0", "-V", "-A", "0"}, h3);
-  add("H4", {"L", "0", "-V", "0", "0", "A"}, h4);
-  add("H5", {"0", "L", "0", "0", "A", "-A"}, h5);
-  add("H6", {"L", "0", "0", "0", "-A", "A"}, h6);
-  add("P1", {"0", "L", "0", "0", "0", "-A"}, p1);
-  add("P2", {"L", "0", "0", "0", "-A", "0"}, p2);
-  add("VC-S", {"0", "L", "V", "V", "0", "0"}, vcRise);
-  add("VC-D", {"L", "0", "-V", "-V", "0", "0"}, vcFall);
+  add("W", {"0", "0", "0", "0", "0", "0"}, law<dwell>());
+  add("C1", {"0", "L", "0", "V", "0", "0"}, law<c1>());
+  add("C2", {"0", "L", "V", "0", "0", "0"}, law<c2>());
+  add("C3", {"L", "0", "0", "-V", "0", "0"}, law<c3>());
+  add("C4", {"L", "0", "-V", "0", "0", "0"}, law<c4>());
+  add("C5", {"0", "L", "0", "0", "0", "0"}, law<c5>());
+  add("C6", {"L", "0", "0", "0", "0", "0"}, law<c6>());
+  add("H1", {"0", "L", "0", "V", "A", "0"}, law<h1>());
+  add("H2", {"0", "L", "V", "0", "0", "-A"}, law<h2>());
+  add("H3", {"L", "0", "0", "-V", "-A", "0"}, law<h3>());
+  add("H4", {"L", "0", "-V", "0", "0", "A"}, law<h4>());
+  add("H5", {"0", "L", "0", "0", "A", "-A"}, law<h5>());
+  add("H6", {"L", "0", "0", "0", "-A", "A"}, law<h6>());
+  add("P1", {"0", "L", "0", "0", "0", "-A"}, law<p1>());
+  add("P2", {"L", "0", "0", "0", "-A", "0"}, law<p2>());
+  add("VC-S", {"0", "L", "V", "V", "0", "0"}, law<vcRise>());
+  add("VC-D", {"L", "0", "-V", "-V", "0", "0"}, law<vcFall>());
   for (const Pair& p : kPairs) {
     if (p.rule == ReturnRule::mirrored) checkPointSymmetry(p);
     add(p.rise, {"0", "L", p.v0, p.v1, p.a0, p.a1}, p.riseLaw);
@@ -454,16 +513,16 @@ const Catalogue& catalogue() {
 }
 
 constexpr std::array<std::string_view, 65> kDisplayOrder = {
-    "W",         "C1",        "C2",        "C3",        "C4",       "C5",       "C6",
-    "H1",        "H2",        "H3",        "H4",        "H5",       "H6",       "P1",
-    "P2",        "VC-S",      "VC-D",      "P34567D-S", "P34567D-D", "P34567E-S", "P34567E-D",
-    "CB1-S",     "CB1-D",     "CB2-S",     "CB2-D",     "CB3-S",    "CB3-D",    "DH-S",
-    "DH-D",      "F13-S",     "F13-D",     "F135-S",    "F135-D",   "G13-S",    "G13-D",
-    "MC-S",      "MC-D",      "MSA-S",     "MSA-D",     "MSA1-S",   "MSA1-D",   "MSA2-S",
-    "MSA2-D",    "MTA-S",     "MTA-D",     "P11S-S",    "P11S-D",   "P11V-S",   "P11V-D",
-    "P34-S",     "P34-D",     "P345-S",    "P345-D",    "P5DRRD-S", "P5DRRD-D", "P4567-S",
-    "P4567-D",   "P9-S",      "P9-D",      "PAR-S",     "PAR-D",    "TA-S",     "TA-D",
-    "WE13-S",    "WE13-D"};
+    "W",       "C1",    "C2",     "C3",        "C4",        "C5",        "C6",
+    "H1",      "H2",    "H3",     "H4",        "H5",        "H6",        "P1",
+    "P2",      "VC-S",  "VC-D",   "P34567D-S", "P34567D-D", "P34567E-S", "P34567E-D",
+    "CB1-S",   "CB1-D", "CB2-S",  "CB2-D",     "CB3-S",     "CB3-D",     "DH-S",
+    "DH-D",    "F13-S", "F13-D",  "F135-S",    "F135-D",    "G13-S",     "G13-D",
+    "MC-S",    "MC-D",  "MSA-S",  "MSA-D",     "MSA1-S",    "MSA1-D",    "MSA2-S",
+    "MSA2-D",  "MTA-S", "MTA-D",  "P11S-S",    "P11S-D",    "P11V-S",    "P11V-D",
+    "P34-S",   "P34-D", "P345-S", "P345-D",    "P5DRRD-S",  "P5DRRD-D",  "P4567-S",
+    "P4567-D", "P9-S",  "P9-D",   "PAR-S",     "PAR-D",     "TA-S",      "TA-D",
+    "WE13-S",  "WE13-D"};
 
 constexpr auto kOptions = [] {
   std::array<std::string_view, 67> options{};
@@ -475,12 +534,15 @@ constexpr auto kOptions = [] {
 
 }  // namespace
 
-std::span<const LibraryCurve> libraryCurves() { return catalogue().curves; }
+std::span<const LibraryCurve> libraryCurves() {
+  return catalogue().curves;
+}
 
 int catalogueIndex(std::string_view code) {
   const auto& byCode = catalogue().byCode;
-  const auto it = std::lower_bound(byCode.begin(), byCode.end(), code,
-                                   [](const auto& entry, std::string_view c) { return entry.first < c; });
+  const auto it =
+      std::lower_bound(byCode.begin(), byCode.end(), code,
+                       [](const auto& entry, std::string_view c) { return entry.first < c; });
   return it != byCode.end() && it->first == code ? it->second : -1;
 }
 
@@ -489,8 +551,12 @@ const LibraryCurve* findLibraryCurve(std::string_view code) {
   return index < 0 ? nullptr : &catalogue().curves[static_cast<std::size_t>(index)];
 }
 
-std::span<const std::string_view> curveDisplayOrder() { return kDisplayOrder; }
+std::span<const std::string_view> curveDisplayOrder() {
+  return kDisplayOrder;
+}
 
-std::span<const std::string_view> curveOptions() { return kOptions; }
+std::span<const std::string_view> curveOptions() {
+  return kOptions;
+}
 
 }  // namespace lobewright

@@ -21,6 +21,11 @@ struct Svaj {
 // A law evaluates all four quantities at once: they share the costly trigonometry.
 using LawFunction = Svaj (*)(double length, double beta, double theta);
 
+// The same law at many local angles of one segment: out[i] = law(length, beta, thetas[i]). The
+// samplers use it so that the per-segment factors are computed once and the law is inlined.
+using LawBatchFunction = void (*)(double length, double beta, std::span<const double> thetas,
+                                  Svaj* out);
+
 // Symbolic boundary summary of a law ("0", "L", "V", "-V", "A", "-A"), for reference only.
 struct EndpointSummary {
   std::string_view startS, endS, startV, endV, startA, endA;
@@ -30,11 +35,20 @@ struct LibraryCurve {
   std::string_view name;  // the curve code
   EndpointSummary endpoints;
   LawFunction evaluate;
+  LawBatchFunction evaluateMany;
 
-  double s(double length, double beta, double theta) const { return evaluate(length, beta, theta).s; }
-  double v(double length, double beta, double theta) const { return evaluate(length, beta, theta).v; }
-  double a(double length, double beta, double theta) const { return evaluate(length, beta, theta).a; }
-  double j(double length, double beta, double theta) const { return evaluate(length, beta, theta).j; }
+  double s(double length, double beta, double theta) const {
+    return evaluate(length, beta, theta).s;
+  }
+  double v(double length, double beta, double theta) const {
+    return evaluate(length, beta, theta).v;
+  }
+  double a(double length, double beta, double theta) const {
+    return evaluate(length, beta, theta).a;
+  }
+  double j(double length, double beta, double theta) const {
+    return evaluate(length, beta, theta).j;
+  }
 };
 
 inline constexpr std::size_t kLibraryCurveCount = 65;

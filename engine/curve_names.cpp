@@ -58,9 +58,11 @@ constexpr std::array<CurveName, 65> kNames = {{
     {"MTA-D", "MT", "Trapezoidal modificada", "Modified trapezoidal", Kind::ret},
     {"MSA-S", "MS", "Senoidal modificada", "Modified sinusoidal", Kind::rise},
     {"MSA-D", "MS", "Senoidal modificada", "Modified sinusoidal", Kind::ret},
-    {"MSA1-S", "MS1", "Senoidal modificada, 1ª metade", "Modified sinusoidal, 1st half", Kind::rise},
+    {"MSA1-S", "MS1", "Senoidal modificada, 1ª metade", "Modified sinusoidal, 1st half",
+     Kind::rise},
     {"MSA1-D", "MS1", "Senoidal modificada, 1ª metade", "Modified sinusoidal, 1st half", Kind::ret},
-    {"MSA2-S", "MS2", "Senoidal modificada, 2ª metade", "Modified sinusoidal, 2nd half", Kind::rise},
+    {"MSA2-S", "MS2", "Senoidal modificada, 2ª metade", "Modified sinusoidal, 2nd half",
+     Kind::rise},
     {"MSA2-D", "MS2", "Senoidal modificada, 2ª metade", "Modified sinusoidal, 2nd half", Kind::ret},
     {"MC-S", "MC", "Cicloide modificada", "Modified cycloid", Kind::rise},
     {"MC-D", "MC", "Cicloide modificada", "Modified cycloid", Kind::ret},
@@ -91,10 +93,14 @@ constexpr std::array<CurveName, 65> kNames = {{
 std::string_view kindText(Kind kind, Language language) {
   const bool pt = language == Language::pt;
   switch (kind) {
-    case Kind::rise: return pt ? " (subida)" : " (rise)";
-    case Kind::fall: return pt ? " (descida)" : " (fall)";
-    case Kind::ret: return pt ? " (retorno)" : " (return)";
-    case Kind::none: break;
+    case Kind::rise:
+      return pt ? " (subida)" : " (rise)";
+    case Kind::fall:
+      return pt ? " (descida)" : " (fall)";
+    case Kind::ret:
+      return pt ? " (retorno)" : " (return)";
+    case Kind::none:
+      break;
   }
   return "";
 }

@@ -3,6 +3,7 @@
 #include "base/decimal.h"
 #include "engine/errors.h"
 
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
@@ -17,7 +18,9 @@ constexpr double kContinuityTolerance = 1e-8;
 constexpr double kPlacementTolerance = 1e-8;
 constexpr double kMaxCombinations = 250000;
 
-double toRadians(double degrees) { return degrees * (std::numbers::pi / 180); }
+double toRadians(double degrees) {
+  return degrees * (std::numbers::pi / 180);
+}
 
 }  // namespace
 
@@ -26,17 +29,17 @@ ClosedCycle closeCycle(std::span<const Point> points, std::span<const std::strin
   ClosedCycle result{{points.begin(), points.end()}, {curves.begin(), curves.end()}, false};
   if (!points.empty() && points.back().x < 360 - threshold) {
     // The closing dwell holds the first point's displacement.
-    result.points.push_back(Point{360, points.front().y, Nullable<double>(), Nullable<double>(), {}});
+    result.points.push_back(
+        Point{360, points.front().y, Nullable<double>(), Nullable<double>(), {}});
     result.curves.emplace_back("W");
     result.closed = true;
   }
   return result;
 }
 
-std::vector<SegmentEvaluation> evaluateSegments(std::span<const std::string> curves,
-                                                std::span<const double> spans,
-                                                std::span<const Point> points,
-                                                std::span<const CustomCurveDefinition> customCurves) {
+std::vector<SegmentEvaluation> evaluateSegments(
+    std::span<const std::string> curves, std::span<const double> spans,
+    std::span<const Point> points, std::span<const CustomCurveDefinition> customCurves) {
   if (spans.size() < curves.size() || points.size() < curves.size() + 1) {
     throw std::invalid_argument("evaluateSegments: every curve needs a span and two points");
   }
@@ -99,50 +102,61 @@ Solution sampleCycle(std::span<const double> spans, std::span<const SegmentEvalu
   const std::size_t n = count > 0 ? static_cast<std::size_t>(count) : 0;
 
   Solution solution;
-  solution.theta.reserve(n + 2);
-  for (std::size_t i = 0; i <= n; ++i) solution.theta.push_back(round8(static_cast<double>(i) * step));
   // The last sample is always the end of the cycle, even when the last step is shorter.
-  if (std::fabs(solution.theta.back() - total) <= kPlacementTolerance) {
-    solution.theta.back() = round8(total);
-  } else {
-    solution.theta.push_back(round8(total));
-  }
-
-  const std::size_t samples = solution.theta.size();
+  const bool endsOnStep =
+      std::fabs(round8(static_cast<double>(n) * step) - total) <= kPlacementTolerance;
+  const std::size_t samples = endsOnStep ? n + 1 : n + 2;
+  solution.theta.resize(samples);
+  for (std::size_t i = 0; i <= n; ++i) solution.theta[i] = round8(static_cast<double>(i) * step);
+  solution.theta[samples - 1] = round8(total);
   solution.S.resize(samples);
   solution.V.resize(samples);
   solution.A.resize(samples);
   solution.J.resize(samples);
-  std::size_t k = 0;
+
+  // Segment by segment: a sample belongs to the first segment whose end it does not pass by more
+  // than the placement tolerance, so a sample on a junction is the left segment's end.
+  std::size_t i = 0;
   double segmentStart = 0;
-  double segmentEnd = spans[0];
-  double beta = toRadians(spans[0]);
-  const std::size_t last = segments.size() - 1;
-  // A dwell's samples are all equal: its displacement is rounded once per segment.
-  const auto dwellValue = [&](const SegmentEvaluation& s) {
-    return round8(s.start + s.length - s.localStart);
-  };
-  double dwellS = segments[0].definition.isDwell() ? dwellValue(segments[0]) : 0;
-  for (std::size_t i = 0; i < samples; ++i) {
-    const double theta = solution.theta[i];
-    while (k < last && theta > segmentEnd + kPlacementTolerance) {
-      ++k;
-      segmentStart = segmentEnd;
-      segmentEnd += spans[k];
-      beta = toRadians(spans[k]);
-      if (segments[k].definition.isDwell()) dwellS = dwellValue(segments[k]);
+  for (std::size_t k = 0; k < segments.size() && i < samples; ++k) {
+    const double segmentEnd = segmentStart + spans[k];
+    std::size_t end = samples;
+    if (k + 1 < segments.size()) {
+      end = i;
+      while (end < samples && !(solution.theta[end] > segmentEnd + kPlacementTolerance)) ++end;
     }
     const SegmentEvaluation& segment = segments[k];
     if (segment.definition.isDwell()) {
-      solution.S[i] = dwellS;  // V, A and J stay 0
-      continue;
+      // Every sample of a dwell is equal (V, A and J stay 0).
+      std::fill(solution.S.begin() + static_cast<std::ptrdiff_t>(i),
+                solution.S.begin() + static_cast<std::ptrdiff_t>(end),
+                round8(segment.start + segment.length - segment.localStart));
+      i = end;
+    } else {
+      // In blocks, so that the law runs in a tight loop over stack buffers.
+      constexpr std::size_t kBlock = 128;
+      std::array<double, kBlock> locals;  // radians
+      std::array<Svaj, kBlock> values;
+      const double beta = toRadians(spans[k]);
+      while (i < end) {
+        const std::size_t count = std::min(kBlock, end - i);
+        for (std::size_t m = 0; m < count; ++m) {
+          const double local =
+              std::min(spans[k], std::max(0.0, solution.theta[i + m] - segmentStart));
+          locals[m] = toRadians(local);
+        }
+        segment.definition.evaluateMany(segment.length, beta, std::span(locals.data(), count),
+                                        values.data());
+        for (std::size_t m = 0; m < count; ++m, ++i) {
+          const Svaj& value = values[m];
+          solution.S[i] = round8(segment.start + value.s - segment.localStart);
+          solution.V[i] = round8(value.v);
+          solution.A[i] = round8(value.a);
+          solution.J[i] = round8(value.j);
+        }
+      }
     }
-    const double local = std::min(spans[k], std::max(0.0, theta - segmentStart));
-    const Svaj value = segment.definition.evaluate(segment.length, beta, toRadians(local));
-    solution.S[i] = round8(segment.start + value.s - segment.localStart);
-    solution.V[i] = round8(value.v);
-    solution.A[i] = round8(value.a);
-    solution.J[i] = round8(value.j);
+    segmentStart = segmentEnd;
   }
   return solution;
 }

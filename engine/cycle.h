@@ -53,10 +53,9 @@ inline constexpr std::size_t kMaxSamples = 1000000;
 ClosedCycle closeCycle(std::span<const Point> points, std::span<const std::string> curves,
                        double threshold);
 
-std::vector<SegmentEvaluation> evaluateSegments(std::span<const std::string> curves,
-                                                std::span<const double> spans,
-                                                std::span<const Point> points,
-                                                std::span<const CustomCurveDefinition> customCurves);
+std::vector<SegmentEvaluation> evaluateSegments(
+    std::span<const std::string> curves, std::span<const double> spans,
+    std::span<const Point> points, std::span<const CustomCurveDefinition> customCurves);
 
 bool isCycleContinuous(std::span<const SegmentEvaluation> segments, MatchMode mode);
 

@@ -21,6 +21,10 @@ class Law {
   Svaj evaluate(double length, double beta, double theta) const {
     return curve_->evaluate(length, beta, theta);
   }
+  // out[i] = evaluate(length, beta, thetas[i]) for every local angle of a segment.
+  void evaluateMany(double length, double beta, std::span<const double> thetas, Svaj* out) const {
+    curve_->evaluateMany(length, beta, thetas, out);
+  }
 
  private:
   const LibraryCurve* curve_;

@@ -27,10 +27,12 @@ const SignRow kSignRows[] = {
     {{"C4", "MSA1-D"}, "+-0+", "000-"},
     {{"C5", "CB1-S", "CB3-S", "P34-S", "P345-S", "TA-S", "MTA-S", "MSA-S", "MC-S", "P34567D-S",
       "P34567E-S", "G13-S", "F13-S", "F135-S", "WE13-S"},
-     "000+", "+00+"},
+     "000+",
+     "+00+"},
     {{"C6", "CB1-D", "CB3-D", "P34-D", "P345-D", "TA-D", "MTA-D", "MSA-D", "MC-D", "P34567D-D",
       "P34567E-D", "G13-D", "F13-D", "F135-D", "WE13-D"},
-     "+00-", "000-"},
+     "+00-",
+     "000-"},
     {{"H1"}, "00+0", "++0-"},
     {{"H2"}, "0+0-", "+0-0"},
     {{"H3"}, "+0-0", "0-0+"},
@@ -55,10 +57,14 @@ constexpr ImpulsiveEvent kJumpInside[] = {ImpulsiveEvent::undefined,
 
 Sign parseSign(char c) {
   switch (c) {
-    case '0': return Sign::zero;
-    case '+': return Sign::positive;
-    case '-': return Sign::negative;
-    default: throw std::logic_error("sign table: unknown sign");
+    case '0':
+      return Sign::zero;
+    case '+':
+      return Sign::positive;
+    case '-':
+      return Sign::negative;
+    default:
+      throw std::logic_error("sign table: unknown sign");
   }
 }
 
@@ -119,18 +125,24 @@ constexpr std::string_view kDwellOnly[] = {"W"};
 
 std::string_view signText(Sign sign) {
   switch (sign) {
-    case Sign::positive: return "+";
-    case Sign::negative: return "-";
-    case Sign::zero: break;
+    case Sign::positive:
+      return "+";
+    case Sign::negative:
+      return "-";
+    case Sign::zero:
+      break;
   }
   return "0";
 }
 
 std::string_view impulsiveEventText(ImpulsiveEvent event) {
   switch (event) {
-    case ImpulsiveEvent::infinite: return "infinite";
-    case ImpulsiveEvent::undefined: return "undefined";
-    case ImpulsiveEvent::accelerationJump: break;
+    case ImpulsiveEvent::infinite:
+      return "infinite";
+    case ImpulsiveEvent::undefined:
+      return "undefined";
+    case ImpulsiveEvent::accelerationJump:
+      break;
   }
   return "acceleration-jump";
 }

@@ -51,7 +51,9 @@ std::atomic<Language> gCurrentLanguage{Language::pt};
 
 }  // namespace
 
-std::string_view languageCode(Language language) { return language == Language::pt ? "pt" : "en"; }
+std::string_view languageCode(Language language) {
+  return language == Language::pt ? "pt" : "en";
+}
 
 std::optional<Language> parseLanguage(std::string_view code) {
   if (code == "pt") return Language::pt;
@@ -59,13 +61,17 @@ std::optional<Language> parseLanguage(std::string_view code) {
   return std::nullopt;
 }
 
-Language currentLanguage() { return gCurrentLanguage.load(std::memory_order_relaxed); }
+Language currentLanguage() {
+  return gCurrentLanguage.load(std::memory_order_relaxed);
+}
 
 void setCurrentLanguage(Language language) {
   gCurrentLanguage.store(language, std::memory_order_relaxed);
 }
 
-bool hasMessage(std::string_view key) { return findMessage(key) != nullptr; }
+bool hasMessage(std::string_view key) {
+  return findMessage(key) != nullptr;
+}
 
 std::string translate(std::string_view key, const MessageParams& params, Language language) {
   const Message* message = findMessage(key);

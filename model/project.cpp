@@ -63,7 +63,9 @@ JsonValue toJson(const CamData& cam) {
 
 }  // namespace
 
-Project defaultProject() { return Project{}; }
+Project defaultProject() {
+  return Project{};
+}
 
 JsonValue toJson(const CustomCurveDefinition& curve) {
   JsonValue json = JsonValue::object();

@@ -112,63 +112,76 @@ std::string canonicalText(const Project& project);
 inline constexpr std::string_view kCustomPolynomialMarker = "CUSTOM_POLYNOMIAL";
 inline constexpr std::string_view kCustomBSplineMarker = "CUSTOM_BSPLINE";
 
-template <> struct EnumTexts<MatchMode> {
+template <>
+struct EnumTexts<MatchMode> {
   static constexpr std::array values{std::pair{MatchMode::va, std::string_view("va")},
                                      std::pair{MatchMode::vaj, std::string_view("vaj")}};
 };
-template <> struct EnumTexts<SolutionMode> {
+template <>
+struct EnumTexts<SolutionMode> {
   static constexpr std::array values{std::pair{SolutionMode::exact, std::string_view("exact")},
                                      std::pair{SolutionMode::any, std::string_view("any")}};
 };
-template <> struct EnumTexts<MotionReference> {
+template <>
+struct EnumTexts<MotionReference> {
   static constexpr std::array values{
       std::pair{MotionReference::cam, std::string_view("cam")},
       std::pair{MotionReference::follower, std::string_view("follower")}};
 };
-template <> struct EnumTexts<Derivative> {
+template <>
+struct EnumTexts<Derivative> {
   static constexpr std::array values{std::pair{Derivative::s, std::string_view("s")},
                                      std::pair{Derivative::v, std::string_view("v")},
                                      std::pair{Derivative::a, std::string_view("a")},
                                      std::pair{Derivative::j, std::string_view("j")}};
 };
-template <> struct EnumTexts<CurveFamily> {
+template <>
+struct EnumTexts<CurveFamily> {
   static constexpr std::array values{
       std::pair{CurveFamily::generalPolynomial, std::string_view("general-polynomial")},
       std::pair{CurveFamily::bSpline, std::string_view("b-spline")}};
 };
-template <> struct EnumTexts<PolynomialMode> {
+template <>
+struct EnumTexts<PolynomialMode> {
   static constexpr std::array values{
       std::pair{PolynomialMode::automatic, std::string_view("automatic")},
       std::pair{PolynomialMode::conditionDriven, std::string_view("condition-driven")}};
 };
-template <> struct EnumTexts<KnotMode> {
+template <>
+struct EnumTexts<KnotMode> {
   static constexpr std::array values{std::pair{KnotMode::uniform, std::string_view("uniform")},
                                      std::pair{KnotMode::manual, std::string_view("manual")}};
 };
-template <> struct EnumTexts<MeasurementUnit> {
+template <>
+struct EnumTexts<MeasurementUnit> {
   static constexpr std::array values{std::pair{MeasurementUnit::mm, std::string_view("mm")},
                                      std::pair{MeasurementUnit::in, std::string_view("in")}};
 };
-template <> struct EnumTexts<RotationSpeedUnit> {
+template <>
+struct EnumTexts<RotationSpeedUnit> {
   static constexpr std::array values{
       std::pair{RotationSpeedUnit::rpm, std::string_view("rpm")},
       std::pair{RotationSpeedUnit::radPerSecond, std::string_view("rad/s")}};
 };
-template <> struct EnumTexts<RotationDirection> {
+template <>
+struct EnumTexts<RotationDirection> {
   static constexpr std::array values{
       std::pair{RotationDirection::clockwise, std::string_view("clockwise")},
       std::pair{RotationDirection::counterclockwise, std::string_view("counterclockwise")}};
 };
-template <> struct EnumTexts<AngleInputMode> {
+template <>
+struct EnumTexts<AngleInputMode> {
   static constexpr std::array values{std::pair{AngleInputMode::beta, std::string_view("beta")},
                                      std::pair{AngleInputMode::theta, std::string_view("theta")}};
 };
-template <> struct EnumTexts<DisplacementInputMode> {
+template <>
+struct EnumTexts<DisplacementInputMode> {
   static constexpr std::array values{
       std::pair{DisplacementInputMode::delta, std::string_view("delta")},
       std::pair{DisplacementInputMode::lengths, std::string_view("lengths")}};
 };
-template <> struct EnumTexts<FollowerType> {
+template <>
+struct EnumTexts<FollowerType> {
   static constexpr std::array values{std::pair{FollowerType::flat, std::string_view("flat")},
                                      std::pair{FollowerType::roller, std::string_view("roller")}};
 };

@@ -11,7 +11,8 @@ namespace {
 
 // All examples share this base: manual selection, every curve offered, a roller follower whose
 // base radius is derived on loading from the pitch and roller radii.
-Project exampleBase(std::vector<std::pair<double, double>> points, std::vector<std::string> curves) {
+Project exampleBase(std::vector<std::pair<double, double>> points,
+                    std::vector<std::string> curves) {
   Project project;
   project.points.clear();
   for (const auto& [x, y] : points) project.points.push_back(Point{x, y, {}, {}, {}});
@@ -46,8 +47,15 @@ Project exampleProject(int number) {
       return p;
     }
     case 3: {
-      Project p = exampleBase({{0, 0}, {50, 25}, {90, 25}, {140, 0}, {180, 0}, {230, 25},
-                               {270, 25}, {320, 0}, {360, 0}},
+      Project p = exampleBase({{0, 0},
+                               {50, 25},
+                               {90, 25},
+                               {140, 0},
+                               {180, 0},
+                               {230, 25},
+                               {270, 25},
+                               {320, 0},
+                               {360, 0}},
                               {"MSA-S", "W", "C6", "W", "P345-S", "W", "P4567-D", "W"});
       p.cam.rollerPrimitiveRadius = "100";
       p.cam.rollerRadius = "25";

@@ -23,16 +23,15 @@ const LibraryCurve& law(std::string_view code) {
 
 TEST(Catalogue, HoldsTheLawsInCatalogueOrder) {
   const std::vector<std::string_view> expected = {
-      "W",         "C1",        "C2",        "C3",       "C4",       "C5",      "C6",
-      "H1",        "H2",        "H3",        "H4",       "H5",       "H6",      "P1",
-      "P2",        "VC-S",      "VC-D",      "PAR-S",    "PAR-D",    "DH-S",    "DH-D",
-      "CB1-S",     "CB1-D",     "CB2-S",     "CB2-D",    "CB3-S",    "CB3-D",   "P34-S",
-      "P34-D",     "P345-S",    "P345-D",    "P4567-S",  "P4567-D",  "P9-S",    "P9-D",
-      "TA-S",      "TA-D",      "MTA-S",     "MTA-D",    "MSA-S",    "MSA-D",   "MSA1-S",
-      "MSA1-D",    "MSA2-S",    "MSA2-D",    "MC-S",     "MC-D",     "P5DRRD-S", "P5DRRD-D",
-      "P11S-S",    "P11S-D",    "P11V-S",    "P11V-D",   "P34567D-S", "P34567D-D", "P34567E-S",
-      "P34567E-D", "G13-S",     "G13-D",     "F13-S",    "F13-D",    "F135-S",  "F135-D",
-      "WE13-S",    "WE13-D"};
+      "W",         "C1",     "C2",     "C3",     "C4",     "C5",        "C6",        "H1",
+      "H2",        "H3",     "H4",     "H5",     "H6",     "P1",        "P2",        "VC-S",
+      "VC-D",      "PAR-S",  "PAR-D",  "DH-S",   "DH-D",   "CB1-S",     "CB1-D",     "CB2-S",
+      "CB2-D",     "CB3-S",  "CB3-D",  "P34-S",  "P34-D",  "P345-S",    "P345-D",    "P4567-S",
+      "P4567-D",   "P9-S",   "P9-D",   "TA-S",   "TA-D",   "MTA-S",     "MTA-D",     "MSA-S",
+      "MSA-D",     "MSA1-S", "MSA1-D", "MSA2-S", "MSA2-D", "MC-S",      "MC-D",      "P5DRRD-S",
+      "P5DRRD-D",  "P11S-S", "P11S-D", "P11V-S", "P11V-D", "P34567D-S", "P34567D-D", "P34567E-S",
+      "P34567E-D", "G13-S",  "G13-D",  "F13-S",  "F13-D",  "F135-S",    "F135-D",    "WE13-S",
+      "WE13-D"};
   std::vector<std::string_view> names;
   for (const LibraryCurve& curve : libraryCurves()) names.push_back(curve.name);
   EXPECT_EQ(names, expected);
@@ -130,7 +129,7 @@ TEST(Catalogue, KnownEndAndPeakValues) {
   };
   for (const auto& c : cases) {
     const Svaj value = law(c.code).evaluate(1, 1, c.theta);
-    const double got = c.quantity == 's' ? value.s
+    const double got = c.quantity == 's'   ? value.s
                        : c.quantity == 'v' ? value.v
                        : c.quantity == 'a' ? value.a
                                            : value.j;
@@ -178,9 +177,7 @@ TEST(Catalogue, FormulasHaveTheSignsOfTheSignTable) {
 // Independent check of every formula: central differences of S, V and A agree with the analytic
 // V, A and J away from the breakpoints of piecewise laws (all at multiples of 1/8).
 TEST(Catalogue, DerivativesAgreeWithCentralDifferences) {
-  const struct {
-    double length, beta;
-  } shapes[] = {{1, 1}, {25, 0.87}, {7.5, 2.3}, {0.2, 0.05}};
+  const struct { double length, beta; } shapes[] = {{1, 1}, {25, 0.87}, {7.5, 2.3}, {0.2, 0.05}};
   for (const LibraryCurve& curve : libraryCurves()) {
     for (const auto& shape : shapes) {
       const double h = 1e-5 * shape.beta;
@@ -216,9 +213,12 @@ TEST(Catalogue, HalfLawsComposeTheirWholeLaw) {
     const char *first, *second, *whole;
     bool falling;
   } cases[] = {
-      {"C1", "C2", "C5", false},         {"C3", "C4", "C6", true},
-      {"H1", "H2", "H5", false},         {"H3", "H4", "H6", true},
-      {"MSA1-S", "MSA2-S", "MSA-S", false}, {"MSA2-D", "MSA1-D", "MSA-D", true},
+      {"C1", "C2", "C5", false},
+      {"C3", "C4", "C6", true},
+      {"H1", "H2", "H5", false},
+      {"H3", "H4", "H6", true},
+      {"MSA1-S", "MSA2-S", "MSA-S", false},
+      {"MSA2-D", "MSA1-D", "MSA-D", true},
   };
   const double length = 12, beta = 1.3;
   for (const auto& c : cases) {
@@ -227,9 +227,10 @@ TEST(Catalogue, HalfLawsComposeTheirWholeLaw) {
       const bool firstHalf = theta < beta / 2;
       const Svaj whole = law(c.whole).evaluate(length, beta, theta);
       // A falling whole starts at L; its first half runs from L/2 above the second half.
-      const Svaj half = firstHalf ? scaled(law(c.first), length / 2, beta / 2, theta, c.falling ? length / 2 : 0)
-                                  : scaled(law(c.second), length / 2, beta / 2, theta - beta / 2,
-                                           c.falling ? 0 : length / 2);
+      const Svaj half =
+          firstHalf ? scaled(law(c.first), length / 2, beta / 2, theta, c.falling ? length / 2 : 0)
+                    : scaled(law(c.second), length / 2, beta / 2, theta - beta / 2,
+                             c.falling ? 0 : length / 2);
       EXPECT_NEAR(half.s, whole.s, 1e-9 * length) << c.whole << " " << theta;
       EXPECT_NEAR(half.v, whole.v, 1e-9 * length) << c.whole << " " << theta;
       EXPECT_NEAR(half.a, whole.a, 1e-8 * length) << c.whole << " " << theta;

@@ -15,7 +15,8 @@ TEST(SegmentDirection, UsesARelativeToleranceAboveOneMillimetre) {
   } cases[] = {
       {100, 100.000005, 0}, {0, 5e-8, 0}, {0, 2e-7, 1}, {10, 0, -1}, {5, 5, 0}, {100, 100.0001, 1},
   };
-  for (const auto& c : cases) EXPECT_EQ(segmentDirection(c.a, c.b), c.direction) << c.a << "→" << c.b;
+  for (const auto& c : cases)
+    EXPECT_EQ(segmentDirection(c.a, c.b), c.direction) << c.a << "→" << c.b;
 }
 
 std::vector<std::string_view> list(double a, double b, bool impulsive = false) {

@@ -13,12 +13,27 @@ TEST(ReadLocaleNumber, AcceptsCommaAndPointForms) {
     const char* text;
     std::optional<double> value;
   } cases[] = {
-      {"6,28", 6.28},       {"6.28", 6.28},        {"1.234,5", 1234.5}, {" 1 234,5 ", 1234.5},
-      {"-3", -3},           {"+2.5", 2.5},         {"1e3", 1000},       {".5", 0.5},
-      {"5.", 5},            {"1,2,3", std::nullopt},  // the second comma is not a number
-      {"", std::nullopt},   {"   ", std::nullopt}, {"abc", std::nullopt},
-      {"12abc", std::nullopt}, {"Infinity", std::nullopt}, {"1e400", std::nullopt},
-      {"NaN", std::nullopt},   {"0x10", std::nullopt},     {"1\xC2\xA0" "000,5", 1000.5},
+      {"6,28", 6.28},
+      {"6.28", 6.28},
+      {"1.234,5", 1234.5},
+      {" 1 234,5 ", 1234.5},
+      {"-3", -3},
+      {"+2.5", 2.5},
+      {"1e3", 1000},
+      {".5", 0.5},
+      {"5.", 5},
+      {"1,2,3", std::nullopt},  // the second comma is not a number
+      {"", std::nullopt},
+      {"   ", std::nullopt},
+      {"abc", std::nullopt},
+      {"12abc", std::nullopt},
+      {"Infinity", std::nullopt},
+      {"1e400", std::nullopt},
+      {"NaN", std::nullopt},
+      {"0x10", std::nullopt},
+      {"1\xC2\xA0"
+       "000,5",
+       1000.5},
   };
   for (const auto& c : cases) EXPECT_EQ(readLocaleNumber(c.text), c.value) << c.text;
 }

@@ -6,16 +6,17 @@ namespace lobewright {
 namespace {
 
 TEST(Project, DefaultCanonicalText) {
-  EXPECT_EQ(canonicalText(defaultProject()),
-            R"({"points":[{"x":0,"y":0},{"x":0,"y":0}],"selectedCurves":[""],"customCurves":[],)"
-            R"("settings":{"yStep":10,"xStep":30,"resultResolution":1,"displayDecimalPlaces":2,)"
-            R"("measurementUnit":"mm","rotationSpeedUnit":"rpm","rotationDirection":"clockwise",)"
-            R"("angleInputMode":"beta","displacementInputMode":"delta",)"
-            R"("considerImpulsiveEvents":false,"symmetricFlatFollower":true,"disabledCurveNames":[]},)"
-            R"("solutionMode":"any","restrictPossibleCurves":true,"curveMatchMode":"va",)"
-            R"("motionReference":"cam","cam":{"follower":"flat","flatRadius":"50",)"
-            R"("rollerBaseRadius":"","rollerPrimitiveRadius":"","rollerRadius":"",)"
-            R"("rollerEccentricity":"0","rotationSpeed":"10"}})");
+  EXPECT_EQ(
+      canonicalText(defaultProject()),
+      R"({"points":[{"x":0,"y":0},{"x":0,"y":0}],"selectedCurves":[""],"customCurves":[],)"
+      R"("settings":{"yStep":10,"xStep":30,"resultResolution":1,"displayDecimalPlaces":2,)"
+      R"("measurementUnit":"mm","rotationSpeedUnit":"rpm","rotationDirection":"clockwise",)"
+      R"("angleInputMode":"beta","displacementInputMode":"delta",)"
+      R"("considerImpulsiveEvents":false,"symmetricFlatFollower":true,"disabledCurveNames":[]},)"
+      R"("solutionMode":"any","restrictPossibleCurves":true,"curveMatchMode":"va",)"
+      R"("motionReference":"cam","cam":{"follower":"flat","flatRadius":"50",)"
+      R"("rollerBaseRadius":"","rollerPrimitiveRadius":"","rollerRadius":"",)"
+      R"("rollerEccentricity":"0","rotationSpeed":"10"}})");
 }
 
 Project richProject() {
@@ -27,7 +28,8 @@ Project richProject() {
   curve.id = "custom-a";
   curve.family = CurveFamily::bSpline;
   curve.label = "Blend";
-  curve.conditions = {{"custom-a-s0", 0, Derivative::s, 0.0}, {"custom-a-v1", 1, Derivative::v, {}}};
+  curve.conditions = {{"custom-a-s0", 0, Derivative::s, 0.0},
+                      {"custom-a-v1", 1, Derivative::v, {}}};
   curve.degree = 3;
   curve.controlPointCount = 5;
   curve.bSplineKnotMode = KnotMode::manual;
@@ -42,12 +44,13 @@ Project richProject() {
 TEST(Project, CanonicalTextKeepsNullsAndLeavesAbsentFieldsOut) {
   const std::string text = canonicalText(richProject());
   EXPECT_NE(text.find(R"({"x":90,"y":12.5,"v":null,"a":0.25})"), std::string::npos);
-  EXPECT_NE(text.find(R"("customCurves":[{"id":"custom-a","family":"b-spline","label":"Blend",)"
-                      R"("conditions":[{"id":"custom-a-s0","position":0,"derivative":"s","value":0},)"
-                      R"({"id":"custom-a-v1","position":1,"derivative":"v","value":null}],)"
-                      R"("degree":3,"controlPointCount":5,"bSplineKnotMode":"manual",)"
-                      R"("bSplineInteriorKnots":[0.5]}])"),
-            std::string::npos);
+  EXPECT_NE(
+      text.find(R"("customCurves":[{"id":"custom-a","family":"b-spline","label":"Blend",)"
+                R"("conditions":[{"id":"custom-a-s0","position":0,"derivative":"s","value":0},)"
+                R"({"id":"custom-a-v1","position":1,"derivative":"v","value":null}],)"
+                R"("degree":3,"controlPointCount":5,"bSplineKnotMode":"manual",)"
+                R"("bSplineInteriorKnots":[0.5]}])"),
+      std::string::npos);
   EXPECT_NE(text.find(R"("rotationSpeedUnit":"rad/s")"), std::string::npos);
   EXPECT_NE(text.find(R"("cam":{"follower":"flat","flatRadius":"50","rollerPrimitiveRadius")"),
             std::string::npos);
