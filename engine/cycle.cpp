@@ -95,11 +95,11 @@ Solution sampleCycle(std::span<const double> spans, std::span<const SegmentEvalu
   double total = 0;
   for (std::size_t k = 0; k < segments.size(); ++k) total += spans[k];
   const double step = 1 / resolution;
-  const double count = std::floor(total / step + kPlacementTolerance);
-  if (!(count < static_cast<double>(kMaxSamples))) {
+  const double steps = std::floor(total / step + kPlacementTolerance);
+  if (!(steps < static_cast<double>(kMaxSamples))) {
     throw EngineError("tooManySamples", {{"limit", std::to_string(kMaxSamples)}});
   }
-  const std::size_t n = count > 0 ? static_cast<std::size_t>(count) : 0;
+  const std::size_t n = steps > 0 ? static_cast<std::size_t>(steps) : 0;
 
   Solution solution;
   // The last sample is always the end of the cycle, even when the last step is shorter.
