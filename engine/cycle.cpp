@@ -1,6 +1,7 @@
 #include "engine/cycle.h"
 
 #include "base/decimal.h"
+#include "engine/coupling.h"
 #include "engine/errors.h"
 
 #include <array>
@@ -186,8 +187,10 @@ std::vector<CycleResult> solveCycle(std::span<const Point> points,
   std::vector<std::string> combination(segmentCount);
   while (true) {
     for (std::size_t k = 0; k < segmentCount; ++k) combination[k] = candidates[k][choice[k]];
+    const std::vector<CustomCurveDefinition> coupled =
+        coupleCustomCurves(points, combination, customCurves, mode);
     const std::vector<SegmentEvaluation> segments =
-        evaluateSegments(combination, spans, points, customCurves);
+        evaluateSegments(combination, spans, points, coupled);
     const bool continuous = isCycleContinuous(segments, mode);
     if (continuous || !requireContinuous) {
       CycleResult result;

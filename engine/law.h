@@ -1,37 +1,70 @@
 // A motion law as the cycle solver uses it: the one entry point through which a segment's curve
-// code becomes something that evaluates S, V, A and J.
+// code becomes something that evaluates S, V, A and J, whether a library law or a custom curve.
 #pragma once
 
 #include "engine/catalogue.h"
 #include "model/project.h"
 
+#include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace lobewright {
 
-class Law {
+// A custom curve built for one span β: its derivatives with respect to the normalised position
+// x = θ/β, turned into derivatives per radian. It returns absolute displacements and ignores the
+// lift and span a caller passes, which it was built for already.
+class CustomLaw {
  public:
-  explicit Law(const LibraryCurve& curve) : curve_(&curve) {}
+  CustomLaw(std::string id, double beta, EndpointSummary endpoints);
+  virtual ~CustomLaw() = default;
+  CustomLaw(const CustomLaw&) = delete;
+  CustomLaw& operator=(const CustomLaw&) = delete;
 
-  std::string_view name() const { return curve_->name; }
-  // A dwell holds its length as displacement with no motion: samplers may skip evaluating it.
-  bool isDwell() const { return curve_->name == "W"; }
-  Svaj evaluate(double length, double beta, double theta) const {
-    return curve_->evaluate(length, beta, theta);
-  }
-  // out[i] = evaluate(length, beta, thetas[i]) for every local angle of a segment.
-  void evaluateMany(double length, double beta, std::span<const double> thetas, Svaj* out) const {
-    curve_->evaluateMany(length, beta, thetas, out);
-  }
+  const std::string& id() const { return id_; }
+  const EndpointSummary& endpoints() const { return endpoints_; }
+
+  // S, V, A, J at the normalised position x (clamped to [0, 1]).
+  Svaj atPosition(double x) const;
+  Svaj evaluate(double theta) const { return atPosition(theta / beta_); }
+
+ protected:
+  // The derivatives of order 0 to 3 with respect to x, for x in [0, 1].
+  virtual std::array<double, 4> derivatives(double x) const = 0;
 
  private:
-  const LibraryCurve* curve_;
+  std::string id_;
+  double beta_, beta2_, beta3_;
+  EndpointSummary endpoints_;
 };
 
-// The law a segment's code names, for a span β in radians: a library law, or nothing when the
-// code names no law the engine knows. Custom curves are given so that their ids can be resolved.
+class Law {
+ public:
+  explicit Law(const LibraryCurve& curve) : library_(&curve) {}
+  explicit Law(std::shared_ptr<const CustomLaw> custom) : custom_(std::move(custom)) {}
+
+  std::string_view name() const { return library_ ? library_->name : custom_->id(); }
+  const EndpointSummary& endpoints() const {
+    return library_ ? library_->endpoints : custom_->endpoints();
+  }
+  // A dwell holds its length as displacement with no motion: samplers may skip evaluating it.
+  bool isDwell() const { return library_ && library_->name == "W"; }
+
+  Svaj evaluate(double length, double beta, double theta) const {
+    return library_ ? library_->evaluate(length, beta, theta) : custom_->evaluate(theta);
+  }
+  // out[i] = evaluate(length, beta, thetas[i]) for every local angle of a segment.
+  void evaluateMany(double length, double beta, std::span<const double> thetas, Svaj* out) const;
+
+ private:
+  const LibraryCurve* library_ = nullptr;
+  std::shared_ptr<const CustomLaw> custom_;
+};
+
+// The law a segment's code names, for a span β in radians: a library law, the given custom curve
+// with that id built for β (which may raise CustomCurveError), or nothing.
 std::optional<Law> resolveCurve(std::string_view code, double beta,
                                 std::span<const CustomCurveDefinition> customCurves);
 
