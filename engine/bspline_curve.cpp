@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
+#include <stdexcept>
 #include <utility>
 
 namespace lobewright {
@@ -15,63 +17,88 @@ namespace {
 // x this close to 1 is the end of the curve and belongs to the last span.
 constexpr double kEndTolerance = 1e-10;
 
-class BasisRecursion {
- public:
-  BasisRecursion(int controlPoints, int maxOrder, double x, const std::vector<double>& knots,
-                 int degree)
-      : controlPoints_(controlPoints),
-        x_(x),
-        knots_(knots),
-        degrees_(degree + 1),
-        orders_(maxOrder + 1),
-        memo_(knots.size() * static_cast<std::size_t>(degrees_ * orders_)),
-        known_(memo_.size(), false) {}
+// Largest degree plus one: the number of basis functions that are not zero on a span.
+constexpr std::size_t kMaxBasis = kMaxBSplineDegree + 1;
 
-  // N⁽ʳ⁾ᵢ,q(x), each triple computed once.
-  double value(int i, int q, int r) {
-    if (q < 0 || r > q || i < 0 || i >= static_cast<int>(knots_.size()) - 1) return 0;
-    const std::size_t slot =
-        (static_cast<std::size_t>(i) * static_cast<std::size_t>(degrees_) + static_cast<std::size_t>(q)) *
-            static_cast<std::size_t>(orders_) +
-        static_cast<std::size_t>(r);
-    if (known_[slot]) return memo_[slot];
-    const auto t = [&](int k) { return knots_[static_cast<std::size_t>(k)]; };
-    double result;
-    if (r > 0) {
-      const double left = t(i + q) - t(i);
-      const double right = t(i + q + 1) - t(i + 1);
-      result = (left == 0 ? 0 : q / left * value(i, q - 1, r - 1)) -
-               (right == 0 ? 0 : q / right * value(i + 1, q - 1, r - 1));
-    } else if (q == 0) {
-      if (std::fabs(x_ - 1) <= kEndTolerance) {
-        result = i == controlPoints_ - 1 ? 1 : 0;
-      } else {
-        result = t(i) <= x_ && x_ < t(i + 1) ? 1 : 0;
-      }
-    } else {
-      const double left = t(i + q) - t(i);
-      const double right = t(i + q + 1) - t(i + 1);
-      result = (left == 0 ? 0 : (x_ - t(i)) / left * value(i, q - 1, 0)) +
-               (right == 0 ? 0 : (t(i + q + 1) - x_) / right * value(i + 1, q - 1, 0));
+// Derivatives of order 0 to 3 (rows) of the p + 1 basis functions N_{span−p} … N_{span} that may
+// be non-zero on a span (columns).
+using SpanBasis = std::array<std::array<double, kMaxBasis>, 4>;
+
+// The span s with t_s ≤ x < t_{s+1} among p … n − 1; x within 1e-10 of 1 is the end of the curve
+// and belongs to the last span.
+int findSpan(double x, int controlPoints, int degree, const std::vector<double>& knots) {
+  if (std::fabs(x - 1) <= kEndTolerance) return controlPoints - 1;
+  const auto first = knots.begin() + degree + 1;
+  const auto last = knots.begin() + controlPoints;
+  return static_cast<int>(std::upper_bound(first, last, x) - knots.begin()) - 1;
+}
+
+// The basis functions of x's span and their derivatives, by the triangular scheme of de Boor
+// (Piegl and Tiller's algorithm A2.3): each value is computed once, in O(p²). It equals the
+// Cox–de Boor recursion, including its convention that a term over a zero knot difference is 0
+// (such terms never arise on a non-empty span).
+SpanBasis spanBasis(int span, double x, int p, const std::vector<double>& knots) {
+  const auto t = [&](int k) { return knots[static_cast<std::size_t>(k)]; };
+  const auto at = [](auto& table, int row, int column) -> auto& {
+    return table[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+  };
+  // ndu: basis functions in the upper triangle, knot differences in the lower one. The scheme
+  // reads only entries it wrote, so the tables are left uninitialised (they run per sample).
+  std::array<std::array<double, kMaxBasis>, kMaxBasis> ndu;
+  std::array<double, kMaxBasis> left, right;
+  ndu[0][0] = 1;
+  for (int j = 1; j <= p; ++j) {
+    left[static_cast<std::size_t>(j)] = x - t(span + 1 - j);
+    right[static_cast<std::size_t>(j)] = t(span + j) - x;
+    double saved = 0;
+    for (int r = 0; r < j; ++r) {
+      at(ndu, j, r) =
+          right[static_cast<std::size_t>(r + 1)] + left[static_cast<std::size_t>(j - r)];
+      const double temp = at(ndu, r, j - 1) / at(ndu, j, r);
+      at(ndu, r, j) = saved + right[static_cast<std::size_t>(r + 1)] * temp;
+      saved = left[static_cast<std::size_t>(j - r)] * temp;
     }
-    known_[slot] = true;
-    memo_[slot] = result;
-    return result;
+    at(ndu, j, j) = saved;
   }
 
- private:
-  int controlPoints_;
-  double x_;
-  const std::vector<double>& knots_;
-  int degrees_, orders_;
-  std::vector<double> memo_;
-  std::vector<bool> known_;
-};
+  SpanBasis ders{};
+  for (int j = 0; j <= p; ++j) at(ders, 0, j) = at(ndu, j, p);
+  const int orders = std::min(3, p);
+  std::array<std::array<double, kMaxBasis>, 2> a;
+  for (int r = 0; r <= p; ++r) {
+    int s1 = 0, s2 = 1;
+    at(a, 0, 0) = 1;
+    for (int k = 1; k <= orders; ++k) {
+      double d = 0;
+      const int rk = r - k, pk = p - k;
+      if (r >= k) {
+        at(a, s2, 0) = at(a, s1, 0) / at(ndu, pk + 1, rk);
+        d = at(a, s2, 0) * at(ndu, rk, pk);
+      }
+      const int j1 = rk >= -1 ? 1 : -rk;
+      const int j2 = r - 1 <= pk ? k - 1 : p - r;
+      for (int j = j1; j <= j2; ++j) {
+        at(a, s2, j) = (at(a, s1, j) - at(a, s1, j - 1)) / at(ndu, pk + 1, rk + j);
+        d += at(a, s2, j) * at(ndu, rk + j, pk);
+      }
+      if (r <= pk) {
+        at(a, s2, k) = -at(a, s1, k - 1) / at(ndu, pk + 1, r);
+        d += at(a, s2, k) * at(ndu, r, pk);
+      }
+      at(ders, k, r) = d;
+      std::swap(s1, s2);
+    }
+  }
+  // Times p!/(p − k)! for the k-th derivative.
+  double factor = p;
+  for (int k = 1; k <= orders; ++k) {
+    for (int j = 0; j <= p; ++j) at(ders, k, j) *= factor;
+    factor *= p - k;
+  }
+  return ders;
+}
 
-// Evaluates a solved B-spline at many positions: only the p + 1 basis functions that are not
-// zero on x's span are computed, with their derivatives, by the triangular scheme of de Boor.
-// It equals the recursion above (same span rule, same zero-difference convention) at a fraction
-// of its cost.
+// A solved B-spline: at each position only the p + 1 basis functions of its span are evaluated.
 class BSplineLaw final : public CustomLaw {
  public:
   BSplineLaw(std::string id, double beta, EndpointSummary endpoints, const BSplineSolution& spline)
@@ -82,81 +109,44 @@ class BSplineLaw final : public CustomLaw {
 
  protected:
   std::array<double, 4> derivatives(double x) const override {
-    constexpr int kMaxDegree = kMaxBSplineDegree;
-    const int p = degree_;
     const int n = static_cast<int>(controlPoints_.size());
-    const auto t = [&](int k) { return knots_[static_cast<std::size_t>(k)]; };
-    int span = n - 1;
-    if (std::fabs(x - 1) > kEndTolerance) {
-      // The span s with t_s ≤ x < t_{s+1}, among p … n − 1.
-      const auto first = knots_.begin() + p + 1;
-      const auto last = knots_.begin() + n;
-      span = static_cast<int>(std::upper_bound(first, last, x) - knots_.begin()) - 1;
-    }
-
-    // ndu: basis functions (upper triangle) and knot differences (lower triangle).
-    std::array<std::array<double, kMaxDegree + 1>, kMaxDegree + 1> ndu{};
-    std::array<double, kMaxDegree + 1> left{}, right{};
-    ndu[0][0] = 1;
-    for (int j = 1; j <= p; ++j) {
-      left[static_cast<std::size_t>(j)] = x - t(span + 1 - j);
-      right[static_cast<std::size_t>(j)] = t(span + j) - x;
-      double saved = 0;
-      for (int r = 0; r < j; ++r) {
-        const auto ur = static_cast<std::size_t>(r), uj = static_cast<std::size_t>(j);
-        ndu[uj][ur] = right[ur + 1] + left[uj - ur];
-        const double temp = ndu[ur][uj - 1] / ndu[uj][ur];
-        ndu[ur][uj] = saved + right[ur + 1] * temp;
-        saved = left[uj - ur] * temp;
-      }
-      ndu[static_cast<std::size_t>(j)][static_cast<std::size_t>(j)] = saved;
-    }
-
-    const int orders = std::min(3, p);
-    std::array<std::array<double, kMaxDegree + 1>, 4> ders{};
-    for (int j = 0; j <= p; ++j) {
-      ders[0][static_cast<std::size_t>(j)] = ndu[static_cast<std::size_t>(j)][static_cast<std::size_t>(p)];
-    }
-    std::array<std::array<double, kMaxDegree + 1>, 2> a{};
-    const auto at = [](auto& table, int row, int column) -> auto& {
-      return table[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
-    };
-    for (int r = 0; r <= p; ++r) {
-      int s1 = 0, s2 = 1;
-      at(a, 0, 0) = 1;
-      for (int k = 1; k <= orders; ++k) {
-        double d = 0;
-        const int rk = r - k, pk = p - k;
-        if (r >= k) {
-          at(a, s2, 0) = at(a, s1, 0) / at(ndu, pk + 1, rk);
-          d = at(a, s2, 0) * at(ndu, rk, pk);
-        }
-        const int j1 = rk >= -1 ? 1 : -rk;
-        const int j2 = r - 1 <= pk ? k - 1 : p - r;
-        for (int j = j1; j <= j2; ++j) {
-          at(a, s2, j) = (at(a, s1, j) - at(a, s1, j - 1)) / at(ndu, pk + 1, rk + j);
-          d += at(a, s2, j) * at(ndu, rk + j, pk);
-        }
-        if (r <= pk) {
-          at(a, s2, k) = -at(a, s1, k - 1) / at(ndu, pk + 1, r);
-          d += at(a, s2, k) * at(ndu, r, pk);
-        }
-        at(ders, k, r) = d;
-        std::swap(s1, s2);
-      }
-    }
-
+    const int span = findSpan(x, n, degree_, knots_);
+    const SpanBasis basis = spanBasis(span, x, degree_, knots_);
     std::array<double, 4> result{};
-    double factor = 1;
-    for (int k = 0; k <= orders; ++k) {
+    for (std::size_t k = 0; k < 4; ++k) {
       double sum = 0;
-      for (int j = 0; j <= p; ++j) {
-        sum += at(ders, k, j) * controlPoints_[static_cast<std::size_t>(span - p + j)];
+      for (int j = 0; j <= degree_; ++j) {
+        sum += basis[k][static_cast<std::size_t>(j)] *
+               controlPoints_[static_cast<std::size_t>(span - degree_ + j)];
       }
-      result[static_cast<std::size_t>(k)] = sum * factor;
-      factor *= p - k;
+      result[k] = sum;
     }
     return result;
+  }
+
+  // A B-spline lies in the hull of its control points; its derivative is the B-spline of the
+  // differenced control points pᵢ·(Pᵢ₊₁ − Pᵢ)/(tᵢ₊ₚ₊₁ − tᵢ₊₁) one degree lower.
+  std::array<double, 4> derivativeBounds() const override {
+    std::array<double, 4> bounds{};
+    std::vector<double> points = controlPoints_;
+    for (int k = 0; k <= std::min(3, degree_); ++k) {
+      double largest = 0;
+      for (const double p : points) {
+        largest = std::isnan(p) ? std::numeric_limits<double>::infinity()
+                                : std::max(largest, std::fabs(p));
+      }
+      bounds[static_cast<std::size_t>(k)] = largest;
+      const int q = degree_ - k;  // degree of the current derivative
+      std::vector<double> next;
+      for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        const double span =
+            knots_[i + static_cast<std::size_t>(q) + 1 + static_cast<std::size_t>(k)] -
+            knots_[i + 1 + static_cast<std::size_t>(k)];
+        next.push_back(span == 0 ? 0 : q * (points[i + 1] - points[i]) / span);
+      }
+      points = std::move(next);
+    }
+    return bounds;
   }
 
  private:
@@ -206,20 +196,34 @@ std::vector<double> knotVector(int controlPoints, int degree,
 
 std::vector<double> basisDerivatives(int controlPoints, int degree, int order, double x,
                                      const std::vector<double>& knots) {
+  if (order < 0 || order > 3 || degree < 1 || controlPoints < degree + 1 ||
+      knots.size() != static_cast<std::size_t>(controlPoints + degree + 1)) {
+    throw std::invalid_argument("basisDerivatives: no such basis or derivative order");
+  }
   x = x > 0 ? std::min(x, 1.0) : 0.0;
-  BasisRecursion recursion(controlPoints, std::max(order, 0), x, knots, std::max(degree, 0));
-  std::vector<double> values(static_cast<std::size_t>(std::max(controlPoints, 0)));
-  for (int i = 0; i < controlPoints; ++i) {
-    values[static_cast<std::size_t>(i)] = recursion.value(i, degree, order);
+  std::vector<double> values(static_cast<std::size_t>(controlPoints), 0.0);
+  if (order > degree) return values;  // derivatives beyond the degree vanish
+  const int span = findSpan(x, controlPoints, degree, knots);
+  const SpanBasis basis = spanBasis(span, x, degree, knots);
+  for (int j = 0; j <= degree; ++j) {
+    values[static_cast<std::size_t>(span - degree + j)] =
+        basis[static_cast<std::size_t>(order)][static_cast<std::size_t>(j)];
   }
   return values;
 }
 
-BSplineSolution solveBSpline(const std::vector<CurveCondition>& conditions, double beta,
-                             int degree, std::optional<int> controlPoints,
+BSplineSolution solveBSpline(const std::vector<CurveCondition>& conditions, double beta, int degree,
+                             std::optional<int> controlPoints,
                              const std::optional<std::vector<double>>& interior) {
   if (!std::isfinite(beta) || !(beta > 0)) throw CustomCurveError("conditions");
-  const std::vector<CurveCondition> valid = validateConditions(conditions);
+  return solveValidatedBSpline(validateConditions(conditions), beta, degree, controlPoints,
+                               interior);
+}
+
+BSplineSolution solveValidatedBSpline(const std::vector<CurveCondition>& valid, double beta,
+                                      int degree, std::optional<int> controlPoints,
+                                      const std::optional<std::vector<double>>& interior) {
+  if (!std::isfinite(beta) || !(beta > 0)) throw CustomCurveError("conditions");
   const int count = static_cast<int>(valid.size());
   int highestOrder = 0;
   for (const CurveCondition& c : valid) {
@@ -242,7 +246,8 @@ BSplineSolution solveBSpline(const std::vector<CurveCondition>& conditions, doub
     const int order = derivativeOrder(valid[r].derivative);
     const std::vector<double> basis =
         basisDerivatives(n, degree, order, valid[r].position, solution.knots);
-    std::copy(basis.begin(), basis.end(), rows.data.begin() + static_cast<std::ptrdiff_t>(r * rows.cols));
+    std::copy(basis.begin(), basis.end(),
+              rows.data.begin() + static_cast<std::ptrdiff_t>(r * rows.cols));
     values[r] = *valid[r].value * std::pow(beta, order);
   }
   solution.controlPoints = solveLinearSystem(rows, values);

@@ -25,9 +25,9 @@ std::vector<double> uniformKnots(int controlPoints, int degree);
 std::vector<double> knotVector(int controlPoints, int degree,
                                const std::optional<std::vector<double>>& interior);
 
-// The derivative of the given order of every basis function N_i,p at x (clamped to [0, 1]), by
-// the Cox–de Boor recursion; a term over a zero knot difference is 0, and x within 1e-10 of 1
-// belongs to the last span.
+// The derivative of the given order of every basis function N_i,p at x (clamped to [0, 1]): the
+// Cox–de Boor recursion with a term over a zero knot difference counting 0, where x within 1e-10
+// of 1 belongs to the last span. Orders 0 to 3 (s to j); those above the degree give zeros.
 std::vector<double> basisDerivatives(int controlPoints, int degree, int order, double x,
                                      const std::vector<double>& knots);
 
@@ -44,6 +44,11 @@ BSplineSolution solveBSpline(const std::vector<CurveCondition>& conditions, doub
                              int degree = kDefaultBSplineDegree,
                              std::optional<int> controlPoints = std::nullopt,
                              const std::optional<std::vector<double>>& interior = std::nullopt);
+
+// The same for conditions that validateConditions returned already.
+BSplineSolution solveValidatedBSpline(const std::vector<CurveCondition>& valid, double beta,
+                                      int degree, std::optional<int> controlPoints,
+                                      const std::optional<std::vector<double>>& interior);
 
 // The law of a solved B-spline for the span β.
 std::shared_ptr<const CustomLaw> makeBSplineLaw(std::string id, double beta,

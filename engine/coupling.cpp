@@ -19,11 +19,12 @@ CustomCurveDefinition* findCurve(std::vector<CustomCurveDefinition>& curves, std
   return it == curves.end() ? nullptr : &*it;
 }
 
-CurveCondition* findCondition(CustomCurveDefinition& curve, double position, Derivative derivative) {
-  const auto it = std::find_if(curve.conditions.begin(), curve.conditions.end(),
-                               [&](const CurveCondition& c) {
-                                 return c.position == position && c.derivative == derivative;
-                               });
+CurveCondition* findCondition(CustomCurveDefinition& curve, double position,
+                              Derivative derivative) {
+  const auto it =
+      std::find_if(curve.conditions.begin(), curve.conditions.end(), [&](const CurveCondition& c) {
+        return c.position == position && c.derivative == derivative;
+      });
   return it == curve.conditions.end() ? nullptr : &*it;
 }
 
@@ -42,7 +43,8 @@ class Coupler {
     const double position = end;
     if (CustomCurveDefinition* curve = findCurve(custom_, curves_[k])) {
       const CurveCondition* condition = findCondition(*curve, position, q);
-      if (condition && condition->value && std::isfinite(*condition->value)) return *condition->value;
+      if (condition && condition->value && std::isfinite(*condition->value))
+        return *condition->value;
       return std::nullopt;
     }
     const LibraryCurve* law = findLibraryCurve(curves_[k]);
@@ -69,9 +71,9 @@ class Coupler {
     if (existing) {
       existing->value = w;
     } else {
-      curve->conditions.push_back({curve->id + "-coupled-" + std::string(enumText(q)) + "-" +
-                                       std::to_string(end),
-                                   position, q, w});
+      curve->conditions.push_back(
+          {curve->id + "-coupled-" + std::string(enumText(q)) + "-" + std::to_string(end), position,
+           q, w});
     }
   }
 

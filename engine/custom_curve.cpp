@@ -64,6 +64,16 @@ class PolynomialLaw final : public CustomLaw {
   }
 
  private:
+  // On [0, 1], |Σ dᵢ xⁱ| ≤ Σ |dᵢ|.
+  std::array<double, 4> derivativeBounds() const override {
+    std::array<double, 4> bounds{};
+    for (std::size_t k = 0; k < 4; ++k) {
+      for (const double d : derived_[k]) bounds[k] += std::fabs(d);
+    }
+    return bounds;
+  }
+
+ private:
   std::array<std::vector<double>, 4> derived_;  // coefficients of p, p′, p″, p‴
 };
 
@@ -114,10 +124,11 @@ std::vector<CurveCondition> validateConditions(const std::vector<CurveCondition>
   std::vector<CurveCondition> sorted;
   sorted.reserve(merged.size());
   for (auto& entry : merged) sorted.push_back(std::move(entry.second));
-  std::stable_sort(sorted.begin(), sorted.end(), [](const CurveCondition& a, const CurveCondition& b) {
-    if (a.position != b.position) return a.position < b.position;
-    return derivativeOrder(a.derivative) < derivativeOrder(b.derivative);
-  });
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const CurveCondition& a, const CurveCondition& b) {
+                     if (a.position != b.position) return a.position < b.position;
+                     return derivativeOrder(a.derivative) < derivativeOrder(b.derivative);
+                   });
   const auto hasDisplacementAt = [&](double position) {
     return std::any_of(sorted.begin(), sorted.end(), [&](const CurveCondition& c) {
       return c.position == position && c.derivative == Derivative::s;
@@ -130,10 +141,16 @@ std::vector<CurveCondition> validateConditions(const std::vector<CurveCondition>
 std::vector<double> solveGeneralPolynomial(const std::vector<CurveCondition>& conditions,
                                            double beta, std::optional<int> requestedDegree) {
   if (!std::isfinite(beta) || !(beta > 0)) throw CustomCurveError("conditions");
-  const std::vector<CurveCondition> valid = validateConditions(conditions);
+  return solveValidatedPolynomial(validateConditions(conditions), beta, requestedDegree);
+}
+
+std::vector<double> solveValidatedPolynomial(const std::vector<CurveCondition>& valid, double beta,
+                                             std::optional<int> requestedDegree) {
+  if (!std::isfinite(beta) || !(beta > 0)) throw CustomCurveError("conditions");
   const int m = static_cast<int>(valid.size());
   int highestOrder = 0;
-  for (const CurveCondition& c : valid) highestOrder = std::max(highestOrder, derivativeOrder(c.derivative));
+  for (const CurveCondition& c : valid)
+    highestOrder = std::max(highestOrder, derivativeOrder(c.derivative));
   const int minimumDegree = std::max(m - 1, highestOrder);
   const int degree = requestedDegree.value_or(minimumDegree);
   if (degree < minimumDegree || degree > kMaxPolynomialDegree) throw CustomCurveError("degree");
@@ -145,9 +162,10 @@ std::vector<double> solveGeneralPolynomial(const std::vector<CurveCondition>& co
   std::vector<double> values(valid.size());
   for (std::size_t r = 0; r < valid.size(); ++r) {
     const int k = derivativeOrder(valid[r].derivative);
+    double power = 1;  // x₀^(i − k)
     for (int i = k; i <= degree; ++i) {
-      rows(r, static_cast<std::size_t>(i)) =
-          fallingFactorial(i, k) * std::pow(valid[r].position, i - k);
+      rows(r, static_cast<std::size_t>(i)) = fallingFactorial(i, k) * power;
+      power *= valid[r].position;
     }
     values[r] = *valid[r].value * std::pow(beta, k);
   }
@@ -180,16 +198,15 @@ BuiltCustomCurve buildCustomCurve(const CustomCurveDefinition& definition, doubl
   std::shared_ptr<const CustomLaw> law;
   if (definition.family == CurveFamily::generalPolynomial) {
     const bool conditionDriven = definition.polynomialMode == PolynomialMode::conditionDriven;
-    coefficients = solveGeneralPolynomial(definition.conditions, beta,
-                                          conditionDriven ? definition.degree : std::nullopt);
+    coefficients =
+        solveValidatedPolynomial(valid, beta, conditionDriven ? definition.degree : std::nullopt);
     degree = static_cast<int>(coefficients.size()) - 1;
     law = std::make_shared<PolynomialLaw>(definition.id, beta, endpoints, coefficients);
   } else {
     const bool manual = definition.bSplineKnotMode == KnotMode::manual;
-    spline = solveBSpline(definition.conditions, beta,
-                          definition.degree.value_or(kDefaultBSplineDegree),
-                          definition.controlPointCount,
-                          manual ? definition.bSplineInteriorKnots : std::nullopt);
+    spline = solveValidatedBSpline(valid, beta, definition.degree.value_or(kDefaultBSplineDegree),
+                                   definition.controlPointCount,
+                                   manual ? definition.bSplineInteriorKnots : std::nullopt);
     degree = spline.degree;
     law = makeBSplineLaw(definition.id, beta, endpoints, spline);
   }
@@ -207,6 +224,9 @@ BuiltCustomCurve buildCustomCurve(const CustomCurveDefinition& definition, doubl
     if (std::isnan(worst)) break;
   }
   if (!std::isfinite(worst) || worst > kAcceptedResidual) throw CustomCurveError("residual");
+  // A curve that meets its conditions but overflows between them (huge values over a short span)
+  // cannot be sampled either.
+  if (!law->isBounded()) throw CustomCurveError("residual");
   return {definition.family,
           degree,
           std::move(coefficients),
@@ -222,7 +242,8 @@ std::string generateCustomCurveId(CurveFamily family) {
       std::chrono::system_clock::now().time_since_epoch());
   thread_local std::mt19937 random{std::random_device{}()};
   std::uniform_int_distribution<int> pick(0, 35);
-  std::string id = "custom-" + std::string(enumText(family)) + "-" + std::to_string(now.count()) + "-";
+  std::string id =
+      "custom-" + std::string(enumText(family)) + "-" + std::to_string(now.count()) + "-";
   for (int i = 0; i < 7; ++i) id += kDigits[pick(random)];
   return id;
 }

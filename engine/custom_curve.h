@@ -25,7 +25,9 @@ inline constexpr std::size_t kMaxConditions = 20;
 inline constexpr int kMaxPolynomialDegree = 19;
 
 // Order of a derivative: s 0, v 1, a 2, j 3.
-inline int derivativeOrder(Derivative d) { return static_cast<int>(d); }
+inline int derivativeOrder(Derivative d) {
+  return static_cast<int>(d);
+}
 
 // Checks the conditions and returns them merged (same place and derivative within 12 decimals)
 // and sorted by position, then derivative order. Every returned value is a finite number.
@@ -35,6 +37,9 @@ std::vector<CurveCondition> validateConditions(const std::vector<CurveCondition>
 // ones when there are more coefficients than conditions.
 std::vector<double> solveGeneralPolynomial(const std::vector<CurveCondition>& conditions,
                                            double beta, std::optional<int> degree);
+// The same for conditions that validateConditions returned already.
+std::vector<double> solveValidatedPolynomial(const std::vector<CurveCondition>& valid, double beta,
+                                             std::optional<int> degree);
 
 struct BuiltCustomCurve {
   CurveFamily family = CurveFamily::generalPolynomial;

@@ -117,6 +117,8 @@ Solution sampleCycle(std::span<const double> spans, std::span<const SegmentEvalu
 
   // Segment by segment: a sample belongs to the first segment whose end it does not pass by more
   // than the placement tolerance, so a sample on a junction is the left segment's end.
+  // x·0 is 0 for every finite x and NaN otherwise: one sum tells whether any value overflowed.
+  double overflow = 0;
   std::size_t i = 0;
   double segmentStart = 0;
   for (std::size_t k = 0; k < segments.size() && i < samples; ++k) {
@@ -129,9 +131,10 @@ Solution sampleCycle(std::span<const double> spans, std::span<const SegmentEvalu
     const SegmentEvaluation& segment = segments[k];
     if (segment.definition.isDwell()) {
       // Every sample of a dwell is equal (V, A and J stay 0).
+      const double held = round8(segment.start + segment.length - segment.localStart);
+      overflow += held * 0;
       std::fill(solution.S.begin() + static_cast<std::ptrdiff_t>(i),
-                solution.S.begin() + static_cast<std::ptrdiff_t>(end),
-                round8(segment.start + segment.length - segment.localStart));
+                solution.S.begin() + static_cast<std::ptrdiff_t>(end), held);
       i = end;
     } else {
       // In blocks, so that the law runs in a tight loop over stack buffers.
@@ -154,11 +157,15 @@ Solution sampleCycle(std::span<const double> spans, std::span<const SegmentEvalu
           solution.V[i] = round8(value.v);
           solution.A[i] = round8(value.a);
           solution.J[i] = round8(value.j);
+          overflow += solution.S[i] * 0 + value.v * 0 + value.a * 0 + value.j * 0;
         }
       }
     }
     segmentStart = segmentEnd;
   }
+  // Very short spans or huge displacements can push a law beyond the range of doubles; such a
+  // Solution would be plainly wrong, so it is refused.
+  if (overflow != 0) throw EngineError("nonFiniteMotion");
   return solution;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/custom_curve.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace lobewright {
@@ -18,6 +19,12 @@ Svaj CustomLaw::atPosition(double x) const {
   // Clamped into [0, 1]; NaN reads as the start rather than reaching the family's code.
   const auto d = derivatives(x > 0 ? std::min(x, 1.0) : 0.0);
   return {d[0], d[1] / beta_, d[2] / beta2_, d[3] / beta3_};
+}
+
+bool CustomLaw::isBounded() const {
+  const auto b = derivativeBounds();
+  return std::isfinite(b[0]) && std::isfinite(b[1] / beta_) && std::isfinite(b[2] / beta2_) &&
+         std::isfinite(b[3] / beta3_);
 }
 
 void Law::evaluateMany(double length, double beta, std::span<const double> thetas,

@@ -30,9 +30,15 @@ class CustomLaw {
   Svaj atPosition(double x) const;
   Svaj evaluate(double theta) const { return atPosition(theta / beta_); }
 
+  // Whether |S|, |V|, |A|, |J| stay within the range of doubles everywhere on the span, so that
+  // no sample can overflow whatever its position.
+  bool isBounded() const;
+
  protected:
   // The derivatives of order 0 to 3 with respect to x, for x in [0, 1].
   virtual std::array<double, 4> derivatives(double x) const = 0;
+  // Upper bounds of the magnitudes of those derivatives over [0, 1] (infinite when they overflow).
+  virtual std::array<double, 4> derivativeBounds() const = 0;
 
  private:
   std::string id_;

@@ -22,6 +22,11 @@ constexpr Message kMessages[] = {
     {"fullCycleRequired", "O ciclo deve começar em 0° e terminar em 360°.",
      "The cycle must start at 0° and end at 360°."},
     {"generalPolynomial", "PO - Polinômio geral", "GP - General polynomial"},
+    {"nonFiniteMotion",
+     "O movimento não pode ser calculado: os valores excedem o intervalo dos números. Verifique "
+     "segmentos muito curtos e deslocamentos muito grandes.",
+     "The motion cannot be computed: its values exceed the range of numbers. Check very short "
+     "segments and very large displacements."},
     {"orderedAngles", "Os ângulos dos pontos precisam estar em ordem crescente.",
      "Point angles must be in ascending order."},
     {"tooManyCombinations",

@@ -49,16 +49,18 @@ TEST(CoupleCustomCurves, AutomaticPolynomialTakesItsNeighboursEnds) {
   const auto vaj = coupleCustomCurves(p, curves, std::vector{poly}, MatchMode::vaj);
   // The rise ends with jerk 60·L/β³, which the polynomial now starts with.
   const double beta = 90 * std::numbers::pi / 180;
-  EXPECT_NEAR(*find(vaj.front(), 0, Derivative::j)->value, -60 * 10 / (beta * beta * beta) * -1, 1e-9);
+  EXPECT_NEAR(*find(vaj.front(), 0, Derivative::j)->value, -60 * 10 / (beta * beta * beta) * -1,
+              1e-9);
   EXPECT_NEAR(*find(vaj.front(), 1, Derivative::j)->value, 0, 1e-12);
   EXPECT_EQ(buildCustomCurve(vaj.front(), 1).degree, 7);
 }
 
 TEST(CoupleCustomCurves, ConditionDrivenPolynomialsOnlyFillTheirBlanks) {
   const auto p = points({{0, 0}, {180, 10}, {360, 0}});
-  CustomCurveDefinition poly = newCustomCurve(CurveFamily::generalPolynomial, 0, 10, MatchMode::va, "custom-p");
+  CustomCurveDefinition poly =
+      newCustomCurve(CurveFamily::generalPolynomial, 0, 10, MatchMode::va, "custom-p");
   poly.polynomialMode = PolynomialMode::conditionDriven;
-  poly.conditions[3].value = {};  // end velocity left blank
+  poly.conditions[3].value = {};                       // end velocity left blank
   poly.conditions.erase(poly.conditions.begin() + 5);  // no end acceleration at all
   const std::vector<std::string> curves = {"custom-p", "C3"};
   const auto coupled = coupleCustomCurves(p, curves, std::vector{poly}, MatchMode::va);
@@ -73,7 +75,8 @@ TEST(CoupleCustomCurves, ConditionDrivenPolynomialsOnlyFillTheirBlanks) {
 
 TEST(CoupleCustomCurves, ABSplineMissingAnEndConditionBecomesOverconstrained) {
   const auto p = points({{0, 0}, {180, 10}, {360, 0}});
-  CustomCurveDefinition spline = newCustomCurve(CurveFamily::bSpline, 0, 10, MatchMode::va, "custom-b");
+  CustomCurveDefinition spline =
+      newCustomCurve(CurveFamily::bSpline, 0, 10, MatchMode::va, "custom-b");
   spline.conditions.erase(spline.conditions.begin() + 3);  // the end velocity switched off
   spline.controlPointCount = 5;
   spline.degree = 4;
@@ -118,15 +121,16 @@ TEST(SolveCycle, MixedLibraryAndCustomLawsAreContinuousWhereCoupled) {
       }
     }
     const Solution& s = results.front().plot;
-    EXPECT_NEAR(s.S[180], 20, 1e-8);   // 90°: the polynomial starts where the rise ends
-    EXPECT_NEAR(s.S[400], 5, 1e-8);    // 200°
-    EXPECT_NEAR(s.S[600], 0, 1e-8);    // 300°
+    EXPECT_NEAR(s.S[180], 20, 1e-8);  // 90°: the polynomial starts where the rise ends
+    EXPECT_NEAR(s.S[400], 5, 1e-8);   // 200°
+    EXPECT_NEAR(s.S[600], 0, 1e-8);   // 300°
   }
 }
 
 TEST(SolveCycle, CustomCurveErrorsPassThroughUnchanged) {
   const auto p = points({{0, 0}, {180, 10}, {360, 0}});
-  CustomCurveDefinition broken = newCustomCurve(CurveFamily::bSpline, 0, 10, MatchMode::va, "custom-b");
+  CustomCurveDefinition broken =
+      newCustomCurve(CurveFamily::bSpline, 0, 10, MatchMode::va, "custom-b");
   broken.degree = 12;
   try {
     solveCycle(p, std::vector<std::vector<std::string>>{{"custom-b"}, {"C6"}}, 1, true,

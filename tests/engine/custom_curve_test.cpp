@@ -39,7 +39,7 @@ std::string failure(const CustomCurveDefinition& curve, double beta) {
 
 const std::vector<CurveCondition> kRest345 = {
     cond(0, Derivative::s, 0.0), cond(1, Derivative::s, 10.0), cond(0, Derivative::v, 0.0),
-    cond(1, Derivative::v, 0.0), cond(0, Derivative::a, 0.0), cond(1, Derivative::a, 0.0)};
+    cond(1, Derivative::v, 0.0), cond(0, Derivative::a, 0.0),  cond(1, Derivative::a, 0.0)};
 
 TEST(LinearSystem, SolvesBadlyScaledSystemsAndRefusesSingularOnes) {
   Matrix m(3, 3);
@@ -87,8 +87,8 @@ TEST(GeneralPolynomial, DegreeAndCoefficients) {
       EXPECT_NEAR(built.coefficients[i], c.coefficients[i], 1e-9) << c.name << " c" << i;
     }
   }
-  const BuiltCustomCurve line =
-      buildCustomCurve(polynomial({cond(0, Derivative::s, 0.0), cond(1, Derivative::s, 10.0)}), kPi / 2);
+  const BuiltCustomCurve line = buildCustomCurve(
+      polynomial({cond(0, Derivative::s, 0.0), cond(1, Derivative::s, 10.0)}), kPi / 2);
   EXPECT_NEAR(line.definition.evaluate(0, 0, 0.7).v, 10 / (kPi / 2), 1e-12);
   EXPECT_EQ(line.definition.name(), "custom-test");
 }
@@ -124,34 +124,48 @@ TEST(CustomCurves, RefuseBadInputWithTheirCode) {
       {"21 conditions", many, 1, "conditions"},
       {"one condition", {cond(0, Derivative::s, 0.0)}, 1, "conditions"},
       {"no displacement at the end",
-       {cond(0, Derivative::s, 0.0), cond(1, Derivative::v, 0.0)}, 1, "conditions"},
+       {cond(0, Derivative::s, 0.0), cond(1, Derivative::v, 0.0)},
+       1,
+       "conditions"},
       {"a blank value", {cond(0, Derivative::s, 0.0), cond(1, Derivative::s, {})}, 1, "conditions"},
-      {"an empty id",
-       {cond(0, Derivative::s, 0.0), {"", 1, Derivative::s, 1.0}}, 1, "conditions"},
+      {"an empty id", {cond(0, Derivative::s, 0.0), {"", 1, Derivative::s, 1.0}}, 1, "conditions"},
       {"a position past the end",
        {cond(0, Derivative::s, 0.0), cond(1, Derivative::s, 1.0), cond(1.5, Derivative::s, 1.0)},
-       1, "conditions"},
+       1,
+       "conditions"},
       {"a NaN position",
        {cond(0, Derivative::s, 0.0), cond(1, Derivative::s, 1.0), cond(NAN, Derivative::s, 1.0)},
-       1, "conditions"},
+       1,
+       "conditions"},
       {"an infinite value",
-       {cond(0, Derivative::s, 0.0), cond(1, Derivative::s, INFINITY)}, 1, "conditions"},
+       {cond(0, Derivative::s, 0.0), cond(1, Derivative::s, INFINITY)},
+       1,
+       "conditions"},
       {"conflicting values at one place",
-       {cond(0, Derivative::s, 0.0), cond(1, Derivative::s, 1.0), cond(0.5, Derivative::s, 3.0, "a"),
-        cond(0.5, Derivative::s, 3.001, "b")},
-       1, "conditions"},
+       {cond(0, Derivative::s, 0.0), cond(1, Derivative::s, 1.0),
+        cond(0.5, Derivative::s, 3.0, "a"), cond(0.5, Derivative::s, 3.001, "b")},
+       1,
+       "conditions"},
       {"places equal to 12 decimals conflict",
-       {cond(0, Derivative::s, 0.0), cond(1, Derivative::s, 1.0), cond(0.3, Derivative::v, 1.0, "a"),
-        cond(0.300000000000001, Derivative::v, 2.0, "b")},
-       1, "conditions"},
+       {cond(0, Derivative::s, 0.0), cond(1, Derivative::s, 1.0),
+        cond(0.3, Derivative::v, 1.0, "a"), cond(0.300000000000001, Derivative::v, 2.0, "b")},
+       1,
+       "conditions"},
       {"a zero span", kRest345, 0, "conditions"},
       {"a NaN span", kRest345, NAN, "conditions"},
+      // Meets both ends, but its velocity over a short span exceeds every double.
+      {"a curve that overflows between its conditions",
+       {cond(0, Derivative::s, 0.25), cond(1, Derivative::s, -1.7976931348623157e308)},
+       0.01,
+       "residual"},
       {"a constant jerk twice",
        {cond(0, Derivative::s, 0.0), cond(1, Derivative::s, 1.0), cond(0.2, Derivative::j, 1.0),
         cond(0.8, Derivative::j, 2.0)},
-       1, "singular"},
+       1,
+       "singular"},
   };
-  for (const auto& c : cases) EXPECT_EQ(failure(polynomial(c.conditions), c.beta), c.code) << c.name;
+  for (const auto& c : cases)
+    EXPECT_EQ(failure(polynomial(c.conditions), c.beta), c.code) << c.name;
 
   CustomCurveDefinition unknownDegree = polynomial(kRest345);
   unknownDegree.polynomialMode = PolynomialMode::conditionDriven;
@@ -182,9 +196,9 @@ TEST(ValidateConditions, MergesDuplicatesAndSorts) {
 // differences of the law itself, for both families.
 TEST(CustomCurves, MeetConditionsAndHaveConsistentDerivatives) {
   const std::vector<CurveCondition> conditions = {
-      cond(0, Derivative::s, 2.0),    cond(1, Derivative::s, 12.0),  cond(0, Derivative::v, 0.0),
-      cond(1, Derivative::v, 0.0),    cond(0, Derivative::a, 0.0),   cond(1, Derivative::a, 0.0),
-      cond(0.4, Derivative::s, 8.0),  cond(0.4, Derivative::v, 9.0),
+      cond(0, Derivative::s, 2.0),   cond(1, Derivative::s, 12.0),  cond(0, Derivative::v, 0.0),
+      cond(1, Derivative::v, 0.0),   cond(0, Derivative::a, 0.0),   cond(1, Derivative::a, 0.0),
+      cond(0.4, Derivative::s, 8.0), cond(0.4, Derivative::v, 9.0),
   };
   CustomCurveDefinition spline = polynomial(conditions);
   spline.family = CurveFamily::bSpline;

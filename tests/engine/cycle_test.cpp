@@ -159,6 +159,10 @@ TEST(SolveCycle, RaisesTranslatedErrors) {
   EXPECT_EQ(errorKey(points({{0, 0}, {180, 0}, {360, 0}}), single({"W", "W"}), 1e6),
             "tooManySamples: The solution resolution is too high: the cycle would have more than "
             "1000000 samples.");
+  // A segment of 1e-110° turns the jerk of a 10 mm rise into more than any double holds.
+  EXPECT_EQ(errorKey(points({{0, 0}, {1e-110, 10}, {360, 0}}), single({"C5", "C6"})),
+            "nonFiniteMotion: The motion cannot be computed: its values exceed the range of "
+            "numbers. Check very short segments and very large displacements.");
   // 5^8 = 390625 combinations exceed the limit of 250000.
   std::vector<Point> many;
   Candidates wide;
