@@ -15,7 +15,9 @@ namespace {
 double rest345(double x) { return 10 * x * x * x * (10 - 15 * x + 6 * x * x); }
 
 CurveCondition condition(int index, double position, Derivative derivative, double value) {
-  return {"c" + std::to_string(index), position, derivative, value};
+  std::string id = std::to_string(index);
+  id.insert(id.begin(), 'c');  // not "c" + …: GCC 12 warns falsely about it at -O3
+  return {id, position, derivative, value};
 }
 
 // 20 conditions: displacement, velocity and acceleration at both ends, and 14 displacements

@@ -100,7 +100,7 @@ Project projectFromOptions(const Options& options) {
 Solution solveProject(const Project& project, double resolution) {
   std::vector<std::string> curves = project.selectedCurves;
   for (std::string& curve : curves) {
-    if (curve.empty()) curve = "W";
+    if (curve.empty()) curve.assign(1, 'W');  // not = "W": GCC 12 warns falsely at -O3
   }
   const ClosedCycle cycle = closeCycle(project.points, curves, 1e-6);
   std::vector<std::vector<std::string>> candidates;
