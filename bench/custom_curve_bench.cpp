@@ -12,7 +12,9 @@
 namespace lobewright {
 namespace {
 
-double rest345(double x) { return 10 * x * x * x * (10 - 15 * x + 6 * x * x); }
+double rest345(double x) {
+  return 10 * x * x * x * (10 - 15 * x + 6 * x * x);
+}
 
 CurveCondition condition(int index, double position, Derivative derivative, double value) {
   std::string id = std::to_string(index);
@@ -23,7 +25,8 @@ CurveCondition condition(int index, double position, Derivative derivative, doub
 // 20 conditions: displacement, velocity and acceleration at both ends, and 14 displacements
 // between them taken from a smooth rise, so the degree-19 system is as large as a project allows.
 CustomCurveDefinition polynomial20() {
-  CustomCurveDefinition curve = newCustomCurve(CurveFamily::generalPolynomial, 0, 10, MatchMode::va, "custom-p");
+  CustomCurveDefinition curve =
+      newCustomCurve(CurveFamily::generalPolynomial, 0, 10, MatchMode::va, "custom-p");
   for (int i = 1; i <= 14; ++i) {
     const double x = i / 15.0;
     curve.conditions.push_back(condition(i, x, Derivative::s, rest345(x)));
@@ -35,7 +38,8 @@ CustomCurveDefinition polynomial20() {
 // conditions make 20 control points (degree 5, uniform knots): the six end conditions and 14
 // displacements spread between the knots, where the system is well posed.
 CustomCurveDefinition bSpline20() {
-  CustomCurveDefinition curve = newCustomCurve(CurveFamily::bSpline, 0, 10, MatchMode::va, "custom-b");
+  CustomCurveDefinition curve =
+      newCustomCurve(CurveFamily::bSpline, 0, 10, MatchMode::va, "custom-b");
   curve.controlPointCount = 20;
   curve.degree = 5;
   for (int i = 1; i <= 14; ++i) {

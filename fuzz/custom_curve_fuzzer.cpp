@@ -21,13 +21,16 @@ using namespace lobewright;
 
 // Numbers worth trying more often than uniformly random bits.
 double interestingNumber(FuzzedDataProvider& data) {
-  static constexpr double kValues[] = {0,    1,    -1,   0.5,   0.25, 0.75,  1e-10, 1e-12, 0.3,
-                                       0.3000000000001,   2,    10,   -10,   1e6,   1e-300,
-                                       1e300, 5e-324,     -0.0, 0.999999999999, 1.0000000001};
+  static constexpr double kValues[] = {
+      0,  1,   -1,  0.5,    0.25,  0.75,   1e-10, 1e-12,          0.3,         0.3000000000001, 2,
+      10, -10, 1e6, 1e-300, 1e300, 5e-324, -0.0,  0.999999999999, 1.0000000001};
   switch (data.ConsumeIntegralInRange(0, 3)) {
-    case 0: return data.PickValueInArray(kValues);
-    case 1: return data.ConsumeFloatingPoint<double>();
-    case 2: return data.ConsumeFloatingPointInRange(-100.0, 100.0);
+    case 0:
+      return data.PickValueInArray(kValues);
+    case 1:
+      return data.ConsumeFloatingPoint<double>();
+    case 2:
+      return data.ConsumeFloatingPointInRange(-100.0, 100.0);
     default: {
       static constexpr double kSpecial[] = {std::numeric_limits<double>::quiet_NaN(),
                                             std::numeric_limits<double>::infinity(),
@@ -46,13 +49,19 @@ CustomCurveDefinition curveFrom(FuzzedDataProvider& data) {
   curve.id = "custom-fuzz";
   curve.family = data.ConsumeBool() ? CurveFamily::bSpline : CurveFamily::generalPolynomial;
   switch (data.ConsumeIntegralInRange(0, 2)) {
-    case 0: curve.polynomialMode = PolynomialMode::automatic; break;
-    case 1: curve.polynomialMode = PolynomialMode::conditionDriven; break;
-    default: break;
+    case 0:
+      curve.polynomialMode = PolynomialMode::automatic;
+      break;
+    case 1:
+      curve.polynomialMode = PolynomialMode::conditionDriven;
+      break;
+    default:
+      break;
   }
   if (data.ConsumeBool()) curve.degree = data.ConsumeIntegralInRange(-2, 26);
   if (data.ConsumeBool()) curve.controlPointCount = data.ConsumeIntegralInRange(-2, 30);
-  if (data.ConsumeBool()) curve.bSplineKnotMode = data.ConsumeBool() ? KnotMode::manual : KnotMode::uniform;
+  if (data.ConsumeBool())
+    curve.bSplineKnotMode = data.ConsumeBool() ? KnotMode::manual : KnotMode::uniform;
   if (data.ConsumeBool()) {
     std::vector<double> knots(data.ConsumeIntegralInRange(0, 24));
     for (double& k : knots) k = position(data);
@@ -88,7 +97,7 @@ void checkFinite(const Solution& s) {
   }
 }
 
-const std::set<std::string> kCodes = {"conditions", "singular", "degree", "knots",
+const std::set<std::string> kCodes = {"conditions",      "singular",         "degree",  "knots",
                                       "overconstrained", "underconstrained", "residual"};
 
 }  // namespace
@@ -104,7 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const BuiltCustomCurve built = buildCustomCurve(curve, beta);
     for (int i = 0; i <= 16; ++i) {
       const Svaj v = built.definition.evaluate(0, 0, i / 16.0 * beta);
-      if (!std::isfinite(v.s) || !std::isfinite(v.v) || !std::isfinite(v.a) || !std::isfinite(v.j)) {
+      if (!std::isfinite(v.s) || !std::isfinite(v.v) || !std::isfinite(v.a) ||
+          !std::isfinite(v.j)) {
         fail("a built law gives a value that is not finite");
       }
     }

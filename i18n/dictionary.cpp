@@ -19,6 +19,14 @@ struct Message {
 constexpr Message kMessages[] = {
     {"addTwoPoints", "Adicione pelo menos dois pontos.", "Add at least two points."},
     {"bSpline", "BS - B-Spline", "BS - B-Spline"},
+    {"baseRadiusWarning",
+     "O raio de base informado é menor que o mínimo recomendado de {value} mm e pode produzir "
+     "pontas. O desenho mantém o valor informado.",
+     "The specified base radius is below the recommended minimum of {value} mm and may produce "
+     "sharp points. The drawing keeps the specified value."},
+    {"eccentricityPrimitiveRadiusError",
+     "O módulo da excentricidade não pode ser maior que o raio primitivo.",
+     "The eccentricity magnitude cannot be greater than the pitch radius."},
     {"fullCycleRequired", "O ciclo deve começar em 0° e terminar em 360°.",
      "The cycle must start at 0° and end at 360°."},
     {"generalPolynomial", "PO - Polinômio geral", "GP - General polynomial"},
@@ -29,6 +37,23 @@ constexpr Message kMessages[] = {
      "segments and very large displacements."},
     {"orderedAngles", "Os ângulos dos pontos precisam estar em ordem crescente.",
      "Point angles must be in ascending order."},
+    {"primitiveRadiusWarning",
+     "O raio primitivo informado é menor que o mínimo recomendado de {value} mm para respeitar 30° "
+     "de pressão. O desenho mantém o valor informado.",
+     "The specified pitch radius is below the recommended minimum of {value} mm required to "
+     "maintain a 30° pressure angle. The drawing keeps the specified value."},
+    {"profileCalculationError", "Não foi possível calcular o perfil.",
+     "Unable to calculate the profile."},
+    {"rollerLimitWarning",
+     "Não foi possível determinar um limite seguro para o raio do rolete com o raio primitivo "
+     "informado. O desenho mantém os valores informados.",
+     "A safe roller-radius limit could not be determined for the specified pitch radius. The "
+     "drawing keeps the specified values."},
+    {"rollerRadiusWarning",
+     "Para evitar pontas, o raio do rolete deve ser maior que 0 e menor que {value} mm. O desenho "
+     "mantém o valor informado.",
+     "To avoid sharp points, the roller radius must be greater than 0 and less than {value} mm. "
+     "The drawing keeps the specified value."},
     {"tooManyCombinations",
      "Há combinações demais. Desmarque algumas curvas ou remova pontos antes de resolver.",
      "There are too many combinations. Deselect some curves or remove points before solving."},

@@ -1,0 +1,323 @@
+#include "geometry/analysis.h"
+#include "geometry/profile.h"
+
+#include "base/decimal.h"
+#include "engine/errors.h"
+#include "project/examples.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <vector>
+
+namespace lobewright {
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr auto kCw = RotationDirection::clockwise;
+constexpr auto kCcw = RotationDirection::counterclockwise;
+
+Solution solve(const std::vector<std::pair<double, double>>& xy, std::vector<std::string> curves,
+               double resolution) {
+  std::vector<Point> points;
+  for (const auto& [x, y] : xy) points.push_back(Point{x, y, {}, {}, {}});
+  std::vector<std::vector<std::string>> candidates;
+  for (const std::string& c : curves) candidates.push_back({c});
+  return solveCycle(points, candidates, resolution, false).front().plot;
+}
+
+Solution example3(double resolution) {
+  const Project p = exampleProject(3);
+  std::vector<std::pair<double, double>> xy;
+  for (const Point& point : p.points) xy.emplace_back(point.x, point.y);
+  return solve(xy, p.selectedCurves, resolution);
+}
+
+// A Solution that dwells at S = 0 over the whole turn.
+Solution dwell() { return solve({{0, 0}, {360, 0}}, {"W"}, 1); }
+
+TEST(Geometry, DirectionsAndPointPlacement) {
+  EXPECT_EQ(directionSign(kCw), 1);
+  EXPECT_EQ(directionSign(kCcw), -1);
+  const PlanePoint flat = flatContactPoint(kPi / 2, 50, 3, kCw);  // (50, 3) turned by 90°
+  EXPECT_NEAR(flat.x, -3, 1e-12);
+  EXPECT_NEAR(flat.y, 50, 1e-12);
+  const PlanePoint flatCcw = flatContactPoint(kPi / 2, 50, 3, kCcw);  // (50, −3) turned by −90°
+  EXPECT_NEAR(flatCcw.x, -3, 1e-12);
+  EXPECT_NEAR(flatCcw.y, -50, 1e-12);
+  const PlanePoint roller = rollerCenterPoint(kPi / 2, 50, 10, kCcw);  // (50, 10) turned by −90°
+  EXPECT_NEAR(roller.x, 10, 1e-12);
+  EXPECT_NEAR(roller.y, -50, 1e-12);
+}
+
+TEST(Geometry, FollowerFaceLengths) {
+  const std::vector<double> v = {0, -12, 5, 20, -3};
+  const FollowerLengths symmetric = followerFaceLengths(v, true);
+  EXPECT_EQ(symmetric.positiveLength, 20);
+  EXPECT_EQ(symmetric.negativeLength, 20);
+  EXPECT_EQ(symmetric.totalLength, 40);
+  const FollowerLengths free = followerFaceLengths(v, false);
+  EXPECT_EQ(free.totalLength, 32);
+  const FollowerLengths cw = orientFollowerLengths(free.positiveLength, free.negativeLength, kCw);
+  EXPECT_EQ(cw.positiveLength, 20);
+  EXPECT_EQ(cw.negativeLength, 12);
+  const FollowerLengths ccw = orientFollowerLengths(free.positiveLength, free.negativeLength, kCcw);
+  EXPECT_EQ(ccw.positiveLength, 12);
+  EXPECT_EQ(ccw.negativeLength, 20);
+  EXPECT_EQ(followerFaceLengths({1, 2}, false).negativeLength, 0);
+}
+
+TEST(FlatFollower, MinimumBaseRadiusAndItsWarning) {
+  setCurrentLanguage(Language::en);
+  const Solution s = example3(1);
+  double expected = 0;
+  for (std::size_t i = 0; i < s.S.size(); ++i) expected = std::max(expected, -s.S[i] - s.A[i]);
+  const Profile chosen = flatFollowerProfile(s, std::nullopt);
+  EXPECT_EQ(chosen.minimumBaseRadius, expected);
+  EXPECT_EQ(chosen.baseRadius, expected);
+  EXPECT_TRUE(chosen.warnings.empty());
+  EXPECT_EQ(chosen.points.size(), s.theta.size());
+  EXPECT_EQ(chosen.pressureAngles, std::vector<double>(s.theta.size(), 0.0));
+  EXPECT_FALSE(chosen.pitchPoints.has_value());
+  EXPECT_FALSE(chosen.rollerRadius.has_value());
+
+  EXPECT_TRUE(flatFollowerProfile(s, expected).warnings.empty());
+  EXPECT_TRUE(flatFollowerProfile(s, expected - 5e-7).warnings.empty());
+  const Profile below = flatFollowerProfile(s, expected - 2e-6);
+  ASSERT_EQ(below.warnings.size(), 1u);
+  const std::string value = fixedDecimalText(expected, 3, 3, '.');
+  EXPECT_EQ(below.warnings[0], "The specified base radius is below the recommended minimum of " +
+                                   value + " mm and may produce sharp points. The drawing keeps "
+                                   "the specified value.");
+  EXPECT_EQ(below.baseRadius, expected - 2e-6);  // the given value stays in use
+  setCurrentLanguage(Language::pt);
+  EXPECT_EQ(flatFollowerProfile(s, 1).warnings[0].find("O raio de base informado"), 0u);
+
+  // A dwell never needs a base radius: with none given the contour sits on the centre.
+  const Profile still = flatFollowerProfile(dwell(), std::nullopt);
+  EXPECT_EQ(still.minimumBaseRadius, 0);
+  EXPECT_NEAR(std::hypot(still.points[90].x, still.points[90].y), 0, 1e-12);
+}
+
+TEST(FlatFollower, ContourClosesAndMirrorsWithTheDirection) {
+  const Solution s = example3(1);
+  const Profile cw = flatFollowerProfile(s, 80, false, kCw);
+  const Profile ccw = flatFollowerProfile(s, 80, false, kCcw);
+  EXPECT_NEAR(cw.points.front().x, cw.points.back().x, 1e-9);
+  EXPECT_NEAR(cw.points.front().y, cw.points.back().y, 1e-9);
+  for (std::size_t i = 0; i < s.theta.size(); ++i) {
+    EXPECT_NEAR(cw.points[i].x, ccw.points[i].x, 1e-9);
+    EXPECT_NEAR(cw.points[i].y, -ccw.points[i].y, 1e-9);
+  }
+  EXPECT_EQ(cw.followerPositiveLength, ccw.followerNegativeLength);
+  EXPECT_EQ(cw.followerNegativeLength, ccw.followerPositiveLength);
+}
+
+bool segmentsCross(PlanePoint a, PlanePoint b, PlanePoint c, PlanePoint d) {
+  const auto cross = [](PlanePoint o, PlanePoint p, PlanePoint q) {
+    return (p.x - o.x) * (q.y - o.y) - (p.y - o.y) * (q.x - o.x);
+  };
+  return cross(a, b, c) * cross(a, b, d) < 0 && cross(c, d, a) * cross(c, d, b) < 0;
+}
+
+bool selfIntersects(const std::vector<PlanePoint>& points) {
+  for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+    for (std::size_t j = i + 2; j + 1 < points.size(); ++j) {
+      if (segmentsCross(points[i], points[i + 1], points[j], points[j + 1])) return true;
+    }
+  }
+  return false;
+}
+
+// Independent truth: below its minimum base radius a flat cam's contour really folds back and
+// crosses itself; at the minimum it does not.
+TEST(FlatFollower, BelowTheMinimumTheContourFoldsBack) {
+  const Solution s = solve({{0, 0}, {40, 30}, {80, 0}, {360, 0}}, {"C5", "C6", "W"}, 2);
+  const Profile atMinimum = flatFollowerProfile(s, std::nullopt);
+  ASSERT_GT(atMinimum.minimumBaseRadius, 20);
+  EXPECT_FALSE(selfIntersects(atMinimum.points));
+  EXPECT_FALSE(selfIntersects(flatFollowerProfile(s, atMinimum.minimumBaseRadius + 5).points));
+  EXPECT_TRUE(selfIntersects(flatFollowerProfile(s, atMinimum.minimumBaseRadius - 15).points));
+}
+
+TEST(Analysis, FormulasOnADwell) {
+  const Solution still = dwell();
+  EXPECT_EQ(minimumPitchRadius(still, 0, kCw), 0);
+  EXPECT_NEAR(minimumPitchCurvatureRadius(still, 40, 0, kCw), 40, 1e-12);
+  EXPECT_NEAR(minimumPitchRadius(still, 10, kCw), 20, 1e-12);
+  EXPECT_NEAR(minimumPitchRadius(still, 10, kCcw), 20, 1e-12);
+  for (const RotationDirection d : {kCw, kCcw}) {
+    EXPECT_NEAR(signedPressureAngle(0, 0, std::sqrt(1500.0), 10, d) * 180 / kPi, -14.4775, 1e-4);
+  }
+  EXPECT_EQ(effectiveVelocity(5, 2, kCcw), 7);
+  // D = r² + u·(2V − s·e) − r·A: with r = 1, V = e = 0, A = 1 it is exactly 0.
+  EXPECT_EQ(pitchCurvatureRadius(0, 0, 1, 1, 0, kCw), std::numeric_limits<double>::infinity());
+  EXPECT_EQ(pitchCurvatureRadius(0, 0, 1.0000005, 1, 0, kCw), -std::numeric_limits<double>::infinity());
+  // Everything concave: no convex radius at all.
+  Solution concave = still;
+  for (double& a : concave.A) a = 100;
+  EXPECT_TRUE(std::isnan(minimumPitchCurvatureRadius(concave, 5, 0, kCw)));
+  EXPECT_TRUE(std::isnan(minimumPitchCurvatureRadius(still, 9, 10, kCw)));  // R below |e|
+  // Accepted with y = 0: the roller centre circles at the eccentricity's distance.
+  EXPECT_NEAR(minimumPitchCurvatureRadius(still, 10 - 5e-7, 10, kCw), 10, 1e-9);
+}
+
+TEST(RollerFollower, DefaultsOnADwell) {
+  const Profile p = rollerFollowerProfile(dwell(), 40, std::nullopt, std::nullopt);
+  EXPECT_EQ(*p.minimumCurvatureRadius, 40);
+  EXPECT_EQ(*p.rollerRadius, 20);
+  EXPECT_EQ(p.baseRadius, 20);
+  EXPECT_EQ(*p.minimumPrimitiveRadius, 0);
+  EXPECT_EQ(p.minimumBaseRadius, -20);  // the roller in use is larger than the minimum pitch radius
+  for (const double r : *p.pitchCurvatureRadii) EXPECT_NEAR(r, 40, 1e-12);
+  for (const double r : *p.surfaceCurvatureRadii) EXPECT_NEAR(r, 20, 1e-12);
+  EXPECT_NEAR(std::hypot(p.points[77].x, p.points[77].y), 20, 1e-12);
+}
+
+TEST(RollerFollower, RecommendedPitchRadiusKeepsThirtyDegrees) {
+  const Solution s = example3(1);
+  for (const double e : {0.0, 12.0, -7.0}) {
+    for (const RotationDirection d : {kCw, kCcw}) {
+      const Profile p = rollerFollowerProfile(s, std::nullopt, std::nullopt, e, d);
+      EXPECT_NEAR(*p.maximumPressureAngle, 30, 1e-9) << e;
+      EXPECT_NEAR(*p.primitiveRadius, *p.minimumPrimitiveRadius, 0);
+      const double y0 = *p.initialFollowerDistance;
+      EXPECT_NEAR((*p.pitchPoints)[0].x, y0 + s.S[0], 1e-12);
+      EXPECT_NEAR((*p.pitchPoints)[0].y, e, 1e-12);
+      EXPECT_TRUE(p.warnings.empty());
+    }
+  }
+}
+
+std::string eccentricityFailure(double pitch, double e) {
+  try {
+    rollerFollowerProfile(dwell(), pitch, 1, e);
+  } catch (const EngineError& error) {
+    return error.message(Language::en);
+  }
+  return "accepted";
+}
+
+TEST(RollerFollower, EccentricityMayNotExceedThePitchRadius) {
+  EXPECT_EQ(eccentricityFailure(10, 10.0000005), "accepted");
+  EXPECT_EQ(eccentricityFailure(10, 10.01),
+            "The eccentricity magnitude cannot be greater than the pitch radius.");
+  EXPECT_EQ(eccentricityFailure(10, -10.01),
+            "The eccentricity magnitude cannot be greater than the pitch radius.");
+  EXPECT_EQ(*rollerFollowerProfile(dwell(), 10, 1, 10.0000005).initialFollowerDistance, 0);
+}
+
+TEST(RollerFollower, WarningsForGivenRadii) {
+  setCurrentLanguage(Language::en);
+  const Solution s = example3(1);
+  const Profile recommended = rollerFollowerProfile(s, std::nullopt, std::nullopt, 0);
+  const double rho = *rollerFollowerProfile(s, 100, 5, 0).minimumCurvatureRadius;
+  const struct {
+    double pitch, roller;
+    std::size_t warnings;
+  } cases[] = {
+      {100, 5, 0},
+      {100, rho, 1},          // the bound is strict
+      {100, rho - 1e-9, 0},
+      {100, 0, 1},            // must be greater than 0 ...
+      {100, -3, 1},           // ... and a negative one is kept as given
+      {*recommended.minimumPrimitiveRadius - 1, 5, 1},
+  };
+  for (const auto& c : cases) {
+    const Profile p = rollerFollowerProfile(s, c.pitch, c.roller, 0);
+    EXPECT_EQ(p.warnings.size(), c.warnings) << c.pitch << " " << c.roller;
+    EXPECT_EQ(*p.rollerRadius, c.roller);
+  }
+  const Profile both = rollerFollowerProfile(s, *recommended.minimumPrimitiveRadius - 1, 500, 0);
+  EXPECT_EQ(both.warnings[0].find("The specified pitch radius is below"), 0u);
+  EXPECT_EQ(both.warnings[1].find("To avoid sharp points"), 0u);
+  setCurrentLanguage(Language::pt);
+}
+
+// Reversing the direction and the eccentricity's sign together mirrors the cam in the X axis.
+TEST(RollerFollower, MirrorRelations) {
+  const Solution s = example3(1);
+  const Profile cw = rollerFollowerProfile(s, 110, 20, 8, kCw);
+  const Profile ccw = rollerFollowerProfile(s, 110, 20, -8, kCcw);
+  for (std::size_t i = 0; i < s.theta.size(); ++i) {
+    EXPECT_NEAR(cw.points[i].x, ccw.points[i].x, 1e-9);
+    EXPECT_NEAR(cw.points[i].y, -ccw.points[i].y, 1e-9);
+    EXPECT_NEAR((*cw.pitchPoints)[i].y, -(*ccw.pitchPoints)[i].y, 1e-9);
+    EXPECT_NEAR(cw.pressureAngles[i], -ccw.pressureAngles[i], 1e-9);
+    EXPECT_NEAR((*cw.pitchCurvatureRadii)[i], (*ccw.pitchCurvatureRadii)[i], 1e-6);
+  }
+}
+
+double cross(PlanePoint a, PlanePoint b) { return a.x * b.y - a.y * b.x; }
+
+// Independent truths measured on the pitch points themselves, at 0.1° spacing: the pressure angle
+// is the angle between the pitch curve's normal and the follower's axis; the radius of curvature
+// is that of the circle through three neighbouring pitch points, positive where the curve turns
+// towards the cam.
+TEST(RollerFollower, PressureAngleAndCurvatureMeasuredOnThePitchCurve) {
+  const Solution s = example3(10);  // every junction lies on a multiple of 10°
+  for (const RotationDirection d : {kCw, kCcw}) {
+    const int sign = directionSign(d);
+    const Profile p = rollerFollowerProfile(s, 95, 20, 9, d);
+    const std::vector<PlanePoint>& c = *p.pitchPoints;
+    for (std::size_t i = 1; i + 1 < c.size(); i += 7) {
+      const PlanePoint tangent{c[i + 1].x - c[i - 1].x, c[i + 1].y - c[i - 1].y};
+      const double a = sign * s.theta[i] * kPi / 180;
+      const PlanePoint axis{std::cos(a), std::sin(a)};
+      // The angle between the normal and the axis equals the one between the tangent and the
+      // axis's perpendicular.
+      const PlanePoint across{-axis.y * sign, axis.x * sign};
+      const double measured = std::atan2(cross(across, tangent), across.x * tangent.x + across.y * tangent.y);
+      EXPECT_NEAR(-measured * 180 / kPi, p.pressureAngles[i], 2e-3) << s.theta[i];
+
+      const PlanePoint p0 = c[i - 1], p1 = c[i], p2 = c[i + 1];
+      const double ab = std::hypot(p1.x - p0.x, p1.y - p0.y);
+      const double bc = std::hypot(p2.x - p1.x, p2.y - p1.y);
+      const double ca = std::hypot(p0.x - p2.x, p0.y - p2.y);
+      const double turn = cross({p1.x - p0.x, p1.y - p0.y}, {p2.x - p1.x, p2.y - p1.y});
+      const double circumradius = ab * bc * ca / (2 * std::fabs(turn));
+      const double expected = (*p.pitchCurvatureRadii)[i];
+      // Three points straddling a junction average two different curvatures (the jerk jumps
+      // there); straight stretches have no circle.
+      const double nearestJunction = std::fabs(std::remainder(s.theta[i], 10.0));
+      if (nearestJunction < 0.15 || !std::isfinite(expected) || std::fabs(expected) > 1e4) continue;
+      EXPECT_NEAR(circumradius, std::fabs(expected), 2e-3 * std::fabs(expected)) << s.theta[i];
+      EXPECT_EQ(sign * turn > 0, expected > 0) << s.theta[i];
+    }
+  }
+}
+
+TEST(ContourQueries, Interpolation) {
+  const std::vector<double> xs = {0, 10, 10, 20};
+  const std::vector<double> ys = {0, 5, 7, 9};
+  EXPECT_EQ(interpolateSample(xs, ys, -1), 0);
+  EXPECT_EQ(interpolateSample(xs, ys, 25), 9);
+  EXPECT_EQ(interpolateSample(xs, ys, 5), 2.5);
+  EXPECT_EQ(interpolateSample(xs, ys, 15), 8);
+  EXPECT_EQ(interpolateSample({}, {}, 3), 0);
+  EXPECT_EQ(interpolateSample({0, 1, 2}, {4, 6}, 5), 6);  // the shorter list decides the end
+  const PlanePoint p = interpolatePoint({0, 2}, {{0, 0}, {4, -2}}, 1);
+  EXPECT_EQ(p.x, 2);
+  EXPECT_EQ(p.y, -1);
+  EXPECT_EQ(interpolatePoint({}, {}, 1).x, 0);
+}
+
+TEST(ContourQueries, RadiusAlongDirectionAndNiceSteps) {
+  std::vector<PlanePoint> circle;
+  for (int i = 0; i <= 360; ++i) circle.push_back({40 * std::cos(i * kPi / 180), 40 * std::sin(i * kPi / 180)});
+  for (const double angle : {0.0, 0.3, 2.0, -2.5, 3.14}) {
+    EXPECT_NEAR(radiusAlongDirection(circle, angle), 40, 1e-2) << angle;
+  }
+  EXPECT_NEAR(radiusAlongDirection({{3, 4}}, 1.0), 5, 1e-12);
+  EXPECT_EQ(radiusAlongDirection({}, 1.0), 0);
+  const struct {
+    double value, step;
+  } steps[] = {{7, 5}, {8, 10}, {3, 2.5}, {0.03, 0.025}, {0, 1}, {-4, 1}, {1, 1}, {150, 200}};
+  for (const auto& c : steps) EXPECT_DOUBLE_EQ(niceStep(c.value), c.step) << c.value;
+  EXPECT_EQ(niceStep(std::numeric_limits<double>::infinity()), 1);
+}
+
+}  // namespace
+}  // namespace lobewright
