@@ -23,6 +23,12 @@ double curvatureDenominator(double r, double u, double velocity, double accelera
   return r * r + u * (2 * velocity - s * eccentricity) - r * acceleration;
 }
 
+// (r² + u²)^(3/2), without the cost of pow.
+double cubedLength(double r, double u) {
+  const double squared = r * r + u * u;
+  return squared * std::sqrt(squared);
+}
+
 }  // namespace
 
 double effectiveVelocity(double velocity, double eccentricity, RotationDirection direction) {
@@ -35,7 +41,8 @@ double signedPressureAngle(double velocity, double displacement, double initialD
                                                initialDistance + displacement);
 }
 
-double minimumPitchRadius(const Solution& solution, double eccentricity, RotationDirection direction) {
+double minimumPitchRadius(const Solution& solution, double eccentricity,
+                          RotationDirection direction) {
   double distance = 0;
   for (std::size_t i = 0; i < solution.S.size(); ++i) {
     const double u = effectiveVelocity(solution.V[i], eccentricity, direction);
@@ -45,15 +52,17 @@ double minimumPitchRadius(const Solution& solution, double eccentricity, Rotatio
 }
 
 double pitchCurvatureRadius(double displacement, double velocity, double acceleration,
-                            double initialDistance, double eccentricity, RotationDirection direction) {
+                            double initialDistance, double eccentricity,
+                            RotationDirection direction) {
   const int s = directionSign(direction);
   const double r = initialDistance + displacement;
   const double u = velocity - s * eccentricity;
   const double d = curvatureDenominator(r, u, velocity, acceleration, s, eccentricity);
   if (std::fabs(d) <= kTolerance) {
-    return d < 0 ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    return d < 0 ? -std::numeric_limits<double>::infinity()
+                 : std::numeric_limits<double>::infinity();
   }
-  return std::pow(r * r + u * u, 1.5) / d;
+  return cubedLength(r, u) / d;
 }
 
 double minimumPitchCurvatureRadius(const Solution& solution, double pitchRadius,
@@ -61,14 +70,15 @@ double minimumPitchCurvatureRadius(const Solution& solution, double pitchRadius,
   constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
   if (pitchRadius < std::fabs(eccentricity) - kTolerance) return kNaN;
   const int s = directionSign(direction);
-  const double y = std::sqrt(std::max(0.0, pitchRadius * pitchRadius - eccentricity * eccentricity));
+  const double y =
+      std::sqrt(std::max(0.0, pitchRadius * pitchRadius - eccentricity * eccentricity));
   double smallest = kNaN;
   for (std::size_t i = 0; i < solution.S.size(); ++i) {
     const double r = y + solution.S[i];
     const double u = solution.V[i] - s * eccentricity;
     const double d = curvatureDenominator(r, u, solution.V[i], solution.A[i], s, eccentricity);
     if (!(d > kTolerance)) continue;  // concave, straight or nearly so
-    const double radius = std::pow(r * r + u * u, 1.5) / d;
+    const double radius = cubedLength(r, u) / d;
     if (std::isnan(smallest) || radius < smallest) smallest = radius;
   }
   return smallest;

@@ -15,12 +15,14 @@ double signedPressureAngle(double velocity, double displacement, double initialD
                            double eccentricity, RotationDirection direction);
 
 // The smallest pitch radius that keeps every pressure angle within 30°; never below |e|.
-double minimumPitchRadius(const Solution& solution, double eccentricity, RotationDirection direction);
+double minimumPitchRadius(const Solution& solution, double eccentricity,
+                          RotationDirection direction);
 
 // Signed radius of curvature of the pitch curve at one sample: positive where convex, ±infinity
 // where the curve is straight within 1e-6.
 double pitchCurvatureRadius(double displacement, double velocity, double acceleration,
-                            double initialDistance, double eccentricity, RotationDirection direction);
+                            double initialDistance, double eccentricity,
+                            RotationDirection direction);
 
 // The smallest convex radius of curvature of the pitch curve for pitch radius R, which bounds
 // the roller radius; NaN when no sample is convex or R is below |e|.

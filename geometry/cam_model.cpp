@@ -141,9 +141,8 @@ void CamModel::reset(const ProjectSettings& settings) {
   rollerBasePending_ = false;
   data_ = CamData{};
   rollerBase_.clear();
-  data_.rotationSpeed = settings.rotationSpeedUnit == RotationSpeedUnit::rpm
-                            ? "10"
-                            : format(2 * std::numbers::pi, 6);
+  data_.rotationSpeed =
+      settings.rotationSpeedUnit == RotationSpeedUnit::rpm ? "10" : format(2 * std::numbers::pi, 6);
   lastSpeedUnit_ = settings.rotationSpeedUnit;
   symmetric_ = settings.symmetricFlatFollower;
   direction_ = settings.rotationDirection;
@@ -192,11 +191,11 @@ void CamModel::recomputeProfile() {
     if (base) {
       // Without a typed roller radius the pitch radius uses the default one at the minimum pitch
       // radius (the synthesis may then pick another default for this pitch radius).
-      const double rollerUsed =
-          roller ? *roller
-                 : *rollerFollowerProfile(*solution_, std::nullopt, std::nullopt, eccentricity,
-                                          direction_)
-                        .rollerRadius;
+      const double rollerUsed = roller
+                                    ? *roller
+                                    : *rollerFollowerProfile(*solution_, std::nullopt, std::nullopt,
+                                                             eccentricity, direction_)
+                                           .rollerRadius;
       pitch = *base + rollerUsed;
     }
     profile_ = rollerFollowerProfile(*solution_, pitch, roller, eccentricity, direction_);

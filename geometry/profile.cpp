@@ -22,7 +22,9 @@ std::string warning(std::string_view key, double value) {
   return translate(key, {{"value", formatLocaleNumber(value, currentLanguage(), 3, 3)}});
 }
 
-bool given(std::optional<double> value) { return value && std::isfinite(*value); }
+bool given(std::optional<double> value) {
+  return value && std::isfinite(*value);
+}
 
 }  // namespace
 
@@ -92,8 +94,8 @@ Profile flatFollowerProfile(const Solution& solution, std::optional<double> base
 }
 
 Profile rollerFollowerProfile(const Solution& solution, std::optional<double> pitchRadius,
-                              std::optional<double> rollerRadius, std::optional<double> eccentricity,
-                              RotationDirection direction) {
+                              std::optional<double> rollerRadius,
+                              std::optional<double> eccentricity, RotationDirection direction) {
   const int s = directionSign(direction);
   const double e = given(eccentricity) ? *eccentricity : 0;
   const double minimumPitch = minimumPitchRadius(solution, e, direction);
@@ -109,8 +111,8 @@ Profile rollerFollowerProfile(const Solution& solution, std::optional<double> pi
   profile.pressureAngles.reserve(count);
   double largestAngle = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    const double angle =
-        signedPressureAngle(solution.V[i], solution.S[i], y0, e, direction) * 180 / std::numbers::pi;
+    const double angle = signedPressureAngle(solution.V[i], solution.S[i], y0, e, direction) * 180 /
+                         std::numbers::pi;
     profile.pressureAngles.push_back(angle);
     largestAngle = std::max(largestAngle, std::fabs(angle));
   }
@@ -119,7 +121,7 @@ Profile rollerFollowerProfile(const Solution& solution, std::optional<double> pi
   if (!std::isfinite(curvature)) {
     curvature = minimumPitchCurvatureRadius(solution, std::max(minimumPitch, pitch), e, direction);
   }
-  const double roller = given(rollerRadius)       ? *rollerRadius
+  const double roller = given(rollerRadius)        ? *rollerRadius
                         : std::isfinite(curvature) ? curvature / 2
                                                    : 0;
   if (given(rollerRadius)) {
@@ -140,12 +142,18 @@ Profile rollerFollowerProfile(const Solution& solution, std::optional<double> pi
   surfaceRadii.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
     const double r = y0 + solution.S[i];
-    const PlanePoint centre = rollerCenterPoint(solution.theta[i] * kDegree, r, e, direction);
+    const double u = solution.V[i] - s * e;
+    // The roller centre is (r, e) turned by a = s·θ. The contact lies R_r from it along the
+    // common normal, towards the cam: the normal is (r, −s·u)/|(r, u)| turned by a, that is the
+    // direction s·θ minus the signed pressure angle.
+    const double a = s * solution.theta[i] * kDegree;
+    const double c = std::cos(a), n = std::sin(a);
+    const PlanePoint centre{r * c - e * n, r * n + e * c};
     pitchPoints.push_back(centre);
-    // The contact lies R_r from the roller centre along the common normal, towards the cam.
-    const double normal = s * solution.theta[i] * kDegree - s * std::atan2(solution.V[i] - s * e, r);
+    const double length = std::sqrt(r * r + u * u);
+    const double nx = r / length, ny = -s * u / length;
     profile.points.push_back(
-        {centre.x - roller * std::cos(normal), centre.y - roller * std::sin(normal)});
+        {centre.x - roller * (nx * c - ny * n), centre.y - roller * (nx * n + ny * c)});
     const double radius =
         pitchCurvatureRadius(solution.S[i], solution.V[i], solution.A[i], y0, e, direction);
     pitchRadii.push_back(radius);
@@ -167,7 +175,8 @@ Profile rollerFollowerProfile(const Solution& solution, std::optional<double> pi
   return profile;
 }
 
-double interpolateSample(const std::vector<double>& xs, const std::vector<double>& values, double x) {
+double interpolateSample(const std::vector<double>& xs, const std::vector<double>& values,
+                         double x) {
   const std::size_t n = std::min(xs.size(), values.size());
   if (n == 0) return 0;
   if (x <= xs[0]) return values[0];
@@ -235,10 +244,10 @@ double niceStep(double value) {
   const double e = std::pow(10, std::floor(std::log10(value)));
   const double n = value / e;
   const double factor = n <= std::sqrt(2.0)    ? 1
-                        : n <= std::sqrt(5.0)    ? 2
-                        : n <= std::sqrt(12.5)   ? 2.5
-                        : n <= std::sqrt(50.0)   ? 5
-                                                 : 10;
+                        : n <= std::sqrt(5.0)  ? 2
+                        : n <= std::sqrt(12.5) ? 2.5
+                        : n <= std::sqrt(50.0) ? 5
+                                               : 10;
   return e * factor;
 }
 

@@ -21,7 +21,7 @@ struct PlanePoint {
 
 // Fields a follower type does not have are left unset.
 struct Profile {
-  std::vector<PlanePoint> points;                    // the contour, one point per sample
+  std::vector<PlanePoint> points;                      // the contour, one point per sample
   std::optional<std::vector<PlanePoint>> pitchPoints;  // roller: path of the roller centre
   double baseRadius = 0;
   std::optional<double> primitiveRadius;          // roller: pitch radius used
@@ -74,11 +74,13 @@ Profile flatFollowerProfile(const Solution& solution, std::optional<double> base
 // radii. Missing radii take their recommended values; given ones are kept, with warnings.
 // Raises EngineError("eccentricityPrimitiveRadiusError") when |e| exceeds the pitch radius.
 Profile rollerFollowerProfile(const Solution& solution, std::optional<double> pitchRadius,
-                              std::optional<double> rollerRadius, std::optional<double> eccentricity,
+                              std::optional<double> rollerRadius,
+                              std::optional<double> eccentricity,
                               RotationDirection direction = RotationDirection::clockwise);
 
 // Contour queries of the cam drawing.
-double interpolateSample(const std::vector<double>& xs, const std::vector<double>& values, double x);
+double interpolateSample(const std::vector<double>& xs, const std::vector<double>& values,
+                         double x);
 PlanePoint interpolatePoint(const std::vector<double>& xs, const std::vector<PlanePoint>& points,
                             double x);
 double radiusAlongDirection(const std::vector<PlanePoint>& points, double angle);

@@ -1,7 +1,10 @@
 #include "cli/cli.h"
 
+#include "base/json_writer.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -72,6 +75,58 @@ TEST(CliSolve, HelpGoesToStandardOutput) {
   EXPECT_EQ(r.code, 0);
   EXPECT_NE(r.out.find("usage: lobewright-cli solve"), std::string::npos);
   EXPECT_EQ(run({"--help"}).code, 0);
+}
+
+}  // namespace
+}  // namespace lobewright
+
+namespace lobewright {
+namespace {
+
+TEST(CliProfile, PrintsTheFiguresOfTheExamplesCam) {
+  const CliRun r = run({"profile", "--example", "3", "--lang", "en"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const JsonValue json = JsonValue::parse(r.out);
+  EXPECT_EQ(json["follower"], "roller");
+  EXPECT_EQ(json["primitiveRadius"], 100);  // the example's pitch radius
+  EXPECT_EQ(json["rollerRadius"], 25);
+  EXPECT_EQ(json["samples"], 361);
+  EXPECT_FALSE(json.contains("followerLength"));
+
+  const CliRun flat = run({"profile", "--example", "3", "--follower", "flat", "--base-radius", "1",
+                           "--lang", "en", "--format", "json"});
+  const JsonValue flatJson = JsonValue::parse(flat.out);
+  EXPECT_EQ(flatJson["baseRadius"], 1);
+  ASSERT_EQ(flatJson["warnings"].size(), 1u);
+  EXPECT_TRUE(flatJson.contains("followerLength"));
+  EXPECT_FALSE(flatJson.contains("rollerRadius"));
+}
+
+TEST(CliProfile, CsvHasOneRowPerSample) {
+  const CliRun r = run({"profile", "--example", "1", "--format", "csv", "--direction",
+                        "counterclockwise", "--resolution", "2"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const auto rows = lines(r.out);
+  ASSERT_EQ(rows.size(), 722u);
+  EXPECT_EQ(rows[0],
+            "theta,x,y,pitchX,pitchY,pressureAngle,pitchCurvatureRadius,surfaceCurvatureRadius");
+  EXPECT_EQ(std::count(rows[5].begin(), rows[5].end(), ','), 7);
+  const CliRun flat = run({"profile", "--example", "2", "--format", "csv"});
+  EXPECT_NE(lines(flat.out)[1].find(",,,0,,"), std::string::npos);  // no pitch curve
+}
+
+TEST(CliProfile, RefusalsAndWrongUsage) {
+  const CliRun refused =
+      run({"profile", "--example", "1", "--eccentricity", "200", "--lang", "pt"});
+  EXPECT_EQ(refused.code, 1);
+  EXPECT_EQ(refused.err, "O módulo da excentricidade não pode ser maior que o raio primitivo.\n");
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"profile", "--example", "1", "--follower", "round"},
+                                             {"profile", "--example", "1", "--direction", "up"},
+                                             {"profile", "--example", "1", "--format", "xml"},
+                                             {"profile", "--example", "1", "--base-radius", "x"}}) {
+    EXPECT_EQ(run(args).code, 2) << args[3];
+  }
 }
 
 }  // namespace

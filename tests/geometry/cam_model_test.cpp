@@ -64,7 +64,8 @@ TEST(CamModel, SwitchingToRollerFillsTheRecommendedBaseRadiusOnce) {
   typedFirst.setFollower(FollowerType::roller);
   EXPECT_EQ(typedFirst.rollerBaseRadius(), "70");
   // Without a typed roller radius the pitch radius is the base plus the default roller radius.
-  const double defaultRoller = *rollerFollowerProfile(s, std::nullopt, std::nullopt, 0.0).rollerRadius;
+  const double defaultRoller =
+      *rollerFollowerProfile(s, std::nullopt, std::nullopt, 0.0).rollerRadius;
   EXPECT_NEAR(*typedFirst.profile()->primitiveRadius, 70 + defaultRoller, 1e-9);
 }
 
@@ -136,7 +137,8 @@ TEST(CamModel, ProfileErrorsAndLanguage) {
   model.setRollerRadius("1");
   model.setRollerEccentricity("20");
   EXPECT_FALSE(model.profile().has_value());
-  EXPECT_EQ(*model.profileError(), "O módulo da excentricidade não pode ser maior que o raio primitivo.");
+  EXPECT_EQ(*model.profileError(),
+            "O módulo da excentricidade não pode ser maior que o raio primitivo.");
   model.setRollerEccentricity("2,5");
   EXPECT_TRUE(model.profile().has_value());
   EXPECT_FALSE(model.profileError().has_value());

@@ -1,5 +1,5 @@
-#include "geometry/analysis.h"
 #include "geometry/profile.h"
+#include "geometry/analysis.h"
 
 #include "base/decimal.h"
 #include "engine/errors.h"
@@ -36,7 +36,9 @@ Solution example3(double resolution) {
 }
 
 // A Solution that dwells at S = 0 over the whole turn.
-Solution dwell() { return solve({{0, 0}, {360, 0}}, {"W"}, 1); }
+Solution dwell() {
+  return solve({{0, 0}, {360, 0}}, {"W"}, 1);
+}
 
 TEST(Geometry, DirectionsAndPointPlacement) {
   EXPECT_EQ(directionSign(kCw), 1);
@@ -89,7 +91,8 @@ TEST(FlatFollower, MinimumBaseRadiusAndItsWarning) {
   ASSERT_EQ(below.warnings.size(), 1u);
   const std::string value = fixedDecimalText(expected, 3, 3, '.');
   EXPECT_EQ(below.warnings[0], "The specified base radius is below the recommended minimum of " +
-                                   value + " mm and may produce sharp points. The drawing keeps "
+                                   value +
+                                   " mm and may produce sharp points. The drawing keeps "
                                    "the specified value.");
   EXPECT_EQ(below.baseRadius, expected - 2e-6);  // the given value stays in use
   setCurrentLanguage(Language::pt);
@@ -154,7 +157,8 @@ TEST(Analysis, FormulasOnADwell) {
   EXPECT_EQ(effectiveVelocity(5, 2, kCcw), 7);
   // D = r² + u·(2V − s·e) − r·A: with r = 1, V = e = 0, A = 1 it is exactly 0.
   EXPECT_EQ(pitchCurvatureRadius(0, 0, 1, 1, 0, kCw), std::numeric_limits<double>::infinity());
-  EXPECT_EQ(pitchCurvatureRadius(0, 0, 1.0000005, 1, 0, kCw), -std::numeric_limits<double>::infinity());
+  EXPECT_EQ(pitchCurvatureRadius(0, 0, 1.0000005, 1, 0, kCw),
+            -std::numeric_limits<double>::infinity());
   // Everything concave: no convex radius at all.
   Solution concave = still;
   for (double& a : concave.A) a = 100;
@@ -219,10 +223,10 @@ TEST(RollerFollower, WarningsForGivenRadii) {
     std::size_t warnings;
   } cases[] = {
       {100, 5, 0},
-      {100, rho, 1},          // the bound is strict
+      {100, rho, 1},  // the bound is strict
       {100, rho - 1e-9, 0},
-      {100, 0, 1},            // must be greater than 0 ...
-      {100, -3, 1},           // ... and a negative one is kept as given
+      {100, 0, 1},   // must be greater than 0 ...
+      {100, -3, 1},  // ... and a negative one is kept as given
       {*recommended.minimumPrimitiveRadius - 1, 5, 1},
   };
   for (const auto& c : cases) {
@@ -250,7 +254,9 @@ TEST(RollerFollower, MirrorRelations) {
   }
 }
 
-double cross(PlanePoint a, PlanePoint b) { return a.x * b.y - a.y * b.x; }
+double cross(PlanePoint a, PlanePoint b) {
+  return a.x * b.y - a.y * b.x;
+}
 
 // Independent truths measured on the pitch points themselves, at 0.1° spacing: the pressure angle
 // is the angle between the pitch curve's normal and the follower's axis; the radius of curvature
@@ -269,7 +275,8 @@ TEST(RollerFollower, PressureAngleAndCurvatureMeasuredOnThePitchCurve) {
       // The angle between the normal and the axis equals the one between the tangent and the
       // axis's perpendicular.
       const PlanePoint across{-axis.y * sign, axis.x * sign};
-      const double measured = std::atan2(cross(across, tangent), across.x * tangent.x + across.y * tangent.y);
+      const double measured =
+          std::atan2(cross(across, tangent), across.x * tangent.x + across.y * tangent.y);
       EXPECT_NEAR(-measured * 180 / kPi, p.pressureAngles[i], 2e-3) << s.theta[i];
 
       const PlanePoint p0 = c[i - 1], p1 = c[i], p2 = c[i + 1];
@@ -306,7 +313,8 @@ TEST(ContourQueries, Interpolation) {
 
 TEST(ContourQueries, RadiusAlongDirectionAndNiceSteps) {
   std::vector<PlanePoint> circle;
-  for (int i = 0; i <= 360; ++i) circle.push_back({40 * std::cos(i * kPi / 180), 40 * std::sin(i * kPi / 180)});
+  for (int i = 0; i <= 360; ++i)
+    circle.push_back({40 * std::cos(i * kPi / 180), 40 * std::sin(i * kPi / 180)});
   for (const double angle : {0.0, 0.3, 2.0, -2.5, 3.14}) {
     EXPECT_NEAR(radiusAlongDirection(circle, angle), 40, 1e-2) << angle;
   }

@@ -1,0 +1,36 @@
+// Speed of cam synthesis on a fine Solution (3601 samples): the cam model recomputes a profile on
+// every edit of a cam value, and the correction engine once per candidate.
+#include "engine/cycle.h"
+#include "geometry/profile.h"
+#include "project/examples.h"
+
+#include <benchmark/benchmark.h>
+
+namespace lobewright {
+namespace {
+
+Solution fineExample3() {
+  const Project project = exampleProject(3);
+  std::vector<std::vector<std::string>> candidates;
+  for (const std::string& code : project.selectedCurves) candidates.push_back({code});
+  return solveCycle(project.points, candidates, 10).front().plot;
+}
+
+void rollerProfile(benchmark::State& state) {
+  const Solution solution = fineExample3();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(rollerFollowerProfile(solution, 100.0, 25.0, 10.0));
+  }
+}
+BENCHMARK(rollerProfile)->Unit(benchmark::kMicrosecond);
+
+void flatProfile(benchmark::State& state) {
+  const Solution solution = fineExample3();
+  for (auto _ : state) benchmark::DoNotOptimize(flatFollowerProfile(solution, 100.0));
+}
+BENCHMARK(flatProfile)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace lobewright
+
+BENCHMARK_MAIN();
