@@ -1,0 +1,44 @@
+// Project files: the JSON text a project is saved as, and the validation that turns such a text
+// back into a Project. Every version the program has written is read by the same rules.
+#pragma once
+
+#include "model/project.h"
+
+#include <chrono>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace lobewright {
+
+inline constexpr std::string_view kProjectFormat = "oxel-cams-project";
+inline constexpr int kProjectFileVersion = 4;
+inline constexpr std::string_view kProjectExtension = "lbwp";
+// Larger files are refused before they are read.
+inline constexpr std::size_t kMaxProjectFileBytes = 1000000;
+
+// The whole file: format, version, the moment of saving (UTC, milliseconds) and the project, as
+// indented JSON with numbers in their shortest form.
+std::string writeProjectFile(const Project& project,
+                             std::chrono::system_clock::time_point savedAt =
+                                 std::chrono::system_clock::now());
+
+enum class ProjectReadFailure {
+  invalid,      // not JSON, not a project file, or a rule of the project broken
+  unsupported,  // a version this program does not know
+};
+
+struct ProjectReadResult {
+  std::optional<Project> project;
+  ProjectReadFailure failure = ProjectReadFailure::invalid;  // meaningful without a project
+};
+
+// Reads and validates a file's text. Keys the rules do not name are dropped; absent optional
+// fields take their defaults.
+ProjectReadResult readProjectFile(std::string_view text);
+
+// The translated message for a failed read.
+std::string projectReadFailureMessage(ProjectReadFailure failure);
+
+}  // namespace lobewright
