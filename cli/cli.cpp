@@ -2,19 +2,27 @@
 
 #include "base/decimal.h"
 #include "base/json_writer.h"
+#include "base/utf8.h"
 #include "engine/custom_curve.h"
 #include "engine/cycle.h"
 #include "engine/errors.h"
 #include "geometry/cam_model.h"
 #include "i18n/dictionary.h"
 #include "project/examples.h"
+#include "project/project_file.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -38,6 +46,7 @@ struct RefusedInput : std::runtime_error {
 
 struct Options {
   std::map<std::string, std::string, std::less<>> values;
+  std::vector<std::string> positional;
   bool help = false;
 
   std::optional<std::string_view> get(std::string_view name) const {
@@ -47,14 +56,19 @@ struct Options {
   }
 };
 
-// Parses "--name value" pairs; only the listed option names are accepted.
+// Parses "--name value" pairs (only the listed names) and up to `positionals` bare arguments.
 Options parseOptions(std::span<const std::string> args,
-                     std::initializer_list<std::string_view> allowed) {
+                     std::initializer_list<std::string_view> allowed, std::size_t positionals = 0) {
   Options options;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg == "--help" || arg == "-h") {
       options.help = true;
+      continue;
+    }
+    if (!arg.starts_with("-") || arg == "-") {
+      if (options.positional.size() >= positionals) throw UsageError("unexpected argument: " + arg);
+      options.positional.push_back(arg);
       continue;
     }
     bool known = false;
@@ -69,7 +83,7 @@ Options parseOptions(std::span<const std::string> args,
 double parseNumber(std::string_view option, std::string_view text) {
   double value = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc{} || end != text.data() + text.size()) {
+  if (ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(value)) {
     throw UsageError(std::string(option) + " expects a number, not '" + std::string(text) + "'");
   }
   return value;
@@ -96,12 +110,78 @@ void applyLanguage(const Options& options) {
   setCurrentLanguage(*language);
 }
 
+int exampleNumber(std::string_view text) {
+  const double number = parseNumber("example", text);
+  if (number != 1 && number != 2 && number != 3) throw UsageError("the examples are 1, 2 and 3");
+  return static_cast<int>(number);
+}
+
+// A project file's text: refused when it is too large to be a project, unreadable or not UTF-8.
+std::string readProjectText(const std::string& path) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path, error);
+  if (!error && size > kMaxProjectFileBytes) throw RefusedInput(translate("projectFileTooLarge"));
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream bytes;
+  if (!file || !(bytes << file.rdbuf())) throw RefusedInput(translate("projectReadError"));
+  std::string text = std::move(bytes).str();
+  if (text.size() > kMaxProjectFileBytes) throw RefusedInput(translate("projectFileTooLarge"));
+  if (!isValidUtf8(text)) throw RefusedInput(translate("projectReadError"));
+  return text;
+}
+
+Project readProjectPath(const std::string& path) {
+  const ProjectReadResult read = readProjectFile(readProjectText(path));
+  if (!read.project) throw RefusedInput(projectReadFailureMessage(read.failure));
+  return *read.project;
+}
+
+// What the workspace does with a project it opens: switched-off laws are not chosen, and the
+// resolution is at least 0.1 samples per degree.
+Project loadedInWorkspace(Project project) {
+  const auto& disabled = project.settings.disabledCurveNames;
+  for (std::string& curve : project.selectedCurves) {
+    if (std::find(disabled.begin(), disabled.end(), curve) != disabled.end()) curve.clear();
+  }
+  project.settings.resultResolution = std::max(0.1, project.settings.resultResolution);
+  return project;
+}
+
+// The project a command works on: a file named on the command line or a built-in example.
 Project projectFromOptions(const Options& options) {
   const auto example = options.get("--example");
-  if (!example) throw UsageError("a project is needed: --example N");
-  const double number = parseNumber("--example", *example);
-  if (number != 1 && number != 2 && number != 3) throw UsageError("--example expects 1, 2 or 3");
-  return exampleProject(static_cast<int>(number));
+  if (example && !options.positional.empty())
+    throw UsageError("give a file or --example, not both");
+  if (example) return exampleProject(exampleNumber(*example));
+  if (options.positional.empty()) throw UsageError("a project is needed: FILE or --example N");
+  return loadedInWorkspace(readProjectPath(options.positional.front()));
+}
+
+// Writes beside the target and then replaces it, so that a failed write never destroys the
+// previous file.
+void writeFileSafely(const std::string& path, const std::string& text) {
+  const std::string temporary = path + ".part-" + std::to_string(::getpid());
+  {
+    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+    file << text;
+    file.flush();
+    if (!file) {
+      std::filesystem::remove(temporary);
+      throw RefusedInput(translate("projectSaveError"));
+    }
+  }
+  std::error_code error;
+  std::filesystem::rename(temporary, path, error);
+  if (error) {
+    std::filesystem::remove(temporary);
+    throw RefusedInput(translate("projectSaveError") + " (" + error.message() + ")");
+  }
+}
+
+std::string outputPath(const Options& options) {
+  const auto path = options.get("-o");
+  if (!path || path->empty()) throw UsageError("an output file is needed: -o FILE");
+  return std::string(*path);
 }
 
 // Solves a project the way the main window does: segments without a law dwell, a cycle that
@@ -120,14 +200,6 @@ Solution solveProject(const Project& project, double resolution) {
   return results.front().plot;
 }
 
-constexpr std::string_view kSolveHelp =
-    "usage: lobewright-cli solve --example N [--resolution R] [--lang pt|en]\n"
-    "\n"
-    "Solves the motion program of a built-in example (1 to 3) and prints its samples as CSV:\n"
-    "theta (degrees), S (mm), V (mm/rad), A (mm/rad^2), J (mm/rad^3).\n"
-    "  --resolution R  samples per degree (default: the project's setting)\n"
-    "  --lang pt|en    language of messages (default: from the environment)\n";
-
 // The project's own resolution unless --resolution overrides it.
 double resolutionFromOptions(const Options& options, const Project& project) {
   const auto text = options.get("--resolution");
@@ -137,15 +209,56 @@ double resolutionFromOptions(const Options& options, const Project& project) {
   return resolution;
 }
 
+// A number for CSV readers: shortest round-trip form, ±Infinity, NaN as nothing.
+std::string numberText(double value) {
+  if (std::isnan(value)) return "";
+  if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+  return ecmaNumberText(value);
+}
+
+// JSON has no infinities or NaN: they are written as null.
+JsonValue jsonNumber(double value) {
+  return std::isfinite(value) ? JsonValue(value) : JsonValue(nullptr);
+}
+
+std::string formatOption(const Options& options, std::string_view fallback) {
+  const std::string format(options.get("--format").value_or(fallback));
+  if (format != "json" && format != "csv") throw UsageError("--format expects json or csv");
+  return format;
+}
+
+constexpr std::string_view kSolveHelp =
+    "usage: lobewright-cli solve FILE|--example N [--resolution R] [--format csv|json]\n"
+    "         [--lang pt|en]\n"
+    "\n"
+    "Solves the motion program of a project file or a built-in example (1 to 3) and prints its\n"
+    "samples: theta (degrees), S (mm), V (mm/rad), A (mm/rad^2), J (mm/rad^3), as CSV rows\n"
+    "(default) or as JSON lists. Segments without a law dwell, a cycle that ends before 360\n"
+    "degrees is closed with a dwell, and discontinuities are kept.\n"
+    "  --resolution R  samples per degree (default: the project's setting)\n"
+    "  --lang pt|en    language of messages (default: from the environment)\n";
+
 int solveCommand(std::span<const std::string> args, std::ostream& out) {
-  const Options options = parseOptions(args, {"--example", "--resolution", "--lang"});
+  const Options options =
+      parseOptions(args, {"--example", "--resolution", "--format", "--lang"}, 1);
   if (options.help) {
     out << kSolveHelp;
     return 0;
   }
   applyLanguage(options);
+  const std::string format = formatOption(options, "csv");
   const Project project = projectFromOptions(options);
   const Solution solution = solveProject(project, resolutionFromOptions(options, project));
+  if (format == "json") {
+    JsonValue json = JsonValue::object();
+    json["theta"] = solution.theta;
+    json["S"] = solution.S;
+    json["V"] = solution.V;
+    json["A"] = solution.A;
+    json["J"] = solution.J;
+    out << writeJson(json, JsonStyle::compact) << '\n';
+    return 0;
+  }
   std::string text = "theta,S,V,A,J\n";
   for (std::size_t i = 0; i < solution.theta.size(); ++i) {
     for (const double value : {solution.theta[i], solution.S[i], solution.V[i], solution.A[i]}) {
@@ -159,39 +272,28 @@ int solveCommand(std::span<const std::string> args, std::ostream& out) {
   return 0;
 }
 
-// A number for CSV and JSON readers: shortest round-trip form, ±Infinity, NaN as nothing.
-std::string numberText(double value) {
-  if (std::isnan(value)) return "";
-  if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-  return ecmaNumberText(value);
-}
-
-// JSON has no infinities or NaN: they are written as null.
-JsonValue jsonNumber(double value) {
-  return std::isfinite(value) ? JsonValue(value) : JsonValue(nullptr);
-}
-
 constexpr std::string_view kProfileHelp =
-    "usage: lobewright-cli profile --example N [--follower flat|roller] [--base-radius R]\n"
+    "usage: lobewright-cli profile FILE|--example N [--follower flat|roller] [--base-radius R]\n"
     "         [--roller-radius R] [--eccentricity E] [--direction clockwise|counterclockwise]\n"
     "         [--resolution R] [--format json|csv] [--lang pt|en]\n"
     "\n"
-    "Synthesises the cam of a built-in example (1 to 3) for its cam data, or for the values given\n"
-    "here (lengths in mm), and prints its figures as JSON (default) or its contour as CSV: theta,\n"
-    "contour x and y, pitch-curve x and y, pressure angle (degrees), pitch and surface radius of\n"
-    "curvature (mm). Pitch columns stay empty for a flat follower.\n";
+    "Synthesises the cam of a project file or a built-in example (1 to 3) for its cam data, or\n"
+    "for the values given here (lengths in mm), and prints its figures as JSON (default) or its\n"
+    "contour as CSV: theta, contour x and y, pitch-curve x and y, pressure angle (degrees), pitch\n"
+    "and surface radius of curvature (mm). Pitch columns stay empty for a flat follower.\n";
 
 int profileCommand(std::span<const std::string> args, std::ostream& out) {
   const Options options =
-      parseOptions(args, {"--example", "--follower", "--base-radius", "--roller-radius",
-                          "--eccentricity", "--direction", "--resolution", "--format", "--lang"});
+      parseOptions(args,
+                   {"--example", "--follower", "--base-radius", "--roller-radius", "--eccentricity",
+                    "--direction", "--resolution", "--format", "--lang"},
+                   1);
   if (options.help) {
     out << kProfileHelp;
     return 0;
   }
   applyLanguage(options);
-  const std::string format(options.get("--format").value_or("json"));
-  if (format != "json" && format != "csv") throw UsageError("--format expects json or csv");
+  const std::string format = formatOption(options, "json");
   Project project = projectFromOptions(options);
   if (const auto direction = options.get("--direction")) {
     const auto parsed = parseEnum<RotationDirection>(*direction);
@@ -270,12 +372,77 @@ int profileCommand(std::span<const std::string> args, std::ostream& out) {
   return 0;
 }
 
+constexpr std::string_view kCheckHelp =
+    "usage: lobewright-cli check FILE [--lang pt|en]\n"
+    "\n"
+    "Reads and validates a project file; prints \"ok\" and a summary, or why it is refused.\n";
+
+int checkCommand(std::span<const std::string> args, std::ostream& out) {
+  const Options options = parseOptions(args, {"--lang"}, 1);
+  if (options.help) {
+    out << kCheckHelp;
+    return 0;
+  }
+  applyLanguage(options);
+  if (options.positional.empty()) throw UsageError("a project file is needed");
+  const Project project = readProjectPath(options.positional.front());
+  const std::size_t segments = project.points.size() - 1;
+  std::size_t chosen = 0;
+  for (const std::string& curve : project.selectedCurves) chosen += curve.empty() ? 0 : 1;
+  out << "ok\n"
+      << project.points.size() << " points, " << segments << " segments (" << chosen
+      << " with a law), " << project.customCurves.size() << " custom curves, "
+      << enumText(project.cam.follower) << " follower\n";
+  return 0;
+}
+
+constexpr std::string_view kExampleHelp =
+    "usage: lobewright-cli example N -o FILE [--lang pt|en]\n"
+    "\n"
+    "Writes built-in example N (1 to 3) as a project file.\n";
+
+int exampleCommand(std::span<const std::string> args, std::ostream& out) {
+  const Options options = parseOptions(args, {"-o", "--lang"}, 1);
+  if (options.help) {
+    out << kExampleHelp;
+    return 0;
+  }
+  applyLanguage(options);
+  if (options.positional.empty()) throw UsageError("an example number is needed");
+  const Project project = exampleProject(exampleNumber(options.positional.front()));
+  writeFileSafely(outputPath(options), writeProjectFile(project));
+  return 0;
+}
+
+constexpr std::string_view kFormatHelp =
+    "usage: lobewright-cli format FILE -o FILE [--lang pt|en]\n"
+    "\n"
+    "Reads a project file and writes it again in the program's own form (the output may be the\n"
+    "input file itself).\n";
+
+int formatCommand(std::span<const std::string> args, std::ostream& out) {
+  const Options options = parseOptions(args, {"-o", "--lang"}, 1);
+  if (options.help) {
+    out << kFormatHelp;
+    return 0;
+  }
+  applyLanguage(options);
+  if (options.positional.empty()) throw UsageError("a project file is needed");
+  const std::string output = outputPath(options);
+  const Project project = readProjectPath(options.positional.front());
+  writeFileSafely(output, writeProjectFile(project));
+  return 0;
+}
+
 constexpr std::string_view kUsageText =
     "usage: lobewright-cli <command> [options]\n"
     "\n"
     "commands:\n"
-    "  solve     print the sampled S, V, A, J of a project as CSV\n"
+    "  solve     print the sampled S, V, A, J of a project (CSV or JSON)\n"
     "  profile   synthesise the cam contour and print its figures (JSON) or points (CSV)\n"
+    "  check     validate a project file\n"
+    "  example   write a built-in example as a project file\n"
+    "  format    read a project file and write it again in the program's own form\n"
     "\n"
     "Run 'lobewright-cli <command> --help' for the options of a command.\n";
 
@@ -295,6 +462,9 @@ int runCli(std::span<const std::string> args, std::ostream& out, std::ostream& e
     }
     if (command == "solve") return solveCommand(rest, out);
     if (command == "profile") return profileCommand(rest, out);
+    if (command == "check") return checkCommand(rest, out);
+    if (command == "example") return exampleCommand(rest, out);
+    if (command == "format") return formatCommand(rest, out);
     err << "unknown command: " << command << "\n" << kUsageText;
     return kUsage;
   } catch (const UsageError& e) {

@@ -20,7 +20,9 @@ using Json = nlohmann::json;
 // Raised by the checks below; the reader turns it into the `invalid` failure.
 struct InvalidProject {};
 
-[[noreturn]] void refuse() { throw InvalidProject{}; }
+[[noreturn]] void refuse() {
+  throw InvalidProject{};
+}
 
 void require(bool condition) {
   if (!condition) refuse();
@@ -157,8 +159,10 @@ CustomCurveDefinition readCustomCurve(const Json& item) {
     curve.conditions.push_back(readCondition(c));
     require(conditionIds.insert(curve.conditions.back().id).second);
   }
-  if (const Json* degree = field(item, "degree")) curve.degree = integer(*degree, 1, polynomial ? 19 : 11);
-  if (const Json* count = field(item, "controlPointCount")) curve.controlPointCount = integer(*count, 2, 24);
+  if (const Json* degree = field(item, "degree"))
+    curve.degree = integer(*degree, 1, polynomial ? 19 : 11);
+  if (const Json* count = field(item, "controlPointCount"))
+    curve.controlPointCount = integer(*count, 2, 24);
   const auto knotMode = choiceOr(item, "bSplineKnotMode", KnotMode::uniform);
   if (const Json* solution = field(item, "bSplineSolutionMode")) {
     // An older setting: still checked, no longer kept.
@@ -277,7 +281,8 @@ Project readProject(const Json& record) {
   Project project;
   project.points = readPoints(record);
   project.customCurves = readCustomCurves(record);
-  project.selectedCurves = readSelectedCurves(record, project.points.size() - 1, project.customCurves);
+  project.selectedCurves =
+      readSelectedCurves(record, project.points.size() - 1, project.customCurves);
   project.settings = readSettings(record);
   project.cam = readCam(record);
   project.curveMatchMode = choiceOr(record, "curveMatchMode", MatchMode::va);
@@ -303,7 +308,8 @@ std::string isoTimestamp(std::chrono::system_clock::time_point moment) {
 
 }  // namespace
 
-std::string writeProjectFile(const Project& project, std::chrono::system_clock::time_point savedAt) {
+std::string writeProjectFile(const Project& project,
+                             std::chrono::system_clock::time_point savedAt) {
   JsonValue file = JsonValue::object();
   file["format"] = std::string(kProjectFormat);
   file["version"] = kProjectFileVersion;

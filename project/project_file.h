@@ -20,9 +20,8 @@ inline constexpr std::size_t kMaxProjectFileBytes = 1000000;
 
 // The whole file: format, version, the moment of saving (UTC, milliseconds) and the project, as
 // indented JSON with numbers in their shortest form.
-std::string writeProjectFile(const Project& project,
-                             std::chrono::system_clock::time_point savedAt =
-                                 std::chrono::system_clock::now());
+std::string writeProjectFile(const Project& project, std::chrono::system_clock::time_point savedAt =
+                                                         std::chrono::system_clock::now());
 
 enum class ProjectReadFailure {
   invalid,      // not JSON, not a project file, or a rule of the project broken

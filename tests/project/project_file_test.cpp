@@ -36,9 +36,10 @@ Project richProject() {
   project.points[2].a = 0.1;
   project.points[3].j = 1e-7;
   CustomCurveDefinition curve =
-      CustomCurveDefinition{"custom-bézier-𝄞", CurveFamily::bSpline, {}, "Rampe à 𝄞", {}, 3, 5,
-                            KnotMode::manual, std::vector<double>{0.5}};
-  curve.conditions = {{"a", 0, Derivative::s, 0.0}, {"b", 1, Derivative::s, 25.0},
+      CustomCurveDefinition{"custom-bézier-𝄞", CurveFamily::bSpline,    {}, "Rampe à 𝄞", {}, 3, 5,
+                            KnotMode::manual,  std::vector<double>{0.5}};
+  curve.conditions = {{"a", 0, Derivative::s, 0.0},
+                      {"b", 1, Derivative::s, 25.0},
                       {"c", 0.5, Derivative::v, Nullable<double>()}};
   project.customCurves = {curve};
   project.selectedCurves[0] = curve.id;
@@ -48,7 +49,8 @@ Project richProject() {
 }
 
 TEST(ProjectFile, ReadingWhatWasWrittenGivesTheSameProject) {
-  for (const Project& project : {defaultProject(), exampleProject(1), exampleProject(2), richProject()}) {
+  for (const Project& project :
+       {defaultProject(), exampleProject(1), exampleProject(2), richProject()}) {
     const std::string text = writeProjectFile(project, kMoment);
     const ProjectReadResult read = readProjectFile(text);
     ASSERT_TRUE(read.project.has_value()) << text;
@@ -59,7 +61,9 @@ TEST(ProjectFile, ReadingWhatWasWrittenGivesTheSameProject) {
 }
 
 // A valid version-4 file as a JSON tree, for the table of broken variants below.
-Json validFile() { return Json::parse(writeProjectFile(richProject(), kMoment)); }
+Json validFile() {
+  return Json::parse(writeProjectFile(richProject(), kMoment));
+}
 
 std::string outcome(const std::string& text) {
   const ProjectReadResult read = readProjectFile(text);
@@ -78,7 +82,8 @@ TEST(ProjectFile, ValidationRules) {
     const char* expected;
   } cases[] = {
       {"unchanged", [](Json&) {}, "read"},
-      {"format in other letter case", [](Json& f) { f["format"] = "Oxel-Cams-Project"; }, "invalid"},
+      {"format in other letter case", [](Json& f) { f["format"] = "Oxel-Cams-Project"; },
+       "invalid"},
       {"no format", [](Json& f) { f.erase("format"); }, "invalid"},
       {"version 5", [](Json& f) { f["version"] = 5; }, "unsupported"},
       {"version as text", [](Json& f) { f["version"] = "4"; }, "unsupported"},
@@ -93,9 +98,12 @@ TEST(ProjectFile, ValidationRules) {
       {"past 360", [=](Json& f) { project(f)["points"][8]["x"] = 360.00001; }, "invalid"},
       {"negative y", [=](Json& f) { project(f)["points"][1]["y"] = -1; }, "invalid"},
       {"y as text", [=](Json& f) { project(f)["points"][1]["y"] = "25"; }, "invalid"},
-      {"one point", [=](Json& f) { Json& points = project(f)["points"];
+      {"one point",
+       [=](Json& f) {
+         Json& points = project(f)["points"];
          points = Json::array({points[0]});
-       }, "invalid"},
+       },
+       "invalid"},
       {"velocity as text", [=](Json& f) { project(f)["points"][1]["v"] = "1"; }, "invalid"},
       {"no custom curves",
        [=](Json& f) {
@@ -103,15 +111,20 @@ TEST(ProjectFile, ValidationRules) {
          project(f)["selectedCurves"][0] = "MSA-S";
        },
        "read"},
-      {"condition without value", [=](Json& f) { curve(f)["conditions"][0].erase("value"); }, "invalid"},
+      {"condition without value", [=](Json& f) { curve(f)["conditions"][0].erase("value"); },
+       "invalid"},
       {"id of 121 characters", [=](Json& f) { curve(f)["id"] = longId; }, "invalid"},
       {"id not custom-", [=](Json& f) { curve(f)["id"] = "mine"; }, "invalid"},
-      {"two conditions share an id",
-       [=](Json& f) { curve(f)["conditions"][1]["id"] = "a"; }, "invalid"},
-      {"derivative unknown", [=](Json& f) { curve(f)["conditions"][1]["derivative"] = "k"; }, "invalid"},
+      {"two conditions share an id", [=](Json& f) { curve(f)["conditions"][1]["id"] = "a"; },
+       "invalid"},
+      {"derivative unknown", [=](Json& f) { curve(f)["conditions"][1]["derivative"] = "k"; },
+       "invalid"},
       {"position past 1", [=](Json& f) { curve(f)["conditions"][1]["position"] = 1.5; }, "invalid"},
       {"manual knots of the wrong count",
-       [=](Json& f) { curve(f)["bSplineInteriorKnots"] = Json::array({0.3, 0.6}); }, "invalid"},
+       [=](Json& f) {
+         curve(f)["bSplineInteriorKnots"] = Json::array({0.3, 0.6});
+       },
+       "invalid"},
       {"manual knots without degree", [=](Json& f) { curve(f).erase("degree"); }, "invalid"},
       {"decreasing knots",
        [=](Json& f) {
@@ -123,8 +136,10 @@ TEST(ProjectFile, ValidationRules) {
       {"degree 3.0", [=](Json& f) { curve(f)["degree"] = 3.0; }, "read"},
       {"degree 3.5", [=](Json& f) { curve(f)["degree"] = 3.5; }, "invalid"},
       {"old solution mode", [=](Json& f) { curve(f)["bSplineSolutionMode"] = "smooth"; }, "read"},
-      {"unknown solution mode", [=](Json& f) { curve(f)["bSplineSolutionMode"] = "fast"; }, "invalid"},
-      {"label of 101 characters", [=](Json& f) { curve(f)["label"] = std::string(101, 'l'); }, "invalid"},
+      {"unknown solution mode", [=](Json& f) { curve(f)["bSplineSolutionMode"] = "fast"; },
+       "invalid"},
+      {"label of 101 characters", [=](Json& f) { curve(f)["label"] = std::string(101, 'l'); },
+       "invalid"},
       {"label of 50 astral characters",
        [=](Json& f) {
          std::string label;
@@ -152,19 +167,26 @@ TEST(ProjectFile, ValidationRules) {
        "invalid"},
       {"a marker as a selected curve",
        [=](Json& f) { project(f)["selectedCurves"][1] = "CUSTOM_POLYNOMIAL"; }, "invalid"},
-      {"an unknown selected curve", [=](Json& f) { project(f)["selectedCurves"][1] = "XYZ"; }, "invalid"},
-      {"one selected curve too few", [=](Json& f) { project(f)["selectedCurves"].erase(7); }, "invalid"},
+      {"an unknown selected curve", [=](Json& f) { project(f)["selectedCurves"][1] = "XYZ"; },
+       "invalid"},
+      {"one selected curve too few", [=](Json& f) { project(f)["selectedCurves"].erase(7); },
+       "invalid"},
       {"no yStep", [=](Json& f) { project(f)["settings"].erase("yStep"); }, "invalid"},
-      {"zero resolution", [=](Json& f) { project(f)["settings"]["resultResolution"] = 0; }, "invalid"},
-      {"nine decimals", [=](Json& f) { project(f)["settings"]["displayDecimalPlaces"] = 9; }, "invalid"},
+      {"zero resolution", [=](Json& f) { project(f)["settings"]["resultResolution"] = 0; },
+       "invalid"},
+      {"nine decimals", [=](Json& f) { project(f)["settings"]["displayDecimalPlaces"] = 9; },
+       "invalid"},
       {"a disabled name twice",
-       [=](Json& f) { project(f)["settings"]["disabledCurveNames"] = Json::array({"C1", "C1"}); },
+       [=](Json& f) {
+         project(f)["settings"]["disabledCurveNames"] = Json::array({"C1", "C1"});
+       },
        "invalid"},
       {"older settings",
        [=](Json& f) {
-         for (const char* key : {"displayDecimalPlaces", "measurementUnit", "rotationDirection",
-                                 "angleInputMode", "displacementInputMode", "considerImpulsiveEvents",
-                                 "symmetricFlatFollower", "disabledCurveNames"}) {
+         for (const char* key :
+              {"displayDecimalPlaces", "measurementUnit", "rotationDirection", "angleInputMode",
+               "displacementInputMode", "considerImpulsiveEvents", "symmetricFlatFollower",
+               "disabledCurveNames"}) {
            project(f)["settings"].erase(key);
          }
          project(f).erase("curveMatchMode");
@@ -194,7 +216,8 @@ TEST(ProjectFile, RawTexts) {
   EXPECT_EQ(outcome("[]"), "invalid");
   EXPECT_EQ(outcome("{\"format\": \"oxel-cams-project\", \"version\": 4"), "invalid");
   EXPECT_EQ(outcome(valid + "x"), "invalid");
-  EXPECT_EQ(outcome(std::string(valid).replace(valid.find("\"x\": 0"), 6, "\"x\": 1e999")), "invalid");
+  EXPECT_EQ(outcome(std::string(valid).replace(valid.find("\"x\": 0"), 6, "\"x\": 1e999")),
+            "invalid");
 }
 
 TEST(ProjectFile, ReadingNormalisesWhatItKeeps) {
