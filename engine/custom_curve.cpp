@@ -24,7 +24,8 @@ constexpr double kAcceptedResidual = 1e-7;
 std::string conditionKey(const CurveCondition& condition) {
   std::array<char, 64> buffer{};
   const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
-                                       condition.position, std::chars_format::fixed, 12);
+                                       condition.position + 0.0,  // −0 is the place 0
+                                       std::chars_format::fixed, 12);
   std::string key(buffer.data(), ec == std::errc{} ? end : buffer.data());
   key += ':';
   key += enumText(condition.derivative);
@@ -104,26 +105,35 @@ std::vector<CurveCondition> validateConditions(const std::vector<CurveCondition>
   if (conditions.size() < kMinConditions || conditions.size() > kMaxConditions) {
     throw CustomCurveError("conditions");
   }
-  std::vector<std::pair<std::string, CurveCondition>> merged;  // in first-seen order
+  // In first-seen order, with the smallest and largest value met at each place: any two values
+  // of one place that differ by more than the tolerance conflict.
+  struct Merged {
+    std::string key;
+    CurveCondition condition;
+    double lowest, highest;
+  };
+  std::vector<Merged> merged;
   for (const CurveCondition& condition : conditions) {
     if (condition.id.empty() || !std::isfinite(condition.position) || condition.position < 0 ||
         condition.position > 1 || !condition.value || !std::isfinite(*condition.value)) {
       throw CustomCurveError("conditions");
     }
     std::string key = conditionKey(condition);
+    const double value = *condition.value;
     const auto same = std::find_if(merged.begin(), merged.end(),
-                                   [&](const auto& entry) { return entry.first == key; });
+                                   [&](const Merged& entry) { return entry.key == key; });
     if (same == merged.end()) {
-      merged.emplace_back(std::move(key), condition);
-    } else if (std::fabs(*same->second.value - *condition.value) > kEqualValueTolerance) {
-      throw CustomCurveError("conditions");
-    } else {
-      same->second = condition;  // the later duplicate replaces the earlier
+      merged.push_back({std::move(key), condition, value, value});
+      continue;
     }
+    same->lowest = std::min(same->lowest, value);
+    same->highest = std::max(same->highest, value);
+    if (same->highest - same->lowest > kEqualValueTolerance) throw CustomCurveError("conditions");
+    same->condition = condition;  // the later duplicate replaces the earlier
   }
   std::vector<CurveCondition> sorted;
   sorted.reserve(merged.size());
-  for (auto& entry : merged) sorted.push_back(std::move(entry.second));
+  for (Merged& entry : merged) sorted.push_back(std::move(entry.condition));
   std::stable_sort(sorted.begin(), sorted.end(),
                    [](const CurveCondition& a, const CurveCondition& b) {
                      if (a.position != b.position) return a.position < b.position;

@@ -97,7 +97,8 @@ Solution sampleCycle(std::span<const double> spans, std::span<const SegmentEvalu
   for (std::size_t k = 0; k < segments.size(); ++k) total += spans[k];
   const double step = 1 / resolution;
   const double steps = std::floor(total / step + kPlacementTolerance);
-  if (!(steps < static_cast<double>(kMaxSamples))) {
+  // steps + 1 samples, and one more when the last step is short.
+  if (!(steps + 2 <= static_cast<double>(kMaxSamples))) {
     throw EngineError("tooManySamples", {{"limit", std::to_string(kMaxSamples)}});
   }
   const std::size_t n = steps > 0 ? static_cast<std::size_t>(steps) : 0;

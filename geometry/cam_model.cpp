@@ -131,8 +131,11 @@ void CamModel::load(const CamData& data, const ProjectSettings& settings,
   }
   typed_ = {true, roller && (base || pitch), true, true, true};
   rollerBasePending_ = roller && !base && !pitch;
+  // The loaded project's Solution first, so that no fill uses the previous project's.
+  solution_ = std::move(solution);
   setSettings(settings);  // records the stored speed's unit without converting it
-  setSolution(std::move(solution));
+  fillRollerBaseRadius();
+  recomputeProfile();
   loading_ = false;
 }
 
@@ -181,7 +184,7 @@ void CamModel::recomputeProfile() {
   try {
     if (data_.follower == FollowerType::flat) {
       profile_ = flatFollowerProfile(*solution_, readLocaleNumber(data_.flatRadius), symmetric_,
-                                     direction_);
+                                     direction_, language_);
       return;
     }
     const auto base = readLocaleNumber(rollerBase_);
@@ -198,7 +201,10 @@ void CamModel::recomputeProfile() {
                                            .rollerRadius;
       pitch = *base + rollerUsed;
     }
-    profile_ = rollerFollowerProfile(*solution_, pitch, roller, eccentricity, direction_);
+    profile_ =
+        rollerFollowerProfile(*solution_, pitch, roller, eccentricity, direction_, language_);
+  } catch (const EngineError& e) {
+    profileError_ = e.message(language_);
   } catch (const std::exception& e) {
     const std::string text = e.what();
     profileError_ = text.empty() ? translate("profileCalculationError") : text;

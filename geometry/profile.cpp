@@ -17,9 +17,9 @@ constexpr double kDegree = std::numbers::pi / 180;
 // Radii within this of their recommended bound are accepted without a warning (mm).
 constexpr double kTolerance = 1e-6;
 
-// A warning whose {value} is a length in mm with exactly 3 decimals in the active language.
-std::string warning(std::string_view key, double value) {
-  return translate(key, {{"value", formatLocaleNumber(value, currentLanguage(), 3, 3)}});
+// A warning whose {value} is a length in mm with exactly 3 decimals.
+std::string warning(std::string_view key, double value, Language language) {
+  return translate(key, {{"value", formatLocaleNumber(value, language, 3, 3)}}, language);
 }
 
 bool given(std::optional<double> value) {
@@ -64,7 +64,7 @@ FollowerLengths orientFollowerLengths(double positive, double negative,
 }
 
 Profile flatFollowerProfile(const Solution& solution, std::optional<double> baseRadius,
-                            bool symmetric, RotationDirection direction) {
+                            bool symmetric, RotationDirection direction, Language language) {
   Profile profile;
   // The contour's radius of curvature is base radius + S + A: the smallest base radius that keeps
   // it from falling below zero avoids sharp points and undercut.
@@ -74,7 +74,7 @@ Profile flatFollowerProfile(const Solution& solution, std::optional<double> base
   }
   const double radius = given(baseRadius) ? *baseRadius : minimum;
   if (given(baseRadius) && *baseRadius < minimum - kTolerance) {
-    profile.warnings.push_back(warning("baseRadiusWarning", minimum));
+    profile.warnings.push_back(warning("baseRadiusWarning", minimum, language));
   }
   profile.points.reserve(solution.theta.size());
   for (std::size_t i = 0; i < solution.theta.size(); ++i) {
@@ -95,7 +95,8 @@ Profile flatFollowerProfile(const Solution& solution, std::optional<double> base
 
 Profile rollerFollowerProfile(const Solution& solution, std::optional<double> pitchRadius,
                               std::optional<double> rollerRadius,
-                              std::optional<double> eccentricity, RotationDirection direction) {
+                              std::optional<double> eccentricity, RotationDirection direction,
+                              Language language) {
   const int s = directionSign(direction);
   const double e = given(eccentricity) ? *eccentricity : 0;
   const double minimumPitch = minimumPitchRadius(solution, e, direction);
@@ -105,7 +106,7 @@ Profile rollerFollowerProfile(const Solution& solution, std::optional<double> pi
 
   Profile profile;
   if (given(pitchRadius) && pitch < minimumPitch - kTolerance) {
-    profile.warnings.push_back(warning("primitiveRadiusWarning", minimumPitch));
+    profile.warnings.push_back(warning("primitiveRadiusWarning", minimumPitch, language));
   }
   const std::size_t count = solution.theta.size();
   profile.pressureAngles.reserve(count);
@@ -127,10 +128,10 @@ Profile rollerFollowerProfile(const Solution& solution, std::optional<double> pi
   if (given(rollerRadius)) {
     if (std::isfinite(curvature)) {
       if (roller <= 0 || roller >= curvature) {
-        profile.warnings.push_back(warning("rollerRadiusWarning", curvature));
+        profile.warnings.push_back(warning("rollerRadiusWarning", curvature, language));
       }
     } else {
-      profile.warnings.push_back(translate("rollerLimitWarning"));
+      profile.warnings.push_back(translate("rollerLimitWarning", {}, language));
     }
   }
 
@@ -151,7 +152,9 @@ Profile rollerFollowerProfile(const Solution& solution, std::optional<double> pi
     const PlanePoint centre{r * c - e * n, r * n + e * c};
     pitchPoints.push_back(centre);
     const double length = std::sqrt(r * r + u * u);
-    const double nx = r / length, ny = -s * u / length;
+    // With the roller centre on the cam centre and no effective velocity the normal is the
+    // follower's axis (the pressure angle is atan2(0, 0) = 0).
+    const double nx = length > 0 ? r / length : 1, ny = length > 0 ? -s * u / length : 0;
     profile.points.push_back(
         {centre.x - roller * (nx * c - ny * n), centre.y - roller * (nx * n + ny * c)});
     const double radius =

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "engine/cycle.h"
+#include "i18n/dictionary.h"
 #include "model/project.h"
 
 #include <optional>
@@ -68,15 +69,18 @@ FollowerLengths orientFollowerLengths(double positive, double negative,
 // a smaller one is kept and reported in the warnings. Never fails.
 Profile flatFollowerProfile(const Solution& solution, std::optional<double> baseRadius,
                             bool symmetric = true,
-                            RotationDirection direction = RotationDirection::clockwise);
+                            RotationDirection direction = RotationDirection::clockwise,
+                            Language language = currentLanguage());
 
 // The roller-follower cam: pitch curve, contour, pressure angles, curvatures and recommended
-// radii. Missing radii take their recommended values; given ones are kept, with warnings.
+// radii. Missing radii take their recommended values; given ones are kept, with warnings (in
+// the given language).
 // Raises EngineError("eccentricityPrimitiveRadiusError") when |e| exceeds the pitch radius.
 Profile rollerFollowerProfile(const Solution& solution, std::optional<double> pitchRadius,
                               std::optional<double> rollerRadius,
                               std::optional<double> eccentricity,
-                              RotationDirection direction = RotationDirection::clockwise);
+                              RotationDirection direction = RotationDirection::clockwise,
+                              Language language = currentLanguage());
 
 // Contour queries of the cam drawing.
 double interpolateSample(const std::vector<double>& xs, const std::vector<double>& values,

@@ -21,8 +21,8 @@ TEST(Utf8, AcceptsWellFormedTextOnly) {
       {"\xED\xA0\x80", false},      // a surrogate
       {"\xF4\x90\x80\x80", false},  // past U+10FFFF
       {"\xFF", false},
-      {"\x80", false},              // a lone continuation byte
-      {"\xEF\xBB\xBF{}", true},     // a byte-order mark is valid UTF-8 (the reader refuses it)
+      {"\x80", false},           // a lone continuation byte
+      {"\xEF\xBB\xBF{}", true},  // a byte-order mark is valid UTF-8 (the reader refuses it)
   };
   for (const auto& c : cases) EXPECT_EQ(isValidUtf8(c.bytes), c.valid) << c.bytes;
 }

@@ -129,6 +129,35 @@ TEST(CamModel, LoadingAProjectThatStoresOnlyThePitchRadius) {
   EXPECT_EQ(loaded.flatRadius(), "50");  // not refilled while loading
 }
 
+TEST(CamModel, LoadingFillsFromTheLoadedSolutionWhateverTheDirection) {
+  const Project example = exampleProject(1);
+  CamData roller = example.cam;
+  roller.rollerPrimitiveRadius = "";
+  roller.rollerRadius = "";
+  roller.rollerEccentricity = "0";
+  CamModel fresh;
+  fresh.load(roller, example.settings, example3());
+
+  CamModel reused;
+  ProjectSettings other = example.settings;
+  other.rotationDirection = RotationDirection::counterclockwise;
+  reused.load(example.cam, other, needingBaseRadius(5));  // another project, other direction
+  reused.load(roller, example.settings, example3());
+  EXPECT_EQ(reused.rollerBaseRadius(), fresh.rollerBaseRadius());
+}
+
+TEST(CamModel, TextsFollowTheModelsLanguage) {
+  setCurrentLanguage(Language::pt);
+  CamModel model(ProjectSettings{}, Language::en);
+  model.setSolution(needingBaseRadius(62.5));
+  model.setFlatRadius("40");
+  ASSERT_EQ(model.profile()->warnings.size(), 1u);
+  EXPECT_EQ(model.profile()->warnings[0].find("The specified base radius"), 0u);
+  EXPECT_NE(model.profile()->warnings[0].find("62.500 mm"), std::string::npos);
+  model.setLanguage(Language::pt);
+  EXPECT_NE(model.profile()->warnings[0].find("62,500 mm"), std::string::npos);
+}
+
 TEST(CamModel, ProfileErrorsAndLanguage) {
   CamModel model;
   model.setSolution(example3());

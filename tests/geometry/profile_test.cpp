@@ -180,6 +180,21 @@ TEST(RollerFollower, DefaultsOnADwell) {
   EXPECT_NEAR(std::hypot(p.points[77].x, p.points[77].y), 20, 1e-12);
 }
 
+// A dwell with nothing given needs no pitch radius at all: the roller centre sits on the cam
+// centre with no velocity, where the normal is the follower's axis.
+TEST(RollerFollower, ZeroPitchRadiusStillGivesFinitePoints) {
+  for (const std::optional<double> roller : {std::optional<double>(), std::optional<double>(5)}) {
+    const Profile p = rollerFollowerProfile(dwell(), std::nullopt, roller, std::nullopt);
+    EXPECT_EQ(*p.primitiveRadius, 0);
+    for (const PlanePoint& point : p.points) {
+      ASSERT_TRUE(std::isfinite(point.x) && std::isfinite(point.y));
+    }
+  }
+  const Profile five = rollerFollowerProfile(dwell(), 0.0, 5.0, std::nullopt);
+  EXPECT_NEAR(five.points[90].x, 0, 1e-12);  // 5 mm towards the centre along the axis at 90°
+  EXPECT_NEAR(five.points[90].y, -5, 1e-12);
+}
+
 TEST(RollerFollower, RecommendedPitchRadiusKeepsThirtyDegrees) {
   const Solution s = example3(1);
   for (const double e : {0.0, 12.0, -7.0}) {
