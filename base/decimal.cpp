@@ -9,57 +9,56 @@
 
 namespace lobewright {
 
-DecimalDigits shortestDigits(double value) {
-  DecimalDigits result;
-  result.negative = std::signbit(value);
-  if (value == 0) {
-    result.digits.push_back('0');
-    result.pointPosition = 1;
-    return result;
-  }
-  // Scientific form "d.ddde±x" carries the shortest digits and the exponent in one call.
-  std::array<char, 64> buffer{};
-  auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value),
-                                 std::chars_format::scientific);
-  if (ec != std::errc{}) throw std::logic_error("shortestDigits: value cannot be written");
-  const char* p = buffer.data();
+std::string ecmaNumberText(double value) {
+  if (value == 0) return "0";
+  // Shortest digits from the scientific form "d.ddde±x", rearranged without allocating: files
+  // and canonical texts write many numbers.
+  char scientific[40];
+  const auto [end, ec] = std::to_chars(scientific, scientific + sizeof scientific, value,
+                                       std::chars_format::scientific);
+  if (ec != std::errc{}) throw std::logic_error("ecmaNumberText: value cannot be written");
+  const char* p = scientific;
+  const bool negative = *p == '-';
+  if (negative) ++p;
+  char digits[24];
+  int k = 0;
   for (; p != end && *p != 'e'; ++p) {
-    if (*p != '.') result.digits.push_back(*p);
+    if (*p != '.') digits[k++] = *p;
   }
   int exponent = 0;
   std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), end, exponent);
-  result.pointPosition = exponent + 1;
-  return result;
-}
+  const int n = exponent + 1;  // value = 0.d1…dk × 10^n
 
-std::string ecmaNumberText(double value) {
-  if (value == 0) return "0";
-  const DecimalDigits d = shortestDigits(value);
-  const int k = static_cast<int>(d.digits.size());
-  const int n = d.pointPosition;
-  std::string text = d.negative ? "-" : "";
+  char out[48];
+  int m = 0;
+  if (negative) out[m++] = '-';
+  const auto put = [&](char c) { out[m++] = c; };
   if (k <= n && n <= 21) {
-    text += d.digits;
-    text.append(static_cast<std::size_t>(n - k), '0');
+    for (int i = 0; i < k; ++i) put(digits[i]);
+    for (int i = k; i < n; ++i) put('0');
   } else if (0 < n && n <= 21) {
-    text += d.digits.substr(0, static_cast<std::size_t>(n));
-    text += '.';
-    text += d.digits.substr(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) put(digits[i]);
+    put('.');
+    for (int i = n; i < k; ++i) put(digits[i]);
   } else if (-6 < n && n <= 0) {
-    text += "0.";
-    text.append(static_cast<std::size_t>(-n), '0');
-    text += d.digits;
+    put('0');
+    put('.');
+    for (int i = 0; i < -n; ++i) put('0');
+    for (int i = 0; i < k; ++i) put(digits[i]);
   } else {
-    text += d.digits[0];
+    put(digits[0]);
     if (k > 1) {
-      text += '.';
-      text += d.digits.substr(1);
+      put('.');
+      for (int i = 1; i < k; ++i) put(digits[i]);
     }
-    text += 'e';
-    text += n - 1 >= 0 ? '+' : '-';
-    text += std::to_string(std::abs(n - 1));
+    put('e');
+    put(n - 1 >= 0 ? '+' : '-');
+    const auto [exponentEnd, exponentError] =
+        std::to_chars(out + m, out + sizeof out, std::abs(n - 1));
+    (void)exponentError;
+    m = static_cast<int>(exponentEnd - out);
   }
-  return text;
+  return std::string(out, static_cast<std::size_t>(m));
 }
 
 namespace {

@@ -1,5 +1,5 @@
-// Decimal views of doubles: the shortest digits that read back as the same double, and
-// rounding to a number of decimal places on those digits (ties away from zero), so that a
+// Decimal views of doubles: the shortest text that reads back as the same double, and rounding
+// to a number of decimal places on its digits (ties away from zero), so that a
 // value the user sees as 1.005 rounds to 1.01 as a person would expect.
 #pragma once
 
@@ -7,16 +7,6 @@
 #include <string>
 
 namespace lobewright {
-
-// value = 0.d1d2…dk × 10^pointPosition, with d1 ≠ 0 unless the value is zero ("0", 1).
-struct DecimalDigits {
-  bool negative = false;
-  std::string digits;
-  int pointPosition = 0;
-};
-
-// Shortest round-trip digits of a finite double.
-DecimalDigits shortestDigits(double value);
 
 // Number::toString of ECMAScript for finite values: "0.1", "1e-7", "2", "1e+21", -0 as "0".
 std::string ecmaNumberText(double value);

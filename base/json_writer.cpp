@@ -125,6 +125,68 @@ void write(const JsonValue& value, JsonStyle style, int depth, std::string& out)
 
 }  // namespace
 
+void JsonTextWriter::newline(std::size_t level) {
+  if (style_ != JsonStyle::indented) return;
+  out_ += '\n';
+  out_.append(2 * level, ' ');
+}
+
+void JsonTextWriter::beforeValue() {
+  if (afterKey_) {
+    afterKey_ = false;
+    return;
+  }
+  if (empty_.empty()) return;  // the top-level value
+  if (!empty_.back()) out_ += ',';
+  empty_.back() = false;
+  newline(empty_.size());
+}
+
+void JsonTextWriter::open(char bracket) {
+  beforeValue();
+  out_ += bracket;
+  empty_.push_back(true);
+}
+
+void JsonTextWriter::close(char bracket) {
+  const bool wasEmpty = empty_.back();
+  empty_.pop_back();
+  if (!wasEmpty) newline(empty_.size());
+  out_ += bracket;
+}
+
+void JsonTextWriter::key(std::string_view name) {
+  beforeValue();
+  out_ += jsonStringLiteral(name);
+  out_ += style_ == JsonStyle::indented ? ": " : ":";
+  afterKey_ = true;
+}
+
+void JsonTextWriter::value(double number) {
+  beforeValue();
+  out_ += jsonNumberText(number);
+}
+
+void JsonTextWriter::value(int number) {
+  beforeValue();
+  out_ += std::to_string(number);
+}
+
+void JsonTextWriter::value(bool flag) {
+  beforeValue();
+  out_ += flag ? "true" : "false";
+}
+
+void JsonTextWriter::value(std::string_view text) {
+  beforeValue();
+  out_ += jsonStringLiteral(text);
+}
+
+void JsonTextWriter::null() {
+  beforeValue();
+  out_ += "null";
+}
+
 std::string writeJson(const JsonValue& value, JsonStyle style) {
   std::string out;
   write(value, style, 0, out);

@@ -84,8 +84,10 @@ const CustomCurveDefinition* gCurve = nullptr;
 double gBeta = 0;
 
 [[noreturn]] void fail(const char* what) {
+  JsonTextWriter curve(JsonStyle::compact);
+  if (gCurve) writeJson(curve, *gCurve);
   std::fprintf(stderr, "custom curve fuzzer: %s\nbeta %.17g\ncurve %s\n", what, gBeta,
-               gCurve ? writeJson(toJson(*gCurve), JsonStyle::compact).c_str() : "");
+               curve.take().c_str());
   std::abort();
 }
 

@@ -4,61 +4,89 @@ namespace lobewright {
 
 namespace {
 
-JsonValue nullable(const Nullable<double>& value) {
-  return value ? JsonValue(*value) : JsonValue(nullptr);
+void writeNullable(JsonTextWriter& w, const Nullable<double>& value) {
+  if (value) {
+    w.value(*value);
+  } else {
+    w.null();
+  }
 }
 
 template <class E>
-JsonValue text(E value) {
-  return JsonValue(std::string(enumText(value)));
+void writeText(JsonTextWriter& w, const char* key, E value) {
+  w.key(key);
+  w.value(enumText(value));
 }
 
-JsonValue toJson(const Point& point) {
-  JsonValue json = JsonValue::object();
-  json["x"] = point.x;
-  json["y"] = point.y;
-  if (point.v) json["v"] = nullable(*point.v);
-  if (point.a) json["a"] = nullable(*point.a);
-  if (point.j) json["j"] = nullable(*point.j);
-  return json;
+void writeNumber(JsonTextWriter& w, const char* key, double value) {
+  w.key(key);
+  w.value(value);
 }
 
-JsonValue toJson(const CurveCondition& condition) {
-  JsonValue json = JsonValue::object();
-  json["id"] = condition.id;
-  json["position"] = condition.position;
-  json["derivative"] = text(condition.derivative);
-  json["value"] = nullable(condition.value);
-  return json;
+void writeString(JsonTextWriter& w, const char* key, std::string_view value) {
+  w.key(key);
+  w.value(value);
 }
 
-JsonValue toJson(const ProjectSettings& settings) {
-  JsonValue json = JsonValue::object();
-  json["yStep"] = settings.yStep;
-  json["xStep"] = settings.xStep;
-  json["resultResolution"] = settings.resultResolution;
-  json["displayDecimalPlaces"] = settings.displayDecimalPlaces;
-  json["measurementUnit"] = text(settings.measurementUnit);
-  json["rotationSpeedUnit"] = text(settings.rotationSpeedUnit);
-  json["rotationDirection"] = text(settings.rotationDirection);
-  json["angleInputMode"] = text(settings.angleInputMode);
-  json["displacementInputMode"] = text(settings.displacementInputMode);
-  json["considerImpulsiveEvents"] = settings.considerImpulsiveEvents;
-  json["symmetricFlatFollower"] = settings.symmetricFlatFollower;
-  json["disabledCurveNames"] = settings.disabledCurveNames;
-  return json;
+void writeFlag(JsonTextWriter& w, const char* key, bool value) {
+  w.key(key);
+  w.value(value);
 }
 
-JsonValue toJson(const CamData& cam) {
-  JsonValue json = JsonValue::object();
-  json["follower"] = text(cam.follower);
-  json["flatRadius"] = cam.flatRadius;
-  if (cam.rollerBaseRadius) json["rollerBaseRadius"] = *cam.rollerBaseRadius;
-  json["rollerPrimitiveRadius"] = cam.rollerPrimitiveRadius;
-  json["rollerRadius"] = cam.rollerRadius;
-  json["rollerEccentricity"] = cam.rollerEccentricity;
-  json["rotationSpeed"] = cam.rotationSpeed;
-  return json;
+void writePoint(JsonTextWriter& w, const Point& point) {
+  w.beginObject();
+  writeNumber(w, "x", point.x);
+  writeNumber(w, "y", point.y);
+  for (const auto& [key, condition] :
+       {std::pair{"v", &point.v}, std::pair{"a", &point.a}, std::pair{"j", &point.j}}) {
+    if (!condition->has_value()) continue;
+    w.key(key);
+    writeNullable(w, **condition);
+  }
+  w.endObject();
+}
+
+void writeCondition(JsonTextWriter& w, const CurveCondition& condition) {
+  w.beginObject();
+  writeString(w, "id", condition.id);
+  writeNumber(w, "position", condition.position);
+  writeText(w, "derivative", condition.derivative);
+  w.key("value");
+  writeNullable(w, condition.value);
+  w.endObject();
+}
+
+void writeSettings(JsonTextWriter& w, const ProjectSettings& settings) {
+  w.beginObject();
+  writeNumber(w, "yStep", settings.yStep);
+  writeNumber(w, "xStep", settings.xStep);
+  writeNumber(w, "resultResolution", settings.resultResolution);
+  w.key("displayDecimalPlaces");
+  w.value(settings.displayDecimalPlaces);
+  writeText(w, "measurementUnit", settings.measurementUnit);
+  writeText(w, "rotationSpeedUnit", settings.rotationSpeedUnit);
+  writeText(w, "rotationDirection", settings.rotationDirection);
+  writeText(w, "angleInputMode", settings.angleInputMode);
+  writeText(w, "displacementInputMode", settings.displacementInputMode);
+  writeFlag(w, "considerImpulsiveEvents", settings.considerImpulsiveEvents);
+  writeFlag(w, "symmetricFlatFollower", settings.symmetricFlatFollower);
+  w.key("disabledCurveNames");
+  w.beginArray();
+  for (const std::string& name : settings.disabledCurveNames) w.value(name);
+  w.endArray();
+  w.endObject();
+}
+
+void writeCam(JsonTextWriter& w, const CamData& cam) {
+  w.beginObject();
+  writeText(w, "follower", cam.follower);
+  writeString(w, "flatRadius", cam.flatRadius);
+  if (cam.rollerBaseRadius) writeString(w, "rollerBaseRadius", *cam.rollerBaseRadius);
+  writeString(w, "rollerPrimitiveRadius", cam.rollerPrimitiveRadius);
+  writeString(w, "rollerRadius", cam.rollerRadius);
+  writeString(w, "rollerEccentricity", cam.rollerEccentricity);
+  writeString(w, "rotationSpeed", cam.rotationSpeed);
+  w.endObject();
 }
 
 }  // namespace
@@ -67,42 +95,63 @@ Project defaultProject() {
   return Project{};
 }
 
-JsonValue toJson(const CustomCurveDefinition& curve) {
-  JsonValue json = JsonValue::object();
-  json["id"] = curve.id;
-  json["family"] = text(curve.family);
-  if (curve.polynomialMode) json["polynomialMode"] = text(*curve.polynomialMode);
-  if (curve.label) json["label"] = *curve.label;
-  JsonValue conditions = JsonValue::array();
-  for (const CurveCondition& condition : curve.conditions) conditions.push_back(toJson(condition));
-  json["conditions"] = std::move(conditions);
-  if (curve.degree) json["degree"] = *curve.degree;
-  if (curve.controlPointCount) json["controlPointCount"] = *curve.controlPointCount;
-  if (curve.bSplineKnotMode) json["bSplineKnotMode"] = text(*curve.bSplineKnotMode);
-  if (curve.bSplineInteriorKnots) json["bSplineInteriorKnots"] = *curve.bSplineInteriorKnots;
-  return json;
+void writeJson(JsonTextWriter& w, const CustomCurveDefinition& curve) {
+  w.beginObject();
+  writeString(w, "id", curve.id);
+  writeText(w, "family", curve.family);
+  if (curve.polynomialMode) writeText(w, "polynomialMode", *curve.polynomialMode);
+  if (curve.label) writeString(w, "label", *curve.label);
+  w.key("conditions");
+  w.beginArray();
+  for (const CurveCondition& condition : curve.conditions) writeCondition(w, condition);
+  w.endArray();
+  if (curve.degree) {
+    w.key("degree");
+    w.value(*curve.degree);
+  }
+  if (curve.controlPointCount) {
+    w.key("controlPointCount");
+    w.value(*curve.controlPointCount);
+  }
+  if (curve.bSplineKnotMode) writeText(w, "bSplineKnotMode", *curve.bSplineKnotMode);
+  if (curve.bSplineInteriorKnots) {
+    w.key("bSplineInteriorKnots");
+    w.beginArray();
+    for (const double knot : *curve.bSplineInteriorKnots) w.value(knot);
+    w.endArray();
+  }
+  w.endObject();
 }
 
-JsonValue toJson(const Project& project) {
-  JsonValue json = JsonValue::object();
-  JsonValue points = JsonValue::array();
-  for (const Point& point : project.points) points.push_back(toJson(point));
-  json["points"] = std::move(points);
-  json["selectedCurves"] = project.selectedCurves;
-  JsonValue curves = JsonValue::array();
-  for (const CustomCurveDefinition& curve : project.customCurves) curves.push_back(toJson(curve));
-  json["customCurves"] = std::move(curves);
-  json["settings"] = toJson(project.settings);
-  json["solutionMode"] = text(project.solutionMode);
-  json["restrictPossibleCurves"] = project.restrictPossibleCurves;
-  json["curveMatchMode"] = text(project.curveMatchMode);
-  json["motionReference"] = text(project.motionReference);
-  json["cam"] = toJson(project.cam);
-  return json;
+void writeJson(JsonTextWriter& w, const Project& project) {
+  w.beginObject();
+  w.key("points");
+  w.beginArray();
+  for (const Point& point : project.points) writePoint(w, point);
+  w.endArray();
+  w.key("selectedCurves");
+  w.beginArray();
+  for (const std::string& curve : project.selectedCurves) w.value(curve);
+  w.endArray();
+  w.key("customCurves");
+  w.beginArray();
+  for (const CustomCurveDefinition& curve : project.customCurves) writeJson(w, curve);
+  w.endArray();
+  w.key("settings");
+  writeSettings(w, project.settings);
+  writeText(w, "solutionMode", project.solutionMode);
+  writeFlag(w, "restrictPossibleCurves", project.restrictPossibleCurves);
+  writeText(w, "curveMatchMode", project.curveMatchMode);
+  writeText(w, "motionReference", project.motionReference);
+  w.key("cam");
+  writeCam(w, project.cam);
+  w.endObject();
 }
 
 std::string canonicalText(const Project& project) {
-  return writeJson(toJson(project), JsonStyle::compact);
+  JsonTextWriter writer(JsonStyle::compact);
+  writeJson(writer, project);
+  return writer.take();
 }
 
 }  // namespace lobewright

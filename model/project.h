@@ -101,9 +101,10 @@ struct Project {
 // A new project with every default. Copies of a Project never share lists (plain values).
 Project defaultProject();
 
-// The record as JSON with the fields in their stored order; absent fields are left out.
-JsonValue toJson(const Project& project);
-JsonValue toJson(const CustomCurveDefinition& curve);
+// The record as JSON with the fields in their stored order; absent fields are left out, nulls
+// are written as null.
+void writeJson(JsonTextWriter& writer, const Project& project);
+void writeJson(JsonTextWriter& writer, const CustomCurveDefinition& curve);
 
 // Compact JSON of the record: two Projects are equal exactly when their canonical texts are.
 std::string canonicalText(const Project& project);

@@ -310,12 +310,18 @@ std::string isoTimestamp(std::chrono::system_clock::time_point moment) {
 
 std::string writeProjectFile(const Project& project,
                              std::chrono::system_clock::time_point savedAt) {
-  JsonValue file = JsonValue::object();
-  file["format"] = std::string(kProjectFormat);
-  file["version"] = kProjectFileVersion;
-  file["savedAt"] = isoTimestamp(savedAt);
-  file["project"] = toJson(project);
-  return writeJson(file, JsonStyle::indented);
+  JsonTextWriter writer(JsonStyle::indented);
+  writer.beginObject();
+  writer.key("format");
+  writer.value(kProjectFormat);
+  writer.key("version");
+  writer.value(kProjectFileVersion);
+  writer.key("savedAt");
+  writer.value(isoTimestamp(savedAt));
+  writer.key("project");
+  writeJson(writer, project);
+  writer.endObject();
+  return writer.take();
 }
 
 ProjectReadResult readProjectFile(std::string_view text) {

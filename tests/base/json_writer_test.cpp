@@ -57,3 +57,37 @@ TEST(JsonWriter, WrittenTextParsesBackToTheSameValue) {
 
 }  // namespace
 }  // namespace lobewright
+
+namespace lobewright {
+namespace {
+
+// The streaming writer writes exactly what the tree writer writes.
+TEST(JsonTextWriter, MatchesTheTreeWriterInBothStyles) {
+  for (const JsonStyle style : {JsonStyle::compact, JsonStyle::indented}) {
+    JsonTextWriter w(style);
+    w.beginObject();
+    w.key("b");
+    w.value(1);
+    w.key("a");
+    w.beginArray();
+    for (const double v : {0.1, 1e-7, -0.0, 2.0}) w.value(v);
+    w.endArray();
+    w.key("empty");
+    w.beginArray();
+    w.endArray();
+    w.key("none");
+    w.beginObject();
+    w.endObject();
+    w.key("text");
+    w.value("ção \"q\" \\ \n\t\x01");
+    w.key("null");
+    w.null();
+    w.key("flag");
+    w.value(false);
+    w.endObject();
+    EXPECT_EQ(w.take(), writeJson(sample(), style));
+  }
+}
+
+}  // namespace
+}  // namespace lobewright
