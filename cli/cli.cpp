@@ -227,6 +227,21 @@ std::string formatOption(const Options& options, std::string_view fallback) {
   return format;
 }
 
+// Parses a command's arguments and sets the language of its messages; nothing when the user
+// asked for help, which is then printed.
+std::optional<Options> startCommand(std::span<const std::string> args,
+                                    std::initializer_list<std::string_view> allowed,
+                                    std::size_t positionals, std::string_view help,
+                                    std::ostream& out) {
+  Options options = parseOptions(args, allowed, positionals);
+  if (options.help) {
+    out << help;
+    return std::nullopt;
+  }
+  applyLanguage(options);
+  return options;
+}
+
 constexpr std::string_view kSolveHelp =
     "usage: lobewright-cli solve FILE|--example N [--resolution R] [--format csv|json]\n"
     "         [--lang pt|en]\n"
@@ -239,13 +254,10 @@ constexpr std::string_view kSolveHelp =
     "  --lang pt|en    language of messages (default: from the environment)\n";
 
 int solveCommand(std::span<const std::string> args, std::ostream& out) {
-  const Options options =
-      parseOptions(args, {"--example", "--resolution", "--format", "--lang"}, 1);
-  if (options.help) {
-    out << kSolveHelp;
-    return 0;
-  }
-  applyLanguage(options);
+  const auto started =
+      startCommand(args, {"--example", "--resolution", "--format", "--lang"}, 1, kSolveHelp, out);
+  if (!started) return 0;
+  const Options& options = *started;
   const std::string format = formatOption(options, "csv");
   const Project project = projectFromOptions(options);
   const Solution solution = solveProject(project, resolutionFromOptions(options, project));
@@ -283,16 +295,13 @@ constexpr std::string_view kProfileHelp =
     "and surface radius of curvature (mm). Pitch columns stay empty for a flat follower.\n";
 
 int profileCommand(std::span<const std::string> args, std::ostream& out) {
-  const Options options =
-      parseOptions(args,
+  const auto started =
+      startCommand(args,
                    {"--example", "--follower", "--base-radius", "--roller-radius", "--eccentricity",
                     "--direction", "--resolution", "--format", "--lang"},
-                   1);
-  if (options.help) {
-    out << kProfileHelp;
-    return 0;
-  }
-  applyLanguage(options);
+                   1, kProfileHelp, out);
+  if (!started) return 0;
+  const Options& options = *started;
   const std::string format = formatOption(options, "json");
   Project project = projectFromOptions(options);
   if (const auto direction = options.get("--direction")) {
@@ -378,12 +387,9 @@ constexpr std::string_view kCheckHelp =
     "Reads and validates a project file; prints \"ok\" and a summary, or why it is refused.\n";
 
 int checkCommand(std::span<const std::string> args, std::ostream& out) {
-  const Options options = parseOptions(args, {"--lang"}, 1);
-  if (options.help) {
-    out << kCheckHelp;
-    return 0;
-  }
-  applyLanguage(options);
+  const auto started = startCommand(args, {"--lang"}, 1, kCheckHelp, out);
+  if (!started) return 0;
+  const Options& options = *started;
   if (options.positional.empty()) throw UsageError("a project file is needed");
   const Project project = readProjectPath(options.positional.front());
   const std::size_t segments = project.points.size() - 1;
@@ -402,12 +408,9 @@ constexpr std::string_view kExampleHelp =
     "Writes built-in example N (1 to 3) as a project file.\n";
 
 int exampleCommand(std::span<const std::string> args, std::ostream& out) {
-  const Options options = parseOptions(args, {"-o", "--lang"}, 1);
-  if (options.help) {
-    out << kExampleHelp;
-    return 0;
-  }
-  applyLanguage(options);
+  const auto started = startCommand(args, {"-o", "--lang"}, 1, kExampleHelp, out);
+  if (!started) return 0;
+  const Options& options = *started;
   if (options.positional.empty()) throw UsageError("an example number is needed");
   const Project project = exampleProject(exampleNumber(options.positional.front()));
   writeFileSafely(outputPath(options), writeProjectFile(project));
@@ -421,12 +424,9 @@ constexpr std::string_view kFormatHelp =
     "input file itself).\n";
 
 int formatCommand(std::span<const std::string> args, std::ostream& out) {
-  const Options options = parseOptions(args, {"-o", "--lang"}, 1);
-  if (options.help) {
-    out << kFormatHelp;
-    return 0;
-  }
-  applyLanguage(options);
+  const auto started = startCommand(args, {"-o", "--lang"}, 1, kFormatHelp, out);
+  if (!started) return 0;
+  const Options& options = *started;
   if (options.positional.empty()) throw UsageError("a project file is needed");
   const std::string output = outputPath(options);
   const Project project = readProjectPath(options.positional.front());

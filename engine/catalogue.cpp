@@ -160,26 +160,10 @@ constexpr PolynomialProfile<12> k11v({0, 0, 0, 0, 0, 490, -2968, 7820, -11235, 9
 constexpr PolynomialProfile<8> kBerzakD({0, 0, 0, 12.1, -25.5, 24.9, -14.7, 4.2});
 constexpr PolynomialProfile<8> kBerzakE({0, 0, 0, 5.35, 8.2, -35.74, 32.46, -9.27});
 
-Unit poly345(double u) {
-  return k345(u);
-}
-Unit poly4567(double u) {
-  return k4567(u);
-}
-Unit poly9(double u) {
-  return k9(u);
-}
-Unit poly5(double u) {
-  return k5(u);
-}
-Unit poly11s(double u) {
-  return k11s(u);
-}
-Unit poly11v(double u) {
-  return k11v(u);
-}
-Unit berzakD(double u) {
-  return kBerzakD(u);
+// A polynomial profile as a plain function, so that it can drive the return-rule templates.
+template <const auto& Profile>
+Unit polynomial(double u) {
+  return Profile(u);
 }
 
 // Pinned ends: f, f′ and f″ take fixed values outside (0, 1); f‴ always comes from the formula.
@@ -420,19 +404,19 @@ const std::array<Pair, 24> kPairs = {
     makePair<cubic2, kMirrored>("CB2-S", "CB2-D", "A", "-A"),
     makePair<cubic3, kMirrored>("CB3-S", "CB3-D"),
     makePair<poly34, kMirrored>("P34-S", "P34-D"),
-    makePair<poly345, kMirrored>("P345-S", "P345-D"),
-    makePair<poly4567, kMirrored>("P4567-S", "P4567-D"),
-    makePair<poly9, kMirrored>("P9-S", "P9-D"),
+    makePair<polynomial<k345>, kMirrored>("P345-S", "P345-D"),
+    makePair<polynomial<k4567>, kMirrored>("P4567-S", "P4567-D"),
+    makePair<polynomial<k9>, kMirrored>("P9-S", "P9-D"),
     makePair<halfExtended<trapezoidHalf>, kMirrored>("TA-S", "TA-D"),
     makePair<halfExtended<modifiedTrapezoidHalf>, kMirrored>("MTA-S", "MTA-D"),
     makePair<modifiedSine, kMirrored>("MSA-S", "MSA-D"),
     makePair<modifiedSineFirstHalf, kReversed>("MSA1-S", "MSA1-D", "0", "0", "0", "V"),
     makePair<modifiedSineSecondHalf, kReversed>("MSA2-S", "MSA2-D", "0", "0", "V", "0"),
     makePair<modifiedCycloid, kMirrored>("MC-S", "MC-D"),
-    makePair<poly5, kReversed>("P5DRRD-S", "P5DRRD-D", "0", "-A"),
-    makePair<poly11s, kMirrored>("P11S-S", "P11S-D"),
-    makePair<poly11v, kMirrored>("P11V-S", "P11V-D"),
-    makePair<berzakD, kMirrored>("P34567D-S", "P34567D-D"),
+    makePair<polynomial<k5>, kReversed>("P5DRRD-S", "P5DRRD-D", "0", "-A"),
+    makePair<polynomial<k11s>, kMirrored>("P11S-S", "P11S-D"),
+    makePair<polynomial<k11v>, kMirrored>("P11V-S", "P11V-D"),
+    makePair<polynomial<kBerzakD>, kMirrored>("P34567D-S", "P34567D-D"),
     // Not point-symmetric: its return is declared as the rise turned upside down.
     makePair<berzakE, ReturnRule::mirroredDeclared>("P34567E-S", "P34567E-D"),
     makePair<gutman, kMirrored>("G13-S", "G13-D"),
