@@ -110,10 +110,6 @@ void setCurrentLanguage(Language language) {
   gCurrentLanguage.store(language, std::memory_order_relaxed);
 }
 
-bool hasMessage(std::string_view key) {
-  return findMessage(key) != nullptr;
-}
-
 std::string translate(std::string_view key, const MessageParams& params, Language language) {
   const Message* message = findMessage(key);
   if (message == nullptr) return std::string(key);

@@ -27,7 +27,4 @@ using MessageParams = std::vector<std::pair<std::string, std::string>>;
 std::string translate(std::string_view key, const MessageParams& params, Language language);
 std::string translate(std::string_view key, const MessageParams& params = {});
 
-// Whether the dictionaries hold the key.
-bool hasMessage(std::string_view key);
-
 }  // namespace lobewright

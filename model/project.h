@@ -109,10 +109,6 @@ void writeJson(JsonTextWriter& writer, const CustomCurveDefinition& curve);
 // Compact JSON of the record: two Projects are equal exactly when their canonical texts are.
 std::string canonicalText(const Project& project);
 
-// The list markers that stand for "a new custom law of this family" in curve lists.
-inline constexpr std::string_view kCustomPolynomialMarker = "CUSTOM_POLYNOMIAL";
-inline constexpr std::string_view kCustomBSplineMarker = "CUSTOM_BSPLINE";
-
 template <>
 struct EnumTexts<MatchMode> {
   static constexpr std::array values{std::pair{MatchMode::va, std::string_view("va")},

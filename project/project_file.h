@@ -14,7 +14,6 @@ namespace lobewright {
 
 inline constexpr std::string_view kProjectFormat = "oxel-cams-project";
 inline constexpr int kProjectFileVersion = 4;
-inline constexpr std::string_view kProjectExtension = "lbwp";
 // Larger files are refused before they are read.
 inline constexpr std::size_t kMaxProjectFileBytes = 1000000;
 

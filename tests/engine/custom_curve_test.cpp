@@ -91,6 +91,15 @@ TEST(GeneralPolynomial, DegreeAndCoefficients) {
       polynomial({cond(0, Derivative::s, 0.0), cond(1, Derivative::s, 10.0)}), kPi / 2);
   EXPECT_NEAR(line.definition.evaluate(0, 0, 0.7).v, 10 / (kPi / 2), 1e-12);
   EXPECT_EQ(line.definition.name(), "custom-test");
+  // The boundary summary comes from the end conditions.
+  const BuiltCustomCurve ends =
+      buildCustomCurve(polynomial({cond(0, Derivative::s, 0.0), cond(1, Derivative::s, 10.0),
+                                   cond(1, Derivative::v, -2.0)}),
+                       1);
+  EXPECT_EQ(ends.definition.endpoints().startS, "0");
+  EXPECT_EQ(ends.definition.endpoints().endS, "L");
+  EXPECT_EQ(ends.definition.endpoints().startV, "0");
+  EXPECT_EQ(ends.definition.endpoints().endV, "-V");
 }
 
 TEST(GeneralPolynomial, DefaultCurveIsThe345Law) {

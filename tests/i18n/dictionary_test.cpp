@@ -17,8 +17,6 @@ TEST(Dictionary, ReplacesEveryOccurrenceAndLeavesUnknownKeysVisible) {
   // A parameter value that itself looks like a placeholder is not expanded again.
   EXPECT_EQ(translate("unknownCurve", {{"name", "{name}"}}, Language::en), "Unknown curve: {name}");
   EXPECT_EQ(translate("noSuchKey", {}, Language::en), "noSuchKey");
-  EXPECT_FALSE(hasMessage("noSuchKey"));
-  EXPECT_TRUE(hasMessage("orderedAngles"));
 }
 
 TEST(Dictionary, CurrentLanguageStartsPortugueseAndFollowsChanges) {
