@@ -73,5 +73,3 @@ BENCHMARK(evaluateBSpline);
 
 }  // namespace
 }  // namespace lobewright
-
-BENCHMARK_MAIN();

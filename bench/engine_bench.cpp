@@ -6,8 +6,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
-
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -73,15 +71,3 @@ BENCHMARK(solveExample3)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace lobewright
-
-int main(int argc, char** argv) {
-  // A running program keeps its heap between solves. Without this, glibc hands the freed
-  // solution back to the system after every iteration and the next one pays a page fault for
-  // each of its pages, which measures the allocator's trimming policy rather than the engine.
-  mallopt(M_TRIM_THRESHOLD, 256 << 20);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

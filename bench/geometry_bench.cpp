@@ -32,5 +32,3 @@ BENCHMARK(flatProfile)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace lobewright
-
-BENCHMARK_MAIN();

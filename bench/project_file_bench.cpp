@@ -53,5 +53,3 @@ BENCHMARK(writeLargestFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lobewright
-
-BENCHMARK_MAIN();

@@ -1,5 +1,6 @@
 #include "geometry/analysis.h"
 
+#include "base/trig.h"
 #include "geometry/profile.h"
 
 #include <algorithm>
@@ -17,16 +18,18 @@ const double kTan30 = std::tan(std::numbers::pi / 6);
 // it of their bound are accepted (mm).
 constexpr double kTolerance = 1e-6;
 
-// The curvature denominator of the pitch curve: r² + u·(2V − s·e) − r·A with r = y0 + S.
-double curvatureDenominator(double r, double u, double velocity, double acceleration, int s,
-                            double eccentricity) {
-  return r * r + u * (2 * velocity - s * eccentricity) - r * acceleration;
-}
-
-// (r² + u²)^(3/2), without the cost of pow.
-double cubedLength(double r, double u) {
+// Radius of curvature of the pitch curve at a sample with r = y0 + S and u = V − s·e:
+// (r² + u²)^(3/2) / (r² + u·(2V − s·e) − r·A), ±infinity where the denominator is within the
+// tolerance of zero (a straight stretch).
+double curvatureRadius(double r, double u, double velocity, double acceleration, int s,
+                       double eccentricity) {
+  const double d = r * r + u * (2 * velocity - s * eccentricity) - r * acceleration;
+  if (std::fabs(d) <= kTolerance) {
+    return d < 0 ? -std::numeric_limits<double>::infinity()
+                 : std::numeric_limits<double>::infinity();
+  }
   const double squared = r * r + u * u;
-  return squared * std::sqrt(squared);
+  return squared * std::sqrt(squared) / d;
 }
 
 }  // namespace
@@ -37,8 +40,8 @@ double effectiveVelocity(double velocity, double eccentricity, RotationDirection
 
 double signedPressureAngle(double velocity, double displacement, double initialDistance,
                            double eccentricity, RotationDirection direction) {
-  return directionSign(direction) * std::atan2(effectiveVelocity(velocity, eccentricity, direction),
-                                               initialDistance + displacement);
+  return directionSign(direction) * atan2Fast(effectiveVelocity(velocity, eccentricity, direction),
+                                              initialDistance + displacement);
 }
 
 double minimumPitchRadius(const Solution& solution, double eccentricity,
@@ -55,33 +58,37 @@ double pitchCurvatureRadius(double displacement, double velocity, double acceler
                             double initialDistance, double eccentricity,
                             RotationDirection direction) {
   const int s = directionSign(direction);
-  const double r = initialDistance + displacement;
-  const double u = velocity - s * eccentricity;
-  const double d = curvatureDenominator(r, u, velocity, acceleration, s, eccentricity);
-  if (std::fabs(d) <= kTolerance) {
-    return d < 0 ? -std::numeric_limits<double>::infinity()
-                 : std::numeric_limits<double>::infinity();
+  return curvatureRadius(initialDistance + displacement, velocity - s * eccentricity, velocity,
+                         acceleration, s, eccentricity);
+}
+
+PitchCurvature pitchCurvature(const Solution& solution, double initialDistance, double eccentricity,
+                              RotationDirection direction) {
+  const int s = directionSign(direction);
+  PitchCurvature curvature{std::vector<double>(solution.S.size()),
+                           std::numeric_limits<double>::quiet_NaN()};
+  for (std::size_t i = 0; i < solution.S.size(); ++i) {
+    const double radius =
+        curvatureRadius(initialDistance + solution.S[i], solution.V[i] - s * eccentricity,
+                        solution.V[i], solution.A[i], s, eccentricity);
+    curvature.radii[i] = radius;
+    // Convex where the denominator exceeds the tolerance: a finite radius of positive sign
+    // (a zero-length pitch vector gives +0 there and −0 where concave).
+    if (std::isfinite(radius) && !std::signbit(radius) && !(radius >= curvature.minimumConvex)) {
+      curvature.minimumConvex = radius;
+    }
   }
-  return cubedLength(r, u) / d;
+  return curvature;
 }
 
 double minimumPitchCurvatureRadius(const Solution& solution, double pitchRadius,
                                    double eccentricity, RotationDirection direction) {
-  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-  if (pitchRadius < std::fabs(eccentricity) - kTolerance) return kNaN;
-  const int s = directionSign(direction);
-  const double y =
-      std::sqrt(std::max(0.0, pitchRadius * pitchRadius - eccentricity * eccentricity));
-  double smallest = kNaN;
-  for (std::size_t i = 0; i < solution.S.size(); ++i) {
-    const double r = y + solution.S[i];
-    const double u = solution.V[i] - s * eccentricity;
-    const double d = curvatureDenominator(r, u, solution.V[i], solution.A[i], s, eccentricity);
-    if (!(d > kTolerance)) continue;  // concave, straight or nearly so
-    const double radius = cubedLength(r, u) / d;
-    if (std::isnan(smallest) || radius < smallest) smallest = radius;
+  if (pitchRadius < std::fabs(eccentricity) - kTolerance) {
+    return std::numeric_limits<double>::quiet_NaN();
   }
-  return smallest;
+  const double initialDistance =
+      std::sqrt(std::max(0.0, pitchRadius * pitchRadius - eccentricity * eccentricity));
+  return pitchCurvature(solution, initialDistance, eccentricity, direction).minimumConvex;
 }
 
 }  // namespace lobewright

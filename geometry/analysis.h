@@ -29,4 +29,13 @@ double pitchCurvatureRadius(double displacement, double velocity, double acceler
 double minimumPitchCurvatureRadius(const Solution& solution, double pitchRadius,
                                    double eccentricity, RotationDirection direction);
 
+// Every sample's pitchCurvatureRadius for the roller centre at initialDistance when S = 0, with
+// the smallest convex one (NaN when none is convex), in one pass.
+struct PitchCurvature {
+  std::vector<double> radii;
+  double minimumConvex = 0;
+};
+PitchCurvature pitchCurvature(const Solution& solution, double initialDistance, double eccentricity,
+                              RotationDirection direction);
+
 }  // namespace lobewright

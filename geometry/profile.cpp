@@ -1,5 +1,6 @@
 #include "geometry/profile.h"
 
+#include "base/trig.h"
 #include "engine/errors.h"
 #include "geometry/analysis.h"
 #include "i18n/number_text.h"
@@ -13,7 +14,6 @@ namespace lobewright {
 
 namespace {
 
-constexpr double kDegree = std::numbers::pi / 180;
 // Radii within this of their recommended bound are accepted without a warning (mm).
 constexpr double kTolerance = 1e-6;
 
@@ -26,6 +26,25 @@ bool given(std::optional<double> value) {
   return value && std::isfinite(*value);
 }
 
+// The point (x, y) of the cam's frame at angle 0, turned with the cam.
+PlanePoint turned(double x, double y, SinCos turn) {
+  return {x * turn.cos - y * turn.sin, x * turn.sin + y * turn.cos};
+}
+
+SinCos turnOfRadians(double angle) {
+  return {std::sin(angle), std::cos(angle)};
+}
+
+// The largest of value(i) for i < count, and at least 0. Out of line on purpose: inlined into
+// the synthesis functions, GCC kept the running maximum in memory (x86-64 has no callee-saved
+// SSE registers and those functions call out later), so every step waited for a store.
+template <class Value>
+[[gnu::noinline]] double largestFromZero(std::size_t count, Value value) {
+  double largest = 0;
+  for (std::size_t i = 0; i < count; ++i) largest = std::max(largest, value(i));
+  return largest;
+}
+
 }  // namespace
 
 int directionSign(RotationDirection direction) {
@@ -35,24 +54,19 @@ int directionSign(RotationDirection direction) {
 PlanePoint flatContactPoint(double angle, double radius, double velocity,
                             RotationDirection direction) {
   const int s = directionSign(direction);
-  const double a = s * angle;
-  const double c = std::cos(a), n = std::sin(a);
-  return {radius * c - s * velocity * n, radius * n + s * velocity * c};
+  return turned(radius, s * velocity, turnOfRadians(s * angle));
 }
 
 PlanePoint rollerCenterPoint(double angle, double radius, double offset,
                              RotationDirection direction) {
-  const double a = directionSign(direction) * angle;
-  const double c = std::cos(a), n = std::sin(a);
-  return {radius * c - offset * n, radius * n + offset * c};
+  return turned(radius, offset, turnOfRadians(directionSign(direction) * angle));
 }
 
 FollowerLengths followerFaceLengths(const std::vector<double>& velocities, bool symmetric) {
-  double positive = 0, negative = 0;
-  for (const double v : velocities) {
-    positive = std::max(positive, v);
-    negative = std::max(negative, -v);
-  }
+  double positive =
+      largestFromZero(velocities.size(), [&](std::size_t i) { return velocities[i]; });
+  double negative =
+      largestFromZero(velocities.size(), [&](std::size_t i) { return -velocities[i]; });
   if (symmetric) positive = negative = std::max(positive, negative);
   return {positive, negative, positive + negative};
 }
@@ -68,18 +82,20 @@ Profile flatFollowerProfile(const Solution& solution, std::optional<double> base
   Profile profile;
   // The contour's radius of curvature is base radius + S + A: the smallest base radius that keeps
   // it from falling below zero avoids sharp points and undercut.
-  double minimum = 0;
-  for (std::size_t i = 0; i < solution.S.size(); ++i) {
-    minimum = std::max(minimum, -solution.S[i] - solution.A[i]);
-  }
+  const double minimum = largestFromZero(
+      solution.S.size(), [&](std::size_t i) { return -solution.S[i] - solution.A[i]; });
   const double radius = given(baseRadius) ? *baseRadius : minimum;
   if (given(baseRadius) && *baseRadius < minimum - kTolerance) {
     profile.warnings.push_back(warning("baseRadiusWarning", minimum, language));
   }
-  profile.points.reserve(solution.theta.size());
-  for (std::size_t i = 0; i < solution.theta.size(); ++i) {
-    profile.points.push_back(flatContactPoint(solution.theta[i] * kDegree, radius + solution.S[i],
-                                              solution.V[i], direction));
+  const int s = directionSign(direction);
+  const std::size_t count = solution.theta.size();
+  std::vector<double> sines(count), cosines(count);
+  sinCosDegrees(solution.theta, sines, cosines);
+  profile.points.resize(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    profile.points[i] =
+        turned(radius + solution.S[i], s * solution.V[i], {s * sines[i], cosines[i]});
   }
   const FollowerLengths face = followerFaceLengths(solution.V, symmetric);
   const FollowerLengths oriented =
@@ -108,17 +124,22 @@ Profile rollerFollowerProfile(const Solution& solution, std::optional<double> pi
   if (given(pitchRadius) && pitch < minimumPitch - kTolerance) {
     profile.warnings.push_back(warning("primitiveRadiusWarning", minimumPitch, language));
   }
+  // Distances of the roller centre along the axis (r) and effective velocities (u), then the
+  // pressure angles s·atan2(u, r) in one batch.
   const std::size_t count = solution.theta.size();
-  profile.pressureAngles.reserve(count);
-  double largestAngle = 0;
+  std::vector<double> distances(count), velocities(count);
   for (std::size_t i = 0; i < count; ++i) {
-    const double angle = signedPressureAngle(solution.V[i], solution.S[i], y0, e, direction) * 180 /
-                         std::numbers::pi;
-    profile.pressureAngles.push_back(angle);
-    largestAngle = std::max(largestAngle, std::fabs(angle));
+    distances[i] = y0 + solution.S[i];
+    velocities[i] = solution.V[i] - s * e;
   }
+  profile.pressureAngles.resize(count);
+  atan2Fast(velocities, distances, profile.pressureAngles);
+  for (double& angle : profile.pressureAngles) angle = s * angle * (180 / std::numbers::pi);
+  const double largestAngle =
+      largestFromZero(count, [&](std::size_t i) { return std::fabs(profile.pressureAngles[i]); });
 
-  double curvature = minimumPitchCurvatureRadius(solution, pitch, e, direction);
+  PitchCurvature pitchCurvatures = pitchCurvature(solution, y0, e, direction);
+  double curvature = pitchCurvatures.minimumConvex;
   if (!std::isfinite(curvature)) {
     curvature = minimumPitchCurvatureRadius(solution, std::max(minimumPitch, pitch), e, direction);
   }
@@ -135,32 +156,29 @@ Profile rollerFollowerProfile(const Solution& solution, std::optional<double> pi
     }
   }
 
-  std::vector<PlanePoint> pitchPoints;
-  pitchPoints.reserve(count);
-  profile.points.reserve(count);
-  std::vector<double> pitchRadii, surfaceRadii;
-  pitchRadii.reserve(count);
-  surfaceRadii.reserve(count);
+  std::vector<PlanePoint> pitchPoints(count);
+  profile.points.resize(count);
+  std::vector<double> sines(count), cosines(count);
+  sinCosDegrees(solution.theta, sines, cosines);
   for (std::size_t i = 0; i < count; ++i) {
-    const double r = y0 + solution.S[i];
-    const double u = solution.V[i] - s * e;
+    const double r = distances[i], u = velocities[i];
     // The roller centre is (r, e) turned by a = s·θ. The contact lies R_r from it along the
     // common normal, towards the cam: the normal is (r, −s·u)/|(r, u)| turned by a, that is the
     // direction s·θ minus the signed pressure angle.
-    const double a = s * solution.theta[i] * kDegree;
-    const double c = std::cos(a), n = std::sin(a);
-    const PlanePoint centre{r * c - e * n, r * n + e * c};
-    pitchPoints.push_back(centre);
-    const double length = std::sqrt(r * r + u * u);
+    const SinCos turn{s * sines[i], cosines[i]};
+    const PlanePoint centre = turned(r, e, turn);
+    pitchPoints[i] = centre;
+    const double squared = r * r + u * u;
     // With the roller centre on the cam centre and no effective velocity the normal is the
     // follower's axis (the pressure angle is atan2(0, 0) = 0).
-    const double nx = length > 0 ? r / length : 1, ny = length > 0 ? -s * u / length : 0;
-    profile.points.push_back(
-        {centre.x - roller * (nx * c - ny * n), centre.y - roller * (nx * n + ny * c)});
-    const double radius =
-        pitchCurvatureRadius(solution.S[i], solution.V[i], solution.A[i], y0, e, direction);
-    pitchRadii.push_back(radius);
-    surfaceRadii.push_back(std::isfinite(radius) ? radius - roller : radius);
+    const double scale = squared > 0 ? 1 / std::sqrt(squared) : 0;
+    const double nx = squared > 0 ? r * scale : 1, ny = -s * u * scale;
+    const PlanePoint normal = turned(nx, ny, turn);
+    profile.points[i] = {centre.x - roller * normal.x, centre.y - roller * normal.y};
+  }
+  std::vector<double> surfaceRadii(pitchCurvatures.radii);
+  for (double& radius : surfaceRadii) {
+    if (std::isfinite(radius)) radius -= roller;
   }
 
   profile.pitchPoints = std::move(pitchPoints);
@@ -173,7 +191,7 @@ Profile rollerFollowerProfile(const Solution& solution, std::optional<double> pi
   profile.minimumPrimitiveRadius = minimumPitch;
   profile.maximumPressureAngle = largestAngle;
   profile.minimumCurvatureRadius = curvature;
-  profile.pitchCurvatureRadii = std::move(pitchRadii);
+  profile.pitchCurvatureRadii = std::move(pitchCurvatures.radii);
   profile.surfaceCurvatureRadii = std::move(surfaceRadii);
   return profile;
 }

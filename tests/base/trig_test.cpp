@@ -1,0 +1,121 @@
+#include "base/trig.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <numbers>
+#include <random>
+#include <stdexcept>
+#include <vector>
+
+namespace lobewright {
+namespace {
+
+// Error in units of the double spacing at the exact value (long double is the reference).
+double ulpError(double value, long double exact) {
+  const double rounded = static_cast<double>(exact);
+  const double spacing =
+      std::nextafter(std::fabs(rounded), HUGE_VAL) - std::fabs(rounded);
+  return static_cast<double>(std::fabs(static_cast<long double>(value) - exact)) / spacing;
+}
+
+TEST(TrigTest, SinCosDegreesStayWithinTwoUlpsOfTheExactValues) {
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> wide(-1000, 1000);
+  constexpr long double kPi = 3.141592653589793238462643383279502884L;
+  double worst = 0;
+  for (int i = 0; i < 200000; ++i) {
+    // Half the angles sit on the tenth-of-a-degree grid the cycle samples.
+    const double degrees = i % 2 ? wide(random) : std::round(wide(random) * 10) / 10;
+    const SinCos value = sinCosDegrees(degrees);
+    const long double radians = static_cast<long double>(degrees) * kPi / 180;
+    const long double s = std::sin(radians), c = std::cos(radians);
+    // Near a zero of sin or cos the reference itself carries the long double's rounding of the
+    // angle (1e-18 absolute), so ulps are counted only away from them.
+    worst = std::max({worst, std::fabs(s) > 0.1 ? ulpError(value.sin, s) : 0.0,
+                      std::fabs(c) > 0.1 ? ulpError(value.cos, c) : 0.0});
+    ASSERT_NEAR(value.sin, static_cast<double>(s), 1e-18 + 4e-16 * std::fabs(static_cast<double>(s))) << degrees;
+    ASSERT_NEAR(value.cos, static_cast<double>(c), 1e-18 + 4e-16 * std::fabs(static_cast<double>(c))) << degrees;
+  }
+  EXPECT_LE(worst, 2.0);
+}
+
+TEST(TrigTest, QuarterTurnsAreExact) {
+  const struct {
+    double degrees, sin, cos;
+  } cases[] = {{0, 0, 1}, {90, 1, 0}, {180, 0, -1}, {270, -1, 0}, {360, 0, 1}, {-90, -1, 0}};
+  for (const auto& c : cases) {
+    const SinCos value = sinCosDegrees(c.degrees);
+    EXPECT_EQ(value.sin, c.sin) << c.degrees;
+    EXPECT_EQ(value.cos, c.cos) << c.degrees;
+  }
+}
+
+TEST(TrigTest, Atan2StaysWithinTwoUlpsInEveryQuadrant) {
+  std::mt19937_64 random(11);
+  std::uniform_real_distribution<double> unit(-1, 1);
+  std::uniform_int_distribution<int> exponent(-30, 30);
+  double worst = 0;
+  for (int i = 0; i < 200000; ++i) {
+    const double y = std::ldexp(unit(random), exponent(random));
+    const double x = std::ldexp(unit(random), exponent(random));
+    const long double exact =
+        std::atan2(static_cast<long double>(y), static_cast<long double>(x));
+    worst = std::max(worst, ulpError(atan2Fast(y, x), exact));
+  }
+  EXPECT_LE(worst, 2.0);
+}
+
+TEST(TrigTest, Atan2KeepsTheLibraryResultsForSpecialValues) {
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  const double values[] = {0.0, -0.0, 1.0, -1.0, inf, -inf, 1e-310, -1e-310};
+  for (const double y : values) {
+    for (const double x : values) {
+      const double expected = std::atan2(y, x), actual = atan2Fast(y, x);
+      EXPECT_EQ(actual, expected) << y << ", " << x;
+      EXPECT_EQ(std::signbit(actual), std::signbit(expected)) << y << ", " << x;
+    }
+  }
+  EXPECT_TRUE(std::isnan(atan2Fast(std::nan(""), 1.0)));
+  EXPECT_TRUE(std::isnan(atan2Fast(1.0, std::nan(""))));
+}
+
+// The batch forms must give the scalar forms' results bit for bit, in full blocks of four, in
+// blocks holding a special value and in the tail.
+TEST(TrigTest, BatchFormsMatchTheScalarFormsExactly) {
+  std::mt19937_64 random(3);
+  std::uniform_real_distribution<double> wide(-720, 720);
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  std::vector<double> a(1003), b(1003);
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    a[i] = i % 3 ? wide(random) : std::round(wide(random)) / 2;
+    b[i] = wide(random);
+  }
+  a[5] = inf;
+  a[9] = std::nan("");
+  a[13] = 2e15;
+  b[17] = 0;
+  a[17] = -0.0;
+  b[21] = -inf;
+  std::vector<double> sines(a.size()), cosines(a.size()), angles(a.size());
+  sinCosDegrees(a, sines, cosines);
+  atan2Fast(a, b, angles);
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const SinCos expected = sinCosDegrees(a[i]);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(sines[i]), std::bit_cast<std::uint64_t>(expected.sin))
+        << a[i];
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(cosines[i]), std::bit_cast<std::uint64_t>(expected.cos))
+        << a[i];
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(angles[i]),
+              std::bit_cast<std::uint64_t>(atan2Fast(a[i], b[i])))
+        << a[i] << ", " << b[i];
+  }
+  EXPECT_THROW(sinCosDegrees(a, sines, std::span<double>(cosines).first(3)),
+               std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace lobewright
