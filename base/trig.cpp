@@ -6,7 +6,6 @@
 
 #include "base/trig.h"
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -33,12 +32,17 @@ constexpr std::int64_t kSignBit = std::numeric_limits<std::int64_t>::min();
   std::memcpy(to, &value, sizeof value);
 }
 
+// Reinterpreting through memcpy: std::bit_cast of vector types confuses UBSan at -O0.
 [[gnu::always_inline]] inline V4i bits(V4d value) {
-  return std::bit_cast<V4i>(value);
+  V4i result;
+  std::memcpy(&result, &value, sizeof result);
+  return result;
 }
 
 [[gnu::always_inline]] inline V4d fromBits(V4i value) {
-  return std::bit_cast<V4d>(value);
+  V4d result;
+  std::memcpy(&result, &value, sizeof result);
+  return result;
 }
 
 // mask lanes are all ones or all zeros, as comparisons give them.
@@ -70,8 +74,8 @@ void sinCosDegrees(std::span<const double> degrees, std::span<double> sines,
   std::size_t i = 0;
   for (; i + kLanes <= degrees.size(); i += kLanes) {
     const V4d angle = load(&degrees[i]);
-    const V4i inRange = (angle < detail::kLargestReducedDegrees) &
-                        (angle > -detail::kLargestReducedDegrees);
+    const V4i inRange =
+        (angle < detail::kLargestReducedDegrees) & (angle > -detail::kLargestReducedDegrees);
     if ((inRange[0] & inRange[1] & inRange[2] & inRange[3]) == 0) {  // rare: lane by lane
       for (std::size_t lane = i; lane < i + kLanes; ++lane) {
         const SinCos value = sinCosDegrees(degrees[lane]);
@@ -108,7 +112,8 @@ void atan2Fast(std::span<const double> y, std::span<const double> x, std::span<d
     const V4d ay = fromBits(bits(vy) & ~kSignBit), ax = fromBits(bits(vx) & ~kSignBit);
     const V4i ordinary = (ax < HUGE_VAL) & (ay < HUGE_VAL) & ((ax != 0) | (ay != 0));
     if ((ordinary[0] & ordinary[1] & ordinary[2] & ordinary[3]) == 0) {  // rare: lane by lane
-      for (std::size_t lane = i; lane < i + kLanes; ++lane) angles[lane] = atan2Fast(y[lane], x[lane]);
+      for (std::size_t lane = i; lane < i + kLanes; ++lane)
+        angles[lane] = atan2Fast(y[lane], x[lane]);
       continue;
     }
     const V4i steep = ay > ax;

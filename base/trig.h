@@ -46,8 +46,8 @@ template <class T>
 template <class T>
 [[gnu::always_inline]] inline T atanKernel(T u) {
   const T w = u * u, w2 = w * w;
-  const T p = (1.0 / 3 - w * (1.0 / 5)) + w2 * ((1.0 / 7 - w * (1.0 / 9)) +
-                                                 w2 * (1.0 / 11 - w * (1.0 / 13)));
+  const T p = (1.0 / 3 - w * (1.0 / 5)) +
+              w2 * ((1.0 / 7 - w * (1.0 / 9)) + w2 * (1.0 / 11 - w * (1.0 / 13)));
   return u - u * w * p;
 }
 
@@ -80,10 +80,14 @@ inline SinCos sinCosDegrees(double degrees) {
   const double x = (degrees - quarters * 90) * (std::numbers::pi / 180);  // exact difference
   const double s = detail::sinKernel(x), c = detail::cosKernel(x);
   switch (static_cast<long long>(quarters) & 3) {
-    case 0: return {s, c};
-    case 1: return {c, -s};
-    case 2: return {-s, -c};
-    default: return {-c, s};
+    case 0:
+      return {s, c};
+    case 1:
+      return {c, -s};
+    case 2:
+      return {-s, -c};
+    default:
+      return {-c, s};
   }
 }
 

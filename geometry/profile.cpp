@@ -35,14 +35,22 @@ SinCos turnOfRadians(double angle) {
   return {std::sin(angle), std::cos(angle)};
 }
 
-// The largest of value(i) for i < count, and at least 0. Out of line on purpose: inlined into
-// the synthesis functions, GCC kept the running maximum in memory (x86-64 has no callee-saved
-// SSE registers and those functions call out later), so every step waited for a store.
+// The largest of value(i) for i < count, and at least 0 (a NaN value is passed over). Four
+// running maxima let neighbouring steps overlap instead of each waiting for the one before. Out
+// of line on purpose: inlined into the synthesis functions, GCC kept the running maxima in
+// memory (x86-64 has no callee-saved SSE registers and those functions call out later).
 template <class Value>
 [[gnu::noinline]] double largestFromZero(std::size_t count, Value value) {
-  double largest = 0;
-  for (std::size_t i = 0; i < count; ++i) largest = std::max(largest, value(i));
-  return largest;
+  double a = 0, b = 0, c = 0, d = 0;
+  std::size_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    a = std::max(a, value(i));
+    b = std::max(b, value(i + 1));
+    c = std::max(c, value(i + 2));
+    d = std::max(d, value(i + 3));
+  }
+  for (; i < count; ++i) a = std::max(a, value(i));
+  return std::max(std::max(a, b), std::max(c, d));
 }
 
 }  // namespace

@@ -17,8 +17,7 @@ namespace {
 // Error in units of the double spacing at the exact value (long double is the reference).
 double ulpError(double value, long double exact) {
   const double rounded = static_cast<double>(exact);
-  const double spacing =
-      std::nextafter(std::fabs(rounded), HUGE_VAL) - std::fabs(rounded);
+  const double spacing = std::nextafter(std::fabs(rounded), HUGE_VAL) - std::fabs(rounded);
   return static_cast<double>(std::fabs(static_cast<long double>(value) - exact)) / spacing;
 }
 
@@ -37,8 +36,12 @@ TEST(TrigTest, SinCosDegreesStayWithinTwoUlpsOfTheExactValues) {
     // angle (1e-18 absolute), so ulps are counted only away from them.
     worst = std::max({worst, std::fabs(s) > 0.1 ? ulpError(value.sin, s) : 0.0,
                       std::fabs(c) > 0.1 ? ulpError(value.cos, c) : 0.0});
-    ASSERT_NEAR(value.sin, static_cast<double>(s), 1e-18 + 4e-16 * std::fabs(static_cast<double>(s))) << degrees;
-    ASSERT_NEAR(value.cos, static_cast<double>(c), 1e-18 + 4e-16 * std::fabs(static_cast<double>(c))) << degrees;
+    ASSERT_NEAR(value.sin, static_cast<double>(s),
+                1e-18 + 4e-16 * std::fabs(static_cast<double>(s)))
+        << degrees;
+    ASSERT_NEAR(value.cos, static_cast<double>(c),
+                1e-18 + 4e-16 * std::fabs(static_cast<double>(c)))
+        << degrees;
   }
   EXPECT_LE(worst, 2.0);
 }
@@ -62,8 +65,7 @@ TEST(TrigTest, Atan2StaysWithinTwoUlpsInEveryQuadrant) {
   for (int i = 0; i < 200000; ++i) {
     const double y = std::ldexp(unit(random), exponent(random));
     const double x = std::ldexp(unit(random), exponent(random));
-    const long double exact =
-        std::atan2(static_cast<long double>(y), static_cast<long double>(x));
+    const long double exact = std::atan2(static_cast<long double>(y), static_cast<long double>(x));
     worst = std::max(worst, ulpError(atan2Fast(y, x), exact));
   }
   EXPECT_LE(worst, 2.0);
@@ -113,8 +115,7 @@ TEST(TrigTest, BatchFormsMatchTheScalarFormsExactly) {
               std::bit_cast<std::uint64_t>(atan2Fast(a[i], b[i])))
         << a[i] << ", " << b[i];
   }
-  EXPECT_THROW(sinCosDegrees(a, sines, std::span<double>(cosines).first(3)),
-               std::invalid_argument);
+  EXPECT_THROW(sinCosDegrees(a, sines, std::span<double>(cosines).first(3)), std::invalid_argument);
 }
 
 }  // namespace
