@@ -1,8 +1,6 @@
 // The lane helpers below pass vectors by value; they are always inlined, so the note that such
 // arguments would be passed differently with and without AVX does not concern them.
-#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wpsabi"
-#endif
 
 #include "base/trig.h"
 

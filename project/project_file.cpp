@@ -1,10 +1,9 @@
 #include "project/project_file.h"
 
+#include "base/json_reader.h"
 #include "base/json_writer.h"
 #include "engine/catalogue.h"
 #include "i18n/dictionary.h"
-
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -14,8 +13,6 @@
 namespace lobewright {
 
 namespace {
-
-using Json = nlohmann::json;
 
 // Raised by the checks below; the reader turns it into the `invalid` failure.
 struct InvalidProject {};
@@ -48,72 +45,68 @@ std::size_t utf16Length(std::string_view text) {
   return units;
 }
 
-const Json* field(const Json& record, const char* key) {
-  const auto it = record.find(key);
-  return it == record.end() ? nullptr : &*it;
+std::optional<JsonView> field(JsonView record, std::string_view key) {
+  return record.find(key);
 }
 
-double finiteNumber(const Json& value) {
-  require(value.is_number());
-  const double number = value.get<double>();
-  require(std::isfinite(number));
-  return number;
+double finiteNumber(JsonView value) {
+  require(value.isNumber());
+  return value.number();  // the parser holds only finite numbers
 }
 
 // An integer by value: 2.0 counts as 2.
-int integer(const Json& value, int lowest, int highest) {
+int integer(JsonView value, int lowest, int highest) {
   const double number = finiteNumber(value);
   require(number == std::floor(number) && number >= lowest && number <= highest);
   return static_cast<int>(number);
 }
 
-std::string text(const Json& value, std::size_t maxLength) {
-  require(value.is_string());
-  const std::string& s = value.get_ref<const std::string&>();
-  require(utf16Length(s) <= maxLength);
-  return s;
+std::string text(JsonView value, std::size_t maxLength) {
+  require(value.isString());
+  require(utf16Length(value.string()) <= maxLength);
+  return std::string(value.string());
 }
 
 template <class E>
-E choice(const Json& value) {
-  require(value.is_string());
-  const auto parsed = parseEnum<E>(value.get_ref<const std::string&>());
+E choice(JsonView value) {
+  require(value.isString());
+  const auto parsed = parseEnum<E>(value.string());
   require(parsed.has_value());
   return *parsed;
 }
 
 // A field that falls back to a default when absent.
 template <class E>
-E choiceOr(const Json& record, const char* key, E fallback) {
-  const Json* value = field(record, key);
+E choiceOr(JsonView record, std::string_view key, E fallback) {
+  const auto value = field(record, key);
   return value ? choice<E>(*value) : fallback;
 }
 
-bool boolean(const Json& value) {
-  require(value.is_boolean());
-  return value.get<bool>();
+bool boolean(JsonView value) {
+  require(value.isBoolean());
+  return value.boolean();
 }
 
-const Json& required(const Json& record, const char* key) {
-  const Json* value = field(record, key);
-  require(value != nullptr);
+JsonView required(JsonView record, std::string_view key) {
+  const auto value = field(record, key);
+  require(value.has_value());
   return *value;
 }
 
-std::optional<Nullable<double>> pointCondition(const Json& point, const char* key) {
-  const Json* value = field(point, key);
-  if (value == nullptr) return std::nullopt;
-  if (value->is_null()) return Nullable<double>();
+std::optional<Nullable<double>> pointCondition(JsonView point, std::string_view key) {
+  const auto value = field(point, key);
+  if (!value) return std::nullopt;
+  if (value->isNull()) return Nullable<double>();
   return Nullable<double>(finiteNumber(*value));
 }
 
-std::vector<Point> readPoints(const Json& project) {
-  const Json& list = required(project, "points");
-  require(list.is_array() && list.size() >= 2);
+std::vector<Point> readPoints(JsonView project) {
+  const JsonView list = required(project, "points");
+  require(list.isArray() && list.size() >= 2);
   std::vector<Point> points;
   points.reserve(list.size());
-  for (const Json& item : list) {
-    require(item.is_object());
+  for (const JsonView item : list) {
+    require(item.isObject());
     Point point;
     point.x = finiteNumber(required(item, "x"));
     point.y = finiteNumber(required(item, "y"));
@@ -129,20 +122,20 @@ std::vector<Point> readPoints(const Json& project) {
   return points;
 }
 
-CurveCondition readCondition(const Json& item) {
-  require(item.is_object());
+CurveCondition readCondition(JsonView item) {
+  require(item.isObject());
   CurveCondition condition;
   condition.id = text(required(item, "id"), kMaxConditionIdLength);
   condition.position = finiteNumber(required(item, "position"));
   require(condition.position >= 0 && condition.position <= 1);
   condition.derivative = choice<Derivative>(required(item, "derivative"));
-  const Json& value = required(item, "value");  // absent fails; null is a blank to fill
-  if (!value.is_null()) condition.value = finiteNumber(value);
+  const JsonView value = required(item, "value");  // absent fails; null is a blank to fill
+  if (!value.isNull()) condition.value = finiteNumber(value);
   return condition;
 }
 
-CustomCurveDefinition readCustomCurve(const Json& item) {
-  require(item.is_object());
+CustomCurveDefinition readCustomCurve(JsonView item) {
+  require(item.isObject());
   CustomCurveDefinition curve;
   curve.id = text(required(item, "id"), kMaxCurveIdLength);
   require(curve.id.starts_with("custom-"));
@@ -150,29 +143,29 @@ CustomCurveDefinition readCustomCurve(const Json& item) {
   const bool polynomial = curve.family == CurveFamily::generalPolynomial;
   const auto mode = choiceOr(item, "polynomialMode", PolynomialMode::automatic);
   if (polynomial) curve.polynomialMode = mode;
-  if (const Json* label = field(item, "label")) curve.label = text(*label, kMaxLabelLength);
+  if (const auto label = field(item, "label")) curve.label = text(*label, kMaxLabelLength);
 
-  const Json& conditions = required(item, "conditions");
-  require(conditions.is_array() && conditions.size() >= 2 && conditions.size() <= 20);
+  const JsonView conditions = required(item, "conditions");
+  require(conditions.isArray() && conditions.size() >= 2 && conditions.size() <= 20);
   std::set<std::string> conditionIds;
-  for (const Json& c : conditions) {
+  for (const JsonView c : conditions) {
     curve.conditions.push_back(readCondition(c));
     require(conditionIds.insert(curve.conditions.back().id).second);
   }
-  if (const Json* degree = field(item, "degree"))
+  if (const auto degree = field(item, "degree"))
     curve.degree = integer(*degree, 1, polynomial ? 19 : 11);
-  if (const Json* count = field(item, "controlPointCount"))
+  if (const auto count = field(item, "controlPointCount"))
     curve.controlPointCount = integer(*count, 2, 24);
   const auto knotMode = choiceOr(item, "bSplineKnotMode", KnotMode::uniform);
-  if (const Json* solution = field(item, "bSplineSolutionMode")) {
+  if (const auto solution = field(item, "bSplineSolutionMode")) {
     // An older setting: still checked, no longer kept.
-    require(solution->is_string() && (*solution == "norton" || *solution == "smooth"));
+    require(solution->string() == "norton" || solution->string() == "smooth");
   }
   std::optional<std::vector<double>> knots;
-  if (const Json* list = field(item, "bSplineInteriorKnots")) {
-    require(list->is_array() && list->size() <= kMaxInteriorKnots);
+  if (const auto list = field(item, "bSplineInteriorKnots")) {
+    require(list->isArray() && list->size() <= kMaxInteriorKnots);
     knots.emplace();
-    for (const Json& k : *list) {
+    for (const JsonView k : *list) {
       const double knot = finiteNumber(k);
       require(knot > 0 && knot < 1 && (knots->empty() || knot >= knots->back()));
       knots->push_back(knot);
@@ -189,45 +182,46 @@ CustomCurveDefinition readCustomCurve(const Json& item) {
   return curve;
 }
 
-std::vector<CustomCurveDefinition> readCustomCurves(const Json& project) {
-  const Json* list = field(project, "customCurves");
-  if (list == nullptr) return {};
-  require(list->is_array() && list->size() <= kMaxCustomCurves);
+std::vector<CustomCurveDefinition> readCustomCurves(JsonView project) {
+  const auto list = field(project, "customCurves");
+  if (!list) return {};
+  require(list->isArray() && list->size() <= kMaxCustomCurves);
   std::vector<CustomCurveDefinition> curves;
   std::set<std::string> ids;
-  for (const Json& item : *list) {
+  for (const JsonView item : *list) {
     curves.push_back(readCustomCurve(item));
     require(ids.insert(curves.back().id).second);
   }
   return curves;
 }
 
-std::vector<std::string> readSelectedCurves(const Json& project, std::size_t segments,
+std::vector<std::string> readSelectedCurves(JsonView project, std::size_t segments,
                                             const std::vector<CustomCurveDefinition>& custom) {
-  const Json& list = required(project, "selectedCurves");
-  require(list.is_array() && list.size() == segments);
+  const JsonView list = required(project, "selectedCurves");
+  require(list.isArray() && list.size() == segments);
   std::vector<std::string> curves;
-  for (const Json& item : list) {
-    require(item.is_string());
-    const std::string& code = item.get_ref<const std::string&>();
+  curves.reserve(segments);
+  for (const JsonView item : list) {
+    require(item.isString());
+    const std::string_view code = item.string();
     const bool known = code.empty() || catalogueIndex(code) >= 0 ||
                        std::any_of(custom.begin(), custom.end(),
                                    [&](const CustomCurveDefinition& c) { return c.id == code; });
     require(known);
-    curves.push_back(code);
+    curves.emplace_back(code);
   }
   return curves;
 }
 
-ProjectSettings readSettings(const Json& project) {
-  const Json& record = required(project, "settings");
-  require(record.is_object());
+ProjectSettings readSettings(JsonView project) {
+  const JsonView record = required(project, "settings");
+  require(record.isObject());
   ProjectSettings settings;
   settings.yStep = finiteNumber(required(record, "yStep"));
   settings.xStep = finiteNumber(required(record, "xStep"));
   settings.resultResolution = finiteNumber(required(record, "resultResolution"));
   require(settings.yStep >= 0 && settings.xStep >= 0 && settings.resultResolution > 0);
-  if (const Json* places = field(record, "displayDecimalPlaces")) {
+  if (const auto places = field(record, "displayDecimalPlaces")) {
     settings.displayDecimalPlaces = integer(*places, 0, 8);
   }
   settings.measurementUnit = choiceOr(record, "measurementUnit", MeasurementUnit::mm);
@@ -236,48 +230,48 @@ ProjectSettings readSettings(const Json& project) {
   settings.angleInputMode = choiceOr(record, "angleInputMode", AngleInputMode::beta);
   settings.displacementInputMode =
       choiceOr(record, "displacementInputMode", DisplacementInputMode::delta);
-  if (const Json* flag = field(record, "considerImpulsiveEvents")) {
+  if (const auto flag = field(record, "considerImpulsiveEvents")) {
     settings.considerImpulsiveEvents = boolean(*flag);
   }
-  if (const Json* flag = field(record, "symmetricFlatFollower")) {
+  if (const auto flag = field(record, "symmetricFlatFollower")) {
     settings.symmetricFlatFollower = boolean(*flag);
   }
-  if (const Json* names = field(record, "disabledCurveNames")) {
-    require(names->is_array());
+  if (const auto names = field(record, "disabledCurveNames")) {
+    require(names->isArray());
     const auto options = curveOptions();
-    for (const Json& name : *names) {
-      require(name.is_string());
-      const std::string& code = name.get_ref<const std::string&>();
+    for (const JsonView name : *names) {
+      require(name.isString());
+      const std::string_view code = name.string();
       require(std::find(options.begin(), options.end(), code) != options.end());
       require(std::find(settings.disabledCurveNames.begin(), settings.disabledCurveNames.end(),
                         code) == settings.disabledCurveNames.end());
-      settings.disabledCurveNames.push_back(code);
+      settings.disabledCurveNames.emplace_back(code);
     }
   }
   return settings;
 }
 
-CamData readCam(const Json& project) {
-  const Json& record = required(project, "cam");
-  require(record.is_object());
+CamData readCam(JsonView project) {
+  const JsonView record = required(project, "cam");
+  require(record.isObject());
   CamData cam;
   cam.follower = choice<FollowerType>(required(record, "follower"));
   cam.flatRadius = text(required(record, "flatRadius"), kMaxCamTextLength);
   cam.rollerBaseRadius.reset();
-  if (const Json* base = field(record, "rollerBaseRadius")) {
+  if (const auto base = field(record, "rollerBaseRadius")) {
     cam.rollerBaseRadius = text(*base, kMaxCamTextLength);
   }
   cam.rollerPrimitiveRadius = text(required(record, "rollerPrimitiveRadius"), kMaxCamTextLength);
   cam.rollerRadius = text(required(record, "rollerRadius"), kMaxCamTextLength);
-  if (const Json* eccentricity = field(record, "rollerEccentricity")) {
+  if (const auto eccentricity = field(record, "rollerEccentricity")) {
     cam.rollerEccentricity = text(*eccentricity, kMaxCamTextLength);
   }
   cam.rotationSpeed = text(required(record, "rotationSpeed"), kMaxCamTextLength);
   return cam;
 }
 
-Project readProject(const Json& record) {
-  require(record.is_object());
+Project readProject(JsonView record) {
+  require(record.isObject());
   Project project;
   project.points = readPoints(record);
   project.customCurves = readCustomCurves(record);
@@ -326,21 +320,21 @@ std::string writeProjectFile(const Project& project,
 
 ProjectReadResult readProjectFile(std::string_view text) {
   ProjectReadResult result;
-  // A byte-order mark is not JSON; the parser would skip it silently.
-  if (text.starts_with("\xEF\xBB\xBF")) return result;
-  const Json file = Json::parse(text, nullptr, false);
-  if (file.is_discarded() || !file.is_object()) return result;
-  const Json* format = field(file, "format");
-  if (format == nullptr || !format->is_string() || *format != kProjectFormat) return result;
-  const Json* version = field(file, "version");
-  const bool known = version != nullptr && version->is_number() &&
-                     (*version == 1 || *version == 2 || *version == 3 || *version == 4);
+  // A byte-order mark is not JSON.
+  const auto document = JsonDocument::parse(text);
+  if (!document || !document->root().isObject()) return result;
+  const JsonView file = document->root();
+  const auto format = field(file, "format");
+  if (!format || !format->isString() || format->string() != kProjectFormat) return result;
+  const auto version = field(file, "version");
+  const bool known = version && version->isNumber() && version->number() >= 1 &&
+                     version->number() <= 4 && version->number() == std::floor(version->number());
   if (!known) {
     result.failure = ProjectReadFailure::unsupported;
     return result;
   }
-  const Json* project = field(file, "project");
-  if (project == nullptr) return result;
+  const auto project = field(file, "project");
+  if (!project) return result;
   try {
     result.project = readProject(*project);
   } catch (const InvalidProject&) {
