@@ -159,9 +159,9 @@ class JsonParser {
     const std::size_t count = pending_.size() - container.firstPending;
     node.begin = static_cast<std::uint32_t>(document_.children_.size());
     node.length = static_cast<std::uint32_t>(container.object ? count / 2 : count);
-    document_.children_.insert(document_.children_.end(),
-                               pending_.begin() + static_cast<std::ptrdiff_t>(container.firstPending),
-                               pending_.end());
+    document_.children_.insert(
+        document_.children_.end(),
+        pending_.begin() + static_cast<std::ptrdiff_t>(container.firstPending), pending_.end());
     pending_.resize(container.firstPending);
   }
 

@@ -24,10 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!document) return 0;
   const nlohmann::json expected = nlohmann::json::parse(text);
   const lobewright::JsonView root = document->root();
-  const bool same = expected.is_number()  ? root.isNumber() && root.number() == expected.get<double>()
-                    : expected.is_string() ? root.isString() && root.string() == expected.get<std::string>()
-                    : expected.is_array()  ? root.isArray() && root.size() == expected.size()
-                                           : true;
+  const bool same =
+      expected.is_number()   ? root.isNumber() && root.number() == expected.get<double>()
+      : expected.is_string() ? root.isString() && root.string() == expected.get<std::string>()
+      : expected.is_array()  ? root.isArray() && root.size() == expected.size()
+                             : true;
   if (!same) {
     std::fprintf(stderr, "json reader fuzzer: values differ\n");
     std::abort();

@@ -15,9 +15,9 @@
 namespace lobewright {
 
 struct PageAddress {
-  std::string page = "index.html";  // "index.html" or "splash.html"
-  std::optional<std::string> window;  // the auxiliary kind; absent for the main window
-  std::optional<std::string> lang;    // "pt" or "en" for auxiliary windows
+  std::string page = "index.html";     // "index.html" or "splash.html"
+  std::optional<std::string> window;   // the auxiliary kind; absent for the main window
+  std::optional<std::string> lang;     // "pt" or "en" for auxiliary windows
   std::optional<std::string> version;  // the update window's version
 
   // "index.html?window=update&lang=en&version=1.6.0"; values are plain (no escaping needed:

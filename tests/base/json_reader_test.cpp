@@ -12,16 +12,21 @@ namespace {
 // nlohmann's parser is the independent judge of what is JSON and what it means.
 nlohmann::json asNlohmann(JsonView value) {
   switch (value.kind()) {
-    case JsonKind::null: return nullptr;
-    case JsonKind::boolean: return value.boolean();
-    case JsonKind::number: return value.number();
-    case JsonKind::string: return std::string(value.string());
+    case JsonKind::null:
+      return nullptr;
+    case JsonKind::boolean:
+      return value.boolean();
+    case JsonKind::number:
+      return value.number();
+    case JsonKind::string:
+      return std::string(value.string());
     case JsonKind::array: {
       nlohmann::json array = nlohmann::json::array();
       for (const JsonView item : value) array.push_back(asNlohmann(item));
       return array;
     }
-    case JsonKind::object: break;
+    case JsonKind::object:
+      break;
   }
   nlohmann::json object = nlohmann::json::object();
   for (const std::string key : {"a", "b", "é", "", "x\"y", "\xF0\x9F\x98\x80"}) {
@@ -39,8 +44,8 @@ TEST(JsonReaderTest, AcceptsAndRefusesExactlyWhatAStrictParserDoes) {
       "\"\xC3\xA9\"", "\"\xF0\x9F\x98\x80\"", R"({"x\"y": "q"})", R"({"\u00e9": 3})",
       // Refused:
       "", " ", "{", "[1,]", "{\"a\":1,}", "[1 2]", "{\"a\" 1}", "{a:1}", "01", "1.", ".5", "+1",
-      "1e", "1e+", "-", "--1", "0x10", "NaN", "Infinity", "tru", "nulls", "[1]]", "{} {}",
-      "\"abc", "\"a\nb\"", "\"\t\"", R"("\x")", R"("\u12")", R"("\u12g4")", R"("\ud83d")",
+      "1e", "1e+", "-", "--1", "0x10", "NaN", "Infinity", "tru", "nulls", "[1]]", "{} {}", "\"abc",
+      "\"a\nb\"", "\"\t\"", R"("\x")", R"("\u12")", R"("\u12g4")", R"("\ud83d")",
       R"("\ud83d\u0041")", R"("\ude00")", "\"\xC3\"", "\"\xC0\xAF\"", "\"\xED\xA0\x80\"",
       "\"\xF4\x90\x80\x80\"", "\xEF\xBB\xBF{}", "[1] // c", "/* c */ 1", "'a'", "[\"a\",]"};
   for (const std::string& text : cases) {

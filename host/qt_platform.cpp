@@ -1,0 +1,400 @@
+#include "host/qt_platform.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QSaveFile>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QUrl>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace lobewright {
+
+namespace {
+
+QString qText(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string stdText(const QString& text) {
+  return text.toStdString();
+}
+
+QString filterText(const std::vector<FileFilter>& filters) {
+  QStringList parts;
+  for (const FileFilter& filter : filters) {
+    QStringList patterns;
+    for (const std::string& extension : filter.extensions) patterns << "*." + qText(extension);
+    parts << qText(filter.name) + " (" + patterns.join(' ') + ")";
+  }
+  return parts.join(";;");
+}
+
+// Paths in the system's own form, as the pages are given them.
+std::string nativePath(const QString& path) {
+  return stdText(QDir::toNativeSeparators(path));
+}
+
+}  // namespace
+
+// A window's frame: a main window (so the main window can carry the menu bar) holding the page.
+class QtPlatform::Frame : public QMainWindow {
+ public:
+  Frame(std::string name, QtPlatform& platform, QWidget* owner)
+      : QMainWindow(owner), name_(std::move(name)), platform_(platform) {}
+
+  const std::string& name() const { return name_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override {
+    // Only the main window asks first; every other window closes as asked.
+    if (name_ == kMainWindow && platform_.listener_ &&
+        !platform_.listener_->mainWindowCloseRequested()) {
+      event->ignore();
+      return;
+    }
+    event->accept();
+  }
+
+ private:
+  std::string name_;
+  QtPlatform& platform_;
+};
+
+// A page's line to the host: commands carry the page's window name.
+class QtPlatform::Connection : public HostConnection {
+ public:
+  Connection(QtPlatform& platform, std::string window)
+      : platform_(platform), window_(std::move(window)) {}
+
+  CommandAnswer call(std::string_view command, const JsonValue& arguments) override {
+    if (platform_.listener_ == nullptr) return CommandAnswer::failure("host_unavailable");
+    return platform_.listener_->handleCommand(window_, command, arguments);
+  }
+
+ private:
+  QtPlatform& platform_;
+  std::string window_;
+};
+
+QtPlatform::QtPlatform(PageFactory& pages) : pages_(pages) {}
+
+QtPlatform::~QtPlatform() {
+  // Frames still open go first, while the connections their pages hold are alive. Owned
+  // windows go with their owner, so each deletion is looked up afresh.
+  while (!windows_.empty()) delete windows_.begin()->second.frame;
+  while (!retired_.empty()) delete retired_.front().frame;
+}
+
+void QtPlatform::setListener(PlatformListener* listener) {
+  listener_ = listener;
+}
+
+PlatformError QtPlatform::createWindow(const WindowOptions& options) {
+  if (hasWindow(options.name)) return "a window named " + options.name + " is already open";
+  QWidget* owner = ownerWidget(options.owner);
+  if (options.owner && owner == nullptr) return "the owner window " + *options.owner + " is gone";
+
+  auto* frame = new Frame(options.name, *this, owner);
+  frame->setAttribute(Qt::WA_DeleteOnClose);
+  Qt::WindowFlags flags = Qt::Window;
+  if (!options.framed) flags |= Qt::FramelessWindowHint;
+  if (options.alwaysOnTop) flags |= Qt::WindowStaysOnTopHint;
+  if (options.framed && !(options.minimizeButton && options.maximizeButton)) {
+    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    if (options.minimizeButton) flags |= Qt::WindowMinimizeButtonHint;
+    if (options.maximizeButton) flags |= Qt::WindowMaximizeButtonHint;
+  }
+  frame->setWindowFlags(flags);
+  if (options.transparent) {
+    frame->setAttribute(Qt::WA_TranslucentBackground);
+    frame->setStyleSheet("background: transparent;");
+  }
+  frame->setWindowTitle(qText(options.title));
+  if (options.resizable) {
+    frame->resize(options.width, options.height);
+    if (options.minimumWidth > 0) frame->setMinimumSize(options.minimumWidth, options.minimumHeight);
+  } else {
+    frame->setFixedSize(options.width, options.height);
+  }
+
+  Window& window = windows_[options.name];
+  window.frame = frame;
+  window.connection = std::make_unique<Connection>(*this, options.name);
+  std::unique_ptr<Page> page = pages_.createPage(options.address, *window.connection);
+  window.page = page.get();
+  frame->setCentralWidget(page.release());
+  QObject::connect(frame, &QObject::destroyed, [this, frame] { forget(frame); });
+  return std::nullopt;
+}
+
+bool QtPlatform::hasWindow(std::string_view name) const {
+  return find(name) != nullptr;
+}
+
+PlatformError QtPlatform::setWindowTitle(std::string_view name, const std::string& title) {
+  Frame* frame = find(name);
+  if (frame == nullptr) return "no window named " + std::string(name);
+  frame->setWindowTitle(qText(title));
+  return std::nullopt;
+}
+
+PlatformError QtPlatform::showWindow(std::string_view name) {
+  Frame* frame = find(name);
+  if (frame == nullptr) return "no window named " + std::string(name);
+  if (frame->isMinimized()) frame->setWindowState(frame->windowState() & ~Qt::WindowMinimized);
+  frame->show();
+  frame->raise();
+  frame->activateWindow();
+  return std::nullopt;
+}
+
+PlatformError QtPlatform::centreWindow(std::string_view name) {
+  Frame* frame = find(name);
+  if (frame == nullptr) return "no window named " + std::string(name);
+  QScreen* screen = frame->screen() ? frame->screen() : QGuiApplication::primaryScreen();
+  if (screen == nullptr) return "no screen to centre on";
+  QRect area = frame->frameGeometry();
+  area.moveCenter(screen->availableGeometry().center());
+  frame->move(area.topLeft());
+  return std::nullopt;
+}
+
+PlatformError QtPlatform::maximizeWindow(std::string_view name) {
+  Frame* frame = find(name);
+  if (frame == nullptr) return "no window named " + std::string(name);
+  // Stays hidden: the state applies when the window is shown.
+  frame->setWindowState(frame->windowState() | Qt::WindowMaximized);
+  return std::nullopt;
+}
+
+PlatformError QtPlatform::closeWindow(std::string_view name) {
+  Frame* frame = find(name);
+  if (frame == nullptr) return "no window named " + std::string(name);
+  frame->close();
+  return std::nullopt;
+}
+
+PlatformError QtPlatform::destroyWindow(std::string_view name) {
+  Frame* frame = find(name);
+  if (frame == nullptr) return "no window named " + std::string(name);
+  frame->hide();
+  // Deleted later, so that the page whose command asked for it finishes first; meanwhile the
+  // name is free again.
+  const auto it = windows_.find(name);
+  retired_.push_back(std::move(it->second));
+  windows_.erase(it);
+  frame->deleteLater();
+  return std::nullopt;
+}
+
+PlatformError QtPlatform::raiseEvent(std::string_view window, const std::string& name,
+                                     const JsonValue& detail) {
+  const auto it = windows_.find(window);
+  if (it == windows_.end()) return "no window named " + std::string(window);
+  Page* page = it->second.page;
+  // Fire and forget: the page handles the event once the current command has answered.
+  QMetaObject::invokeMethod(
+      page, [page, name, detail] { page->hostEvent(name, detail); }, Qt::QueuedConnection);
+  return std::nullopt;
+}
+
+void QtPlatform::installMenu(std::vector<MenuEntry> menus) {
+  menu_ = std::move(menus);
+  menuActions_.clear();
+  Frame* main = find(kMainWindow);
+  if (main == nullptr) return;
+  QMenuBar* bar = main->menuBar();
+  bar->clear();
+  const auto add = [this](auto& self, QMenu* parent, const MenuEntry& entry) -> void {
+    QAction* action = nullptr;
+    if (entry.kind == MenuEntryKind::separator) {
+      parent->addSeparator();
+      return;
+    }
+    if (entry.kind == MenuEntryKind::submenu) {
+      QMenu* menu = parent->addMenu(qText(entry.label));
+      for (const MenuEntry& child : entry.children) self(self, menu, child);
+      action = menu->menuAction();
+    } else {
+      action = parent->addAction(qText(entry.label));
+      QObject::connect(action, &QAction::triggered, [this, id = entry.id] {
+        if (listener_) listener_->menuClicked(id);
+      });
+    }
+    action->setEnabled(entry.enabled);
+    menuActions_[entry.id] = action;
+  };
+  for (const MenuEntry& top : *menu_) {
+    QMenu* menu = bar->addMenu(qText(top.label));
+    for (const MenuEntry& child : top.children) add(add, menu, child);
+    menu->menuAction()->setEnabled(top.enabled);
+    menuActions_[top.id] = menu->menuAction();
+  }
+}
+
+std::vector<MenuEntry>* QtPlatform::applicationMenu() {
+  // The menu lives with the main window.
+  return menu_ && hasWindow(kMainWindow) ? &*menu_ : nullptr;
+}
+
+PlatformError QtPlatform::showMenuEntry(const MenuEntry& entry) {
+  const auto it = menuActions_.find(entry.id);
+  if (it == menuActions_.end() || it->second.isNull()) {
+    return "the menu has no entry " + entry.id;
+  }
+  it->second->setText(qText(entry.label));
+  it->second->setEnabled(entry.enabled);
+  return std::nullopt;
+}
+
+std::optional<std::string> QtPlatform::saveFileDialog(const FileDialogOptions& options) {
+  const QString start = QDir(qText(options.startFolder)).filePath(qText(options.suggestedName));
+  const QString path = QFileDialog::getSaveFileName(ownerWidget(options.owner), QString(), start,
+                                                    filterText(options.filters));
+  if (path.isEmpty()) return std::nullopt;
+  return nativePath(path);
+}
+
+std::optional<std::string> QtPlatform::openFileDialog(const FileDialogOptions& options) {
+  const QString path = QFileDialog::getOpenFileName(
+      ownerWidget(options.owner), QString(), qText(options.startFolder), filterText(options.filters));
+  if (path.isEmpty()) return std::nullopt;
+  return nativePath(path);
+}
+
+QuestionAnswer QtPlatform::askYesNoCancel(const std::optional<std::string>& owner,
+                                          const std::string& title, const std::string& text) {
+  QMessageBox box(QMessageBox::NoIcon, qText(title), qText(text),
+                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, ownerWidget(owner));
+  box.setDefaultButton(QMessageBox::Yes);
+  box.setEscapeButton(QMessageBox::Cancel);
+  switch (box.exec()) {
+    case QMessageBox::Yes: return QuestionAnswer::yes;
+    case QMessageBox::No: return QuestionAnswer::no;
+    default: return QuestionAnswer::cancel;  // Cancel, Esc or the close box
+  }
+}
+
+PlatformError QtPlatform::writeFile(const std::string& path, std::string_view bytes) {
+  // Written beside the file and renamed over it once complete: a failed write never leaves a
+  // damaged or empty file where the previous one was.
+  QSaveFile file(qText(path));
+  if (!file.open(QIODevice::WriteOnly)) return stdText(file.errorString());
+  const auto size = static_cast<qint64>(bytes.size());
+  if (file.write(bytes.data(), size) != size) {
+    const std::string error = stdText(file.errorString());
+    file.cancelWriting();
+    return error;
+  }
+  if (!file.commit()) return stdText(file.errorString());
+  return std::nullopt;
+}
+
+std::optional<std::uintmax_t> QtPlatform::fileSize(const std::string& path, std::string& error) {
+  std::error_code code;
+  const std::uintmax_t size = std::filesystem::file_size(std::filesystem::u8path(path), code);
+  if (code) {
+    error = code.message();
+    return std::nullopt;
+  }
+  return size;
+}
+
+FileContent QtPlatform::readFile(const std::string& path) {
+  QFile file(qText(path));
+  if (!file.open(QIODevice::ReadOnly)) return {{}, stdText(file.errorString())};
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) return {{}, stdText(file.errorString())};
+  return {bytes.toStdString(), std::nullopt};
+}
+
+bool QtPlatform::pathExists(const std::string& path) {
+  return QFileInfo::exists(qText(path));
+}
+
+std::optional<std::string> QtPlatform::environmentVariable(const std::string& name) {
+  if (!qEnvironmentVariableIsSet(name.c_str())) return std::nullopt;
+  return stdText(qEnvironmentVariable(name.c_str()));
+}
+
+std::optional<std::string> QtPlatform::documentsFolder() {
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (folder.isEmpty()) return std::nullopt;
+  return nativePath(folder);
+}
+
+std::string QtPlatform::currentFolder() {
+  return nativePath(QDir::currentPath());
+}
+
+std::optional<std::string> QtPlatform::programFolder() {
+  const QString folder = QCoreApplication::applicationDirPath();
+  if (folder.isEmpty()) return std::nullopt;
+  return nativePath(folder);
+}
+
+std::optional<std::string> QtPlatform::resourceFolder() {
+  // The installed data folder (share/lobewright under the prefix), when there is one.
+  for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::AppDataLocation)) {
+    if (QFileInfo(folder).isDir()) return nativePath(folder);
+  }
+  return std::nullopt;
+}
+
+bool QtPlatform::openUrl(const std::string& url) {
+  return QDesktopServices::openUrl(QUrl(qText(url), QUrl::StrictMode));
+}
+
+std::optional<int> QtPlatform::openWithDefaultApplication(const std::string& path) {
+  // Qt reports only success or failure; a failure carries code 0.
+  if (QDesktopServices::openUrl(QUrl::fromLocalFile(qText(path)))) return std::nullopt;
+  return 0;
+}
+
+bool QtPlatform::requestExit(int code) {
+  if (QCoreApplication::instance() == nullptr) return false;
+  // After the current command has answered: close every window (the main window's close is now
+  // approved), then leave the event loop.
+  QTimer::singleShot(0, [code] {
+    QApplication::closeAllWindows();
+    QCoreApplication::exit(code);
+  });
+  return true;
+}
+
+void QtPlatform::terminate(int code) {
+  std::exit(code);
+}
+
+QMainWindow* QtPlatform::frame(std::string_view name) const {
+  return find(name);
+}
+
+QtPlatform::Frame* QtPlatform::find(std::string_view name) const {
+  const auto it = windows_.find(name);
+  return it == windows_.end() ? nullptr : it->second.frame;
+}
+
+QWidget* QtPlatform::ownerWidget(const std::optional<std::string>& owner) const {
+  return owner ? find(*owner) : nullptr;
+}
+
+void QtPlatform::forget(const Frame* frame) {
+  std::erase_if(windows_, [frame](const auto& entry) { return entry.second.frame == frame; });
+  std::erase_if(retired_, [frame](const Window& window) { return window.frame == frame; });
+}
+
+}  // namespace lobewright

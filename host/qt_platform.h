@@ -1,0 +1,86 @@
+// The platform of the desktop program: Qt windows, menu bar, dialogs and files.
+#pragma once
+
+#include "host/platform.h"
+
+#include <QPointer>
+
+#include <vector>
+#include <map>
+#include <memory>
+
+class QAction;
+class QMainWindow;
+
+namespace lobewright {
+
+class QtPlatform : public Platform {
+ public:
+  explicit QtPlatform(PageFactory& pages);
+  ~QtPlatform() override;
+
+  void setListener(PlatformListener* listener) override;
+
+  PlatformError createWindow(const WindowOptions& options) override;
+  bool hasWindow(std::string_view name) const override;
+  PlatformError setWindowTitle(std::string_view name, const std::string& title) override;
+  PlatformError showWindow(std::string_view name) override;
+  PlatformError centreWindow(std::string_view name) override;
+  PlatformError maximizeWindow(std::string_view name) override;
+  PlatformError closeWindow(std::string_view name) override;
+  PlatformError destroyWindow(std::string_view name) override;
+  PlatformError raiseEvent(std::string_view window, const std::string& name,
+                           const JsonValue& detail) override;
+
+  void installMenu(std::vector<MenuEntry> menus) override;
+  std::vector<MenuEntry>* applicationMenu() override;
+  PlatformError showMenuEntry(const MenuEntry& entry) override;
+
+  std::optional<std::string> saveFileDialog(const FileDialogOptions& options) override;
+  std::optional<std::string> openFileDialog(const FileDialogOptions& options) override;
+  QuestionAnswer askYesNoCancel(const std::optional<std::string>& owner, const std::string& title,
+                                const std::string& text) override;
+
+  PlatformError writeFile(const std::string& path, std::string_view bytes) override;
+  std::optional<std::uintmax_t> fileSize(const std::string& path, std::string& error) override;
+  FileContent readFile(const std::string& path) override;
+  bool pathExists(const std::string& path) override;
+
+  std::optional<std::string> environmentVariable(const std::string& name) override;
+  std::optional<std::string> documentsFolder() override;
+  std::string currentFolder() override;
+  std::optional<std::string> programFolder() override;
+  std::optional<std::string> resourceFolder() override;
+
+  bool openUrl(const std::string& url) override;
+  std::optional<int> openWithDefaultApplication(const std::string& path) override;
+
+  bool requestExit(int code) override;
+  void terminate(int code) override;
+
+  // The frame of a window, for looking at it (screenshots); null when there is none.
+  QMainWindow* frame(std::string_view name) const;
+
+ private:
+  class Frame;
+  class Connection;
+  // An entry lives exactly as long as its frame: the frame's destruction removes it.
+  struct Window {
+    Frame* frame = nullptr;
+    std::unique_ptr<Connection> connection;  // outlives the page that holds it
+    Page* page = nullptr;                    // owned by the frame
+  };
+
+  Frame* find(std::string_view name) const;
+  QWidget* ownerWidget(const std::optional<std::string>& owner) const;
+  void forget(const Frame* frame);
+
+  PageFactory& pages_;
+  PlatformListener* listener_ = nullptr;
+  std::map<std::string, Window, std::less<>> windows_;
+  std::vector<Window> retired_;  // destroyed by a command, deletion pending
+  std::optional<std::vector<MenuEntry>> menu_;
+  std::map<std::string, QPointer<QAction>, std::less<>> menuActions_;
+};
+
+}  // namespace lobewright

@@ -1,0 +1,180 @@
+// The Qt platform without a display: windows, pages, events, menu and files.
+#include "host/menu.h"
+#include "host/qt_platform.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace lobewright {
+namespace {
+
+// A page that records the events it receives and lets the test send commands.
+class RecordingPage : public Page {
+ public:
+  RecordingPage(HostConnection& host, std::vector<std::string>& log) : host_(host), log_(log) {}
+  void hostEvent(const std::string& name, const JsonValue& detail) override {
+    log_.push_back(name + " " + detail.dump());
+  }
+  HostConnection& host() { return host_; }
+
+ private:
+  HostConnection& host_;
+  std::vector<std::string>& log_;
+};
+
+class Pages : public PageFactory {
+ public:
+  std::unique_ptr<Page> createPage(const PageAddress& address, HostConnection& host) override {
+    addresses.push_back(address.text());
+    auto page = std::make_unique<RecordingPage>(host, log);
+    last = page.get();
+    return page;
+  }
+  std::vector<std::string> addresses, log;
+  RecordingPage* last = nullptr;
+};
+
+class Listener : public PlatformListener {
+ public:
+  CommandAnswer handleCommand(std::string_view window, std::string_view command,
+                              const JsonValue&) override {
+    commands.push_back(std::string(window) + ":" + std::string(command));
+    return CommandAnswer::success();
+  }
+  void menuClicked(const std::string& id) override { clicks.push_back(id); }
+  bool mainWindowCloseRequested() override {
+    ++closeRequests;
+    return allowClose;
+  }
+  std::vector<std::string> commands, clicks;
+  int closeRequests = 0;
+  bool allowClose = false;
+};
+
+WindowOptions window(const char* name, int width = 400, int height = 300) {
+  WindowOptions options;
+  options.name = name;
+  options.address.window = name;
+  options.title = name;
+  options.width = width;
+  options.height = height;
+  return options;
+}
+
+}  // namespace
+
+class QtPlatformTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void pagesTalkThroughTheirWindowAndHearEventsAfterwards() {
+    Pages pages;
+    Listener listener;
+    QtPlatform platform(pages);
+    platform.setListener(&listener);
+    QVERIFY(!platform.createWindow(window("main", 1280, 800)));
+    QVERIFY(platform.createWindow(window("main")).has_value());  // one per name
+    WindowOptions settings = window("settings", 540, 740);
+    settings.resizable = false;
+    settings.owner = "main";
+    QVERIFY(!platform.createWindow(settings));
+    QCOMPARE(pages.addresses.back(), std::string("index.html?window=settings"));
+    QCOMPARE(platform.frame("settings")->parentWidget(), platform.frame("main"));
+    QCOMPARE(platform.frame("settings")->size(), QSize(540, 740));
+
+    pages.last->host().call("get_app_version");
+    QCOMPARE(listener.commands.back(), std::string("settings:get_app_version"));
+
+    QVERIFY(!platform.raiseEvent("settings", "lobewright-language-change", {{"language", "en"}}));
+    QVERIFY(!platform.raiseEvent("settings", "lobewright-aux-refresh", nullptr));
+    QVERIFY(pages.log.empty());  // delivered once the caller has returned
+    QCoreApplication::processEvents();
+    QCOMPARE(pages.log, (std::vector<std::string>{"lobewright-language-change {\"language\":\"en\"}",
+                                                  "lobewright-aux-refresh null"}));
+    QVERIFY(platform.raiseEvent("report", "lobewright-aux-refresh", nullptr).has_value());
+
+    // Destroying frees the name at once; the frame goes when the event loop runs.
+    QPointer<QMainWindow> frame = platform.frame("settings");
+    QVERIFY(!platform.destroyWindow("settings"));
+    QVERIFY(!platform.hasWindow("settings"));
+    QVERIFY(!frame.isNull());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(frame.isNull());
+  }
+
+  void theMainWindowClosesOnlyWhenApproved() {
+    Pages pages;
+    Listener listener;
+    QtPlatform platform(pages);
+    platform.setListener(&listener);
+    platform.createWindow(window("main"));
+    platform.createWindow(window("about"));
+    QVERIFY(!platform.closeWindow("main"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(platform.hasWindow("main"));
+    QCOMPARE(listener.closeRequests, 1);
+
+    QVERIFY(!platform.closeWindow("about"));  // no question for other windows
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!platform.hasWindow("about"));
+    QCOMPARE(listener.closeRequests, 1);
+
+    listener.allowClose = true;
+    platform.closeWindow("main");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!platform.hasWindow("main"));
+  }
+
+  void theMenuBarShowsTheTreeAndReportsClicks() {
+    Pages pages;
+    Listener listener;
+    QtPlatform platform(pages);
+    platform.setListener(&listener);
+    QVERIFY(platform.applicationMenu() == nullptr);
+    platform.createWindow(window("main"));
+    platform.installMenu(buildApplicationMenu());
+    QMenuBar* bar = platform.frame("main")->menuBar();
+    QCOMPARE(bar->actions().size(), 3);
+    QCOMPARE(bar->actions()[1]->text(), QString("Ferramentas"));
+    QAction* calculate = bar->actions()[1]->menu()->actions()[0];
+    QVERIFY(!calculate->isEnabled());
+
+    MenuEntry entry = (*platform.applicationMenu())[1].children[0];
+    entry.enabled = true;
+    entry.label = "Calculate cam";
+    QVERIFY(!platform.showMenuEntry(entry));
+    QVERIFY(calculate->isEnabled());
+    QCOMPARE(calculate->text(), QString("Calculate cam"));
+    calculate->trigger();
+    QCOMPARE(listener.clicks, std::vector<std::string>{"tools.calculate_cam"});
+    entry.id = "tools.missing";
+    QVERIFY(platform.showMenuEntry(entry).has_value());
+  }
+
+  void filesAreReplacedWholeAndFailuresCarryTheSystemText() {
+    Pages pages;
+    QtPlatform platform(pages);
+    QTemporaryDir folder;
+    const std::string path = folder.filePath("cam.lbwp").toStdString();
+    QVERIFY(!platform.writeFile(path, "first version, longer"));
+    QVERIFY(!platform.writeFile(path, "second"));
+    QCOMPARE(platform.readFile(path).bytes, std::string("second"));
+    std::string error;
+    QCOMPARE(*platform.fileSize(path, error), std::uintmax_t{6});
+    QVERIFY(!platform.fileSize(path + ".missing", error));
+    QCOMPARE(error, std::string("No such file or directory"));
+    QVERIFY(platform.readFile(path + ".missing").error.has_value());
+    // A folder cannot be replaced by a file; the folder stays.
+    QVERIFY(platform.writeFile(folder.path().toStdString(), "x").has_value());
+    QVERIFY(QFileInfo(folder.path()).isDir());
+    QVERIFY(platform.writeFile(folder.filePath("no/such/folder/x").toStdString(), "x").has_value());
+  }
+};
+
+}  // namespace lobewright
+
+QTEST_MAIN(lobewright::QtPlatformTest)
+#include "qt_platform_test.moc"
