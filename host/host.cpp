@@ -154,6 +154,10 @@ Host::Host(Platform& platform, HostSettings settings)
   platform_.setListener(this);
 }
 
+Host::~Host() {
+  platform_.setListener(nullptr);
+}
+
 void Host::start() {
   WindowOptions main;
   main.name = kMainWindow;

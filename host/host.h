@@ -25,6 +25,9 @@ HostSettings builtHostSettings();
 class Host : public PlatformListener {
  public:
   Host(Platform& platform, HostSettings settings);
+  ~Host() override;
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
 
   // Creates the hidden main window, the menu and the splash; the main page's `frontend_ready`
   // shows the main window.
