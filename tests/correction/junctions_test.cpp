@@ -8,10 +8,16 @@
 
 #include <cmath>
 #include <numbers>
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace lobewright {
+
+void PrintTo(JunctionKind kind, std::ostream* out) {
+  *out << enumText(kind);
+}
+
 namespace {
 
 using Curves = std::vector<std::string>;
@@ -131,6 +137,10 @@ TEST(DiagnoseJunctions, ClassifiesEachJunction) {
        {"P345-S", "W", "P345-D"}, {}, MatchMode::va, {kContinuous, kContinuous, kContinuous}},
       {"a law over a zero span cannot be adjusted",
        pointsOf({{0, 0}, {90, 10}, {90, 20}, {360, 0}}), {"P345-S", "P345-S", "P345-D"}, {},
+       MatchMode::va, {kStructural, kStructural, kContinuous}},
+      {"a law over a zero span cannot be adjusted, whatever the signs beside it",
+       pointsOf({{0, 20}, {90, 10}, {90, 0}, {360, 20}}), {"custom-down", "P345-D", "P345-S"},
+       {conditioned("custom-down", 20, 10, {{"v0", 0}, {"v1", -1}, {"a0", 0}, {"a1", -1}})},
        MatchMode::va, {kStructural, kStructural, kContinuous}},
   };
   for (const auto& c : cases) {

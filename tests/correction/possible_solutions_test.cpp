@@ -209,8 +209,10 @@ TEST(EnumeratePossibleSolutions, StopsAtTheLimitExactlyAsTheSearchWould) {
                     c.allowed.end());
     const BruteForce brute(c.points, c.mode, c.impulsive, c.allowed);
     const std::size_t total = brute.total();
-    for (const std::size_t limit : {std::size_t{1}, std::size_t{7}, total - 1, total, total + 1}) {
-      if (limit == 0) continue;
+    std::vector<std::size_t> limits = {1, 7, total + 1};
+    if (total > 1) limits.push_back(total - 1);
+    if (total > 0) limits.push_back(total);
+    for (const std::size_t limit : limits) {
       const EnumerationResult result = enumeratePossibleSolutions(
           c.points, static_cast<int>(limit), c.mode, c.impulsive, c.allowed);
       EXPECT_EQ(result.profiles, brute.sequences(limit)) << c.name << " limit " << limit;
@@ -478,7 +480,7 @@ double sampledKey(const std::vector<Point>& points, const CurveSequence& sequenc
 }
 
 TEST(SortPossibleSolutions, OrdersByTheSampledKeys) {
-  const auto points = pointsOf({{0, 0}, {120, 15}, {180, 15}, {360, 0}});
+  const auto points = pointsOf({{0, 5}, {120, 20}, {180, 20}, {360, 5}});
   const EnumerationResult found = enumeratePossibleSolutions(points);
   ASSERT_GT(found.profiles.size(), 100u);
   const SortRollerData roller{60.0, 8.0, RotationDirection::clockwise};
@@ -500,8 +502,10 @@ TEST(SortPossibleSolutions, OrdersByTheSampledKeys) {
 TEST(SortPossibleSolutions, EqualKeysKeepTheirOrder) {
   // The steep rise dominates every key; the falls differ but never decide.
   const auto points = pointsOf({{0, 0}, {10, 10}, {360, 0}});
-  const std::vector<CurveSequence> given = {
-      {"P345-S", "C6"}, {"P345-S", "P345-D"}, {"P345-S", "F135-D"}, {"P345-S", "MSA-D"}};
+  std::vector<CurveSequence> given;
+  for (const std::string_view fall : possibleCurves(10, 0)) {
+    given.push_back({"P345-S", std::string(fall)});
+  }
   EXPECT_EQ(sortPossibleSolutions(points, given, SortCriterion::acceleration), given);
   std::vector<CurveSequence> reversed(given.rbegin(), given.rend());
   EXPECT_EQ(sortPossibleSolutions(points, reversed, SortCriterion::jerk), reversed);
