@@ -562,9 +562,9 @@ int diagnoseCommand(std::span<const std::string> args, std::ostream& out) {
   const std::string format(options.get("--format").value_or("text"));
   if (format != "text" && format != "json") throw UsageError("--format expects text or json");
   const Project project = projectFromOptions(options);
-  const std::vector<JunctionDiagnostic> diagnostics = diagnoseJunctions(
-      project.points, project.selectedCurves, matchFromOptions(options, project),
-      project.customCurves);
+  const std::vector<JunctionDiagnostic> diagnostics =
+      diagnoseJunctions(project.points, project.selectedCurves, matchFromOptions(options, project),
+                        project.customCurves);
   if (format == "json") {
     JsonValue json = JsonValue::array();
     for (const JunctionDiagnostic& d : diagnostics) {
@@ -589,7 +589,9 @@ int diagnoseCommand(std::span<const std::string> args, std::ostream& out) {
   }
   std::string text;
   for (const JunctionDiagnostic& d : diagnostics) {
-    const auto curve = [](const std::string& code) { return code.empty() ? std::string("-") : code; };
+    const auto curve = [](const std::string& code) {
+      return code.empty() ? std::string("-") : code;
+    };
     text += std::to_string(d.index) + ' ' + curve(d.fromCurve) + " -> " + curve(d.toCurve) + ' ' +
             std::string(enumText(d.kind)) + " dS=" + gapText(d.displacementGap) +
             " dV=" + gapText(d.velocityGap) + " dA=" + gapText(d.accelerationGap) +

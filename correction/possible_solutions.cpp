@@ -251,8 +251,7 @@ EnumerationResult enumeratePossibleSolutions(std::span<const Point> points, int 
   EnumerationResult result;
   if (points.size() < 2 || limit <= 0) return result;
   const auto allowed = [&](std::string_view option) {
-    return std::find(allowedOptions.begin(), allowedOptions.end(), option) !=
-           allowedOptions.end();
+    return std::find(allowedOptions.begin(), allowedOptions.end(), option) != allowedOptions.end();
   };
   std::vector<AutomaticFamily> families;
   for (const AutomaticFamily& family : kFamilies) {
@@ -407,22 +406,34 @@ std::vector<CurveSequence> sortPossibleSolutions(
     }
     return m.minimumPrimitiveRadius;
   };
-  // Each pair of segment and code is measured once, however many sequences share it.
+  // Each pair of segment and code is measured once, however many sequences share it. Sequences
+  // in search order share long beginnings, so the previous sequence's values are tried first.
   std::vector<std::unordered_map<std::string_view, double>> measured;
+  const CurveSequence* previous = nullptr;
+  std::vector<double> previousValues;
   const double start =
       criterion == SortCriterion::compact && !points.empty() ? std::max(0.0, -points[0].y) : 0.0;
   std::vector<double> keys;
   keys.reserve(sequences.size());
   for (const CurveSequence& sequence : sequences) {
-    if (measured.size() < sequence.size()) measured.resize(sequence.size());
-    double key = start;
-    for (std::size_t k = 0; k < sequence.size(); ++k) {
-      auto [it, inserted] = measured[k].try_emplace(sequence[k], 0.0);
-      if (inserted) {
-        it->second = pick(segmentMetrics(points, k, sequence[k], customCurves, roller));
-      }
-      key = worse(key, it->second);
+    if (measured.size() < sequence.size()) {
+      measured.resize(sequence.size());
+      previousValues.resize(sequence.size());
     }
+    double key = start;
+    bool samePrefix = previous != nullptr;
+    for (std::size_t k = 0; k < sequence.size(); ++k) {
+      samePrefix = samePrefix && k < previous->size() && (*previous)[k] == sequence[k];
+      if (!samePrefix) {
+        auto [it, inserted] = measured[k].try_emplace(sequence[k], 0.0);
+        if (inserted) {
+          it->second = pick(segmentMetrics(points, k, sequence[k], customCurves, roller));
+        }
+        previousValues[k] = it->second;
+      }
+      key = worse(key, previousValues[k]);
+    }
+    previous = &sequence;
     keys.push_back(key);
   }
   std::vector<std::size_t> order(sequences.size());

@@ -23,7 +23,7 @@ using CurveSequence = std::vector<std::string>;
 
 struct EnumerationResult {
   std::vector<CurveSequence> profiles;
-  bool truncated = false;  // the search was stopped at the limit
+  bool truncated = false;                           // the search was stopped at the limit
   std::vector<CustomCurveDefinition> customCurves;  // the automatic curves the profiles refer to
 };
 
@@ -33,12 +33,10 @@ inline constexpr int kDefaultSolutionLimit = 5000;
 // allowed, then its automatic custom curves (general polynomial, B-spline) when their markers
 // CUSTOM_POLYNOMIAL and CUSTOM_BSPLINE are allowed. Never more than `limit` sequences; the
 // sequences made only of automatic custom curves come last and are always kept within the limit.
-EnumerationResult enumeratePossibleSolutions(std::span<const Point> points,
-                                             int limit = kDefaultSolutionLimit,
-                                             MatchMode mode = MatchMode::va,
-                                             bool considerImpulsiveEvents = false,
-                                             std::span<const std::string_view> allowedOptions =
-                                                 curveOptions());
+EnumerationResult enumeratePossibleSolutions(
+    std::span<const Point> points, int limit = kDefaultSolutionLimit,
+    MatchMode mode = MatchMode::va, bool considerImpulsiveEvents = false,
+    std::span<const std::string_view> allowedOptions = curveOptions());
 
 enum class SortCriterion { acceleration, jerk, pressure, compact };
 

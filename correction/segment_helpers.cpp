@@ -127,8 +127,8 @@ std::vector<std::string> reconcileCurves(std::span<const std::string> selectedCu
   for (std::size_t k = 0; k < n; ++k) {
     if (curves[k].empty()) continue;
     const std::optional<Ends> ends = endsOf(k, firstDisplacement, endDisplacements);
-    if (!ends || !isPossibleCurve(curves[k], ends->first, ends->second, mode,
-                                  considerImpulsiveEvents)) {
+    if (!ends ||
+        !isPossibleCurve(curves[k], ends->first, ends->second, mode, considerImpulsiveEvents)) {
       curves[k].clear();
     }
   }
@@ -178,7 +178,8 @@ ResizedSegments resizeSegments(std::span<const Point> points,
     result.selectedCurves.resize(segmentCount);
   } else {
     bool anySpan = false;
-    for (std::size_t k = 0; k < n; ++k) anySpan = anySpan || points[k + 1].x - points[k].x > kAngleTolerance;
+    for (std::size_t k = 0; k < n; ++k)
+      anySpan = anySpan || points[k + 1].x - points[k].x > kAngleTolerance;
     while (result.points.size() < segmentCount + 1) {
       const Point last = result.points.back();
       const double remainder = 360 - last.x;

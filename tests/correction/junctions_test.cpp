@@ -73,8 +73,7 @@ TEST(DiagnoseJunctions, RiseAndFallMeetSmoothlyExceptInJerk) {
   EXPECT_EQ(va[1].fromCurve, "P345-D");
   EXPECT_EQ(va[1].toCurve, "P345-S");
   // The jerk still jumps, measured on the laws themselves.
-  const double jump =
-      lawAt("P345-S", 0, 10, 180, true).j - lawAt("P345-D", 10, 0, 180, false).j;
+  const double jump = lawAt("P345-S", 0, 10, 180, true).j - lawAt("P345-D", 10, 0, 180, false).j;
   EXPECT_GT(jump, 0);
   EXPECT_NEAR(va[0].jerkGap, jump, 1e-12);
 
@@ -96,52 +95,93 @@ TEST(DiagnoseJunctions, ClassifiesEachJunction) {
     Kinds kinds;
   } cases[] = {
       {"a dwell at another height after a rise",
-       pointsOf({{0, 0}, {180, 10}, {270, 12}, {360, 0}}), {"P345-S", "W", "P345-D"}, {},
-       MatchMode::va, {kStructural, kContinuous, kContinuous}},
-      {"a cycle ending at 5 mm before 360°", pointsOf({{0, 0}, {150, 10}, {300, 5}}),
-       {"P345-S", "P345-D"}, {}, MatchMode::va, {kContinuous, kClosure, kContinuous}},
-      {"closure wins over a sign mismatch", pointsOf({{0, 0}, {150, 10}, {300, 5}}),
-       {"P345-S", "C3"}, {}, MatchMode::va, {kContinuous, kClosure, kContinuous}},
-      {"a closing dwell at the right height is no closure", pointsOf({{0, 0}, {150, 10}, {300, 0}}),
-       {"P345-S", "C3"}, {}, MatchMode::va, {kContinuous, kStructural, kContinuous}},
-      {"velocities 2 and 1: adjustable", p345, {"custom-up", "custom-down"},
+       pointsOf({{0, 0}, {180, 10}, {270, 12}, {360, 0}}),
+       {"P345-S", "W", "P345-D"},
+       {},
+       MatchMode::va,
+       {kStructural, kContinuous, kContinuous}},
+      {"a cycle ending at 5 mm before 360°",
+       pointsOf({{0, 0}, {150, 10}, {300, 5}}),
+       {"P345-S", "P345-D"},
+       {},
+       MatchMode::va,
+       {kContinuous, kClosure, kContinuous}},
+      {"closure wins over a sign mismatch",
+       pointsOf({{0, 0}, {150, 10}, {300, 5}}),
+       {"P345-S", "C3"},
+       {},
+       MatchMode::va,
+       {kContinuous, kClosure, kContinuous}},
+      {"a closing dwell at the right height is no closure",
+       pointsOf({{0, 0}, {150, 10}, {300, 0}}),
+       {"P345-S", "C3"},
+       {},
+       MatchMode::va,
+       {kContinuous, kStructural, kContinuous}},
+      {"velocities 2 and 1: adjustable",
+       p345,
+       {"custom-up", "custom-down"},
        {conditioned("custom-up", 0, 10, {{"v0", 0}, {"v1", 2}, {"a0", 0}, {"a1", 0}}),
         conditioned("custom-down", 10, 0, {{"v0", 1}, {"v1", 0}, {"a0", 0}, {"a1", 0}})},
-       MatchMode::va, {kAdjustable, kContinuous}},
-      {"velocities 2 and 0: structural", p345, {"custom-up", "custom-down"},
+       MatchMode::va,
+       {kAdjustable, kContinuous}},
+      {"velocities 2 and 0: structural",
+       p345,
+       {"custom-up", "custom-down"},
        {conditioned("custom-up", 0, 10, {{"v0", 0}, {"v1", 2}, {"a0", 0}, {"a1", 0}}),
         conditioned("custom-down", 10, 0, {{"v0", 0}, {"v1", 0}, {"a0", 0}, {"a1", 0}})},
-       MatchMode::va, {kStructural, kContinuous}},
-      {"jerk 3 then -4 under va", p345, {"custom-up", "custom-down"},
+       MatchMode::va,
+       {kStructural, kContinuous}},
+      {"jerk 3 then -4 under va",
+       p345,
+       {"custom-up", "custom-down"},
        {conditioned("custom-up", 0, 10, {{"v0", 0}, {"v1", 0}, {"a0", 0}, {"a1", 0}, {"j1", 3}}),
         conditioned("custom-down", 10, 0,
                     {{"v0", 0}, {"v1", 0}, {"a0", 0}, {"a1", 0}, {"j0", -4}})},
-       MatchMode::va, {kContinuous, kContinuous}},
-      {"jerk 3 then -4 under vaj", p345, {"custom-up", "custom-down"},
+       MatchMode::va,
+       {kContinuous, kContinuous}},
+      {"jerk 3 then -4 under vaj",
+       p345,
+       {"custom-up", "custom-down"},
        {conditioned("custom-up", 0, 10,
                     {{"v0", 0}, {"v1", 0}, {"a0", 0}, {"a1", 0}, {"j0", 0}, {"j1", 3}}),
         conditioned("custom-down", 10, 0,
                     {{"v0", 0}, {"v1", 0}, {"a0", 0}, {"a1", 0}, {"j0", -4}, {"j1", 0}})},
-       MatchMode::vaj, {kStructural, kContinuous}},
-      {"jerk 3 then 4 under vaj: only magnitudes differ", p345, {"custom-up", "custom-down"},
+       MatchMode::vaj,
+       {kStructural, kContinuous}},
+      {"jerk 3 then 4 under vaj: only magnitudes differ",
+       p345,
+       {"custom-up", "custom-down"},
        {conditioned("custom-up", 0, 10,
                     {{"v0", 0}, {"v1", 0}, {"a0", 0}, {"a1", 0}, {"j0", 0}, {"j1", 3}}),
         conditioned("custom-down", 10, 0,
                     {{"v0", 0}, {"v1", 0}, {"a0", 0}, {"a1", 0}, {"j0", 4}, {"j1", 0}})},
-       MatchMode::vaj, {kAdjustable, kContinuous}},
+       MatchMode::vaj,
+       {kAdjustable, kContinuous}},
       {"empty and unknown entries hold the second point",
        pointsOf({{0, 0}, {180, 10}, {270, 10}, {300, 0}, {360, 0}}),
-       {"P345-S", "", "P345-D", "custom-missing"}, {}, MatchMode::va,
+       {"P345-S", "", "P345-D", "custom-missing"},
+       {},
+       MatchMode::va,
        {kContinuous, kContinuous, kContinuous, kContinuous}},
-      {"a zero-span dwell is a dwell", pointsOf({{0, 0}, {90, 10}, {90, 10}, {360, 0}}),
-       {"P345-S", "W", "P345-D"}, {}, MatchMode::va, {kContinuous, kContinuous, kContinuous}},
+      {"a zero-span dwell is a dwell",
+       pointsOf({{0, 0}, {90, 10}, {90, 10}, {360, 0}}),
+       {"P345-S", "W", "P345-D"},
+       {},
+       MatchMode::va,
+       {kContinuous, kContinuous, kContinuous}},
       {"a law over a zero span cannot be adjusted",
-       pointsOf({{0, 0}, {90, 10}, {90, 20}, {360, 0}}), {"P345-S", "P345-S", "P345-D"}, {},
-       MatchMode::va, {kStructural, kStructural, kContinuous}},
+       pointsOf({{0, 0}, {90, 10}, {90, 20}, {360, 0}}),
+       {"P345-S", "P345-S", "P345-D"},
+       {},
+       MatchMode::va,
+       {kStructural, kStructural, kContinuous}},
       {"a law over a zero span cannot be adjusted, whatever the signs beside it",
-       pointsOf({{0, 20}, {90, 10}, {90, 0}, {360, 20}}), {"custom-down", "P345-D", "P345-S"},
+       pointsOf({{0, 20}, {90, 10}, {90, 0}, {360, 20}}),
+       {"custom-down", "P345-D", "P345-S"},
        {conditioned("custom-down", 20, 10, {{"v0", 0}, {"v1", -1}, {"a0", 0}, {"a1", -1}})},
-       MatchMode::va, {kStructural, kStructural, kContinuous}},
+       MatchMode::va,
+       {kStructural, kStructural, kContinuous}},
   };
   for (const auto& c : cases) {
     const auto diagnostics = diagnoseJunctions(c.points, c.curves, c.mode, c.custom);
@@ -159,18 +199,18 @@ TEST(DiagnoseJunctions, GapsAreTheLawsOwnBoundaryValues) {
   EXPECT_EQ(d[0].velocityGap, lawAt("P345-S", 0, 10, 180, true).v);
 
   // Closing at 300°: the last point at 5 mm, the closing dwell at the first point's 0 mm.
-  const auto open = diagnoseJunctions(pointsOf({{0, 0}, {150, 10}, {300, 5}}),
-                                      Curves{"P345-S", "C3"});
+  const auto open =
+      diagnoseJunctions(pointsOf({{0, 0}, {150, 10}, {300, 5}}), Curves{"P345-S", "C3"});
   ASSERT_EQ(open.size(), 3u);
   EXPECT_NEAR(open[1].displacementGap, 5, 1e-12);
   EXPECT_EQ(open[1].toCurve, "W");
   EXPECT_EQ(open[2].fromCurve, "W");
   EXPECT_EQ(open[2].toSegment, 0u);
   EXPECT_EQ(open[1].velocityGap, lawAt("C3", 10, 5, 150, true).v);
-  EXPECT_EQ(std::vector<CorrectionMeans>(open[1].adjustableBy.begin(), open[1].adjustableBy.end()),
-            (std::vector<CorrectionMeans>{CorrectionMeans::length, CorrectionMeans::curve,
-                                          CorrectionMeans::transition,
-                                          CorrectionMeans::conditioned}));
+  EXPECT_EQ(
+      std::vector<CorrectionMeans>(open[1].adjustableBy.begin(), open[1].adjustableBy.end()),
+      (std::vector<CorrectionMeans>{CorrectionMeans::length, CorrectionMeans::curve,
+                                    CorrectionMeans::transition, CorrectionMeans::conditioned}));
 
   // Example 3: every junction from the laws evaluated one by one.
   const Project example = exampleProject(3);
@@ -194,13 +234,14 @@ TEST(DiagnoseJunctions, GapsAreTheLawsOwnBoundaryValues) {
   }
   EXPECT_EQ(kindsOf(three), (Kinds{kStructural, kStructural, kStructural, kStructural, kStructural,
                                    kContinuous, kContinuous, kStructural}));
-  EXPECT_EQ(kindsOf(diagnoseJunctions(example.points, example.selectedCurves)), Kinds(8, kContinuous));
+  EXPECT_EQ(kindsOf(diagnoseJunctions(example.points, example.selectedCurves)),
+            Kinds(8, kContinuous));
 }
 
 TEST(EvaluateJunctions, ClosesCouplesAndEvaluates) {
   // The closing dwell lands after the last point even when curves are missing.
-  const EvaluatedConfiguration config = evaluateJunctions(
-      pointsOf({{0, 0}, {180, 10}, {300, 10}}), Curves{"P345-S"}, {}, MatchMode::va);
+  const EvaluatedConfiguration config = evaluateJunctions(pointsOf({{0, 0}, {180, 10}, {300, 10}}),
+                                                          Curves{"P345-S"}, {}, MatchMode::va);
   EXPECT_TRUE(config.hasGhost);
   EXPECT_EQ(config.curves, (Curves{"P345-S", "", "W"}));
   ASSERT_EQ(config.points.size(), 4u);

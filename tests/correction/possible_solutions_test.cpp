@@ -55,8 +55,8 @@ class BruteForce {
       }
       if (y0 != y1) {
         const bool rise = y1 > y0;
-        const std::string proxy = mode == MatchMode::va ? (rise ? "P345-S" : "P345-D")
-                                                        : (rise ? "P4567-S" : "P4567-D");
+        const std::string proxy =
+            mode == MatchMode::va ? (rise ? "P345-S" : "P345-D") : (rise ? "P4567-S" : "P4567-D");
         if (isAllowed("CUSTOM_POLYNOMIAL")) {
           options.push_back(
               {"custom-auto-general-polynomial-" + modeText + "-" + std::to_string(k), proxy});
@@ -127,9 +127,7 @@ class BruteForce {
   bool compatible(const std::string& left, const std::string& right) const {
     return areCompatible(left, right, mode_, impulsive_);
   }
-  const std::string& proxy(const Tuple& t, std::size_t k) const {
-    return options_[k][t[k]].proxy;
-  }
+  const std::string& proxy(const Tuple& t, std::size_t k) const { return options_[k][t[k]].proxy; }
 
   bool passesPlacedJunctions(const Tuple& t) const {
     if (closes_ && !compatible("W", proxy(t, 0))) return false;
@@ -161,10 +159,9 @@ struct SearchCase {
 };
 
 std::vector<SearchCase> searchCases() {
-  const std::vector<std::string_view> few = {"C1", "C2",    "H2",     "VC-S",    "C3",
-                                             "C4", "H4",    "VC-D",   "P345-S",  "P345-D",
-                                             "H5", "H6",    "P2",     "P4567-S", "P4567-D",
-                                             "W",  "DH-S", "CUSTOM_BSPLINE"};
+  const std::vector<std::string_view> few = {
+      "C1",     "C2", "H2", "VC-S", "C3",      "C4",      "H4", "VC-D", "P345-S",
+      "P345-D", "H5", "H6", "P2",   "P4567-S", "P4567-D", "W",  "DH-S", "CUSTOM_BSPLINE"};
   return {
       {"rise fall", pointsOf({{0, 0}, {180, 10}, {360, 0}}), MatchMode::va, false, everyOption()},
       {"rise fall vaj", pointsOf({{0, 0}, {180, 10}, {360, 0}}), MatchMode::vaj, false,
@@ -173,15 +170,15 @@ std::vector<SearchCase> searchCases() {
        everyOption()},
       {"rise dwell fall, closed by a dwell", pointsOf({{0, 0}, {120, 10}, {240, 10}, {300, 0}}),
        MatchMode::va, false, everyOption()},
-      {"ends at 5 mm before 360", pointsOf({{0, 0}, {90, 10}, {200, 0}, {300, 5}}),
-       MatchMode::vaj, false, everyOption()},
+      {"ends at 5 mm before 360", pointsOf({{0, 0}, {90, 10}, {200, 0}, {300, 5}}), MatchMode::vaj,
+       false, everyOption()},
       {"rise rise fall fall", pointsOf({{0, 0}, {90, 10}, {180, 20}, {270, 10}, {360, 0}}),
        MatchMode::va, false, few},
       {"rise rise fall fall vaj impulsive",
        pointsOf({{0, 0}, {90, 10}, {180, 20}, {270, 10}, {360, 0}}), MatchMode::vaj, true, few},
       {"five segments closed by a dwell",
-       pointsOf({{0, 0}, {60, 10}, {120, 20}, {180, 20}, {240, 5}, {300, 5}}), MatchMode::va,
-       false, few},
+       pointsOf({{0, 0}, {60, 10}, {120, 20}, {180, 20}, {240, 5}, {300, 5}}), MatchMode::va, false,
+       few},
       {"one rise wrapping onto itself", pointsOf({{0, 0}, {360, 10}}), MatchMode::va, false,
        everyOption()},
       {"one rise closed by a dwell", pointsOf({{0, 0}, {200, 10}}), MatchMode::vaj, false,
@@ -213,8 +210,8 @@ TEST(EnumeratePossibleSolutions, StopsAtTheLimitExactlyAsTheSearchWould) {
     if (total > 1) limits.push_back(total - 1);
     if (total > 0) limits.push_back(total);
     for (const std::size_t limit : limits) {
-      const EnumerationResult result = enumeratePossibleSolutions(
-          c.points, static_cast<int>(limit), c.mode, c.impulsive, c.allowed);
+      const EnumerationResult result = enumeratePossibleSolutions(c.points, static_cast<int>(limit),
+                                                                  c.mode, c.impulsive, c.allowed);
       EXPECT_EQ(result.profiles, brute.sequences(limit)) << c.name << " limit " << limit;
       EXPECT_EQ(result.truncated, brute.stoppedAt(limit)) << c.name << " limit " << limit;
     }
@@ -226,8 +223,8 @@ TEST(EnumeratePossibleSolutions, TruncatedMeansStoppedNotThatMoreExist) {
   // Rise then fall closed at 360°: the last combination in search order (WE13-S, WE13-D) is
   // itself accepted, so a search that finds them all has nothing left to try.
   const auto closed = pointsOf({{0, 0}, {180, 10}, {360, 0}});
-  const std::size_t all = enumeratePossibleSolutions(closed, 100000, MatchMode::va, false, library)
-                              .profiles.size();
+  const std::size_t all =
+      enumeratePossibleSolutions(closed, 100000, MatchMode::va, false, library).profiles.size();
   const EnumerationResult exact =
       enumeratePossibleSolutions(closed, static_cast<int>(all), MatchMode::va, false, library);
   EXPECT_EQ(exact.profiles.size(), all);
@@ -239,8 +236,7 @@ TEST(EnumeratePossibleSolutions, TruncatedMeansStoppedNotThatMoreExist) {
   // nothing more would be found.
   const auto open = pointsOf({{0, 0}, {180, 10}, {300, 0}});
   const std::vector<std::string_view> allowed = {"P345-S", "P5DRRD-S", "P345-D", "H3"};
-  const EnumerationResult full =
-      enumeratePossibleSolutions(open, 2, MatchMode::va, false, allowed);
+  const EnumerationResult full = enumeratePossibleSolutions(open, 2, MatchMode::va, false, allowed);
   ASSERT_EQ(full.profiles, (std::vector<CurveSequence>{{"P345-S", "P345-D"}}));
   EXPECT_FALSE(full.truncated);
   const EnumerationResult stopped =
@@ -286,8 +282,7 @@ TEST(EnumeratePossibleSolutions, CreatesTheAutomaticCustomCurves) {
   for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(va.customCurves[i].id, ids[i]);
   EXPECT_EQ(va.profiles.back(),
             (CurveSequence{"custom-auto-b-spline-va-0", "custom-auto-b-spline-va-1"}));
-  EXPECT_NE(std::find(va.profiles.begin(), va.profiles.end(),
-                      CurveSequence{ids[0], ids[2]}),
+  EXPECT_NE(std::find(va.profiles.begin(), va.profiles.end(), CurveSequence{ids[0], ids[2]}),
             va.profiles.end());
 
   const CustomCurveDefinition& polynomial = va.customCurves[2];
@@ -325,8 +320,8 @@ TEST(EnumeratePossibleSolutions, CreatesTheAutomaticCustomCurves) {
 
   // Only the allowed families, general polynomial first.
   const std::vector<std::string_view> splineOnly = {"P345-S", "P345-D", "CUSTOM_BSPLINE"};
-  const EnumerationResult one = enumeratePossibleSolutions(points, 5000, MatchMode::va, false,
-                                                           splineOnly);
+  const EnumerationResult one =
+      enumeratePossibleSolutions(points, 5000, MatchMode::va, false, splineOnly);
   ASSERT_EQ(one.customCurves.size(), 2u);
   EXPECT_EQ(one.customCurves[0].family, CurveFamily::bSpline);
 }
@@ -334,7 +329,8 @@ TEST(EnumeratePossibleSolutions, CreatesTheAutomaticCustomCurves) {
 TEST(EnumeratePossibleSolutions, KeepsTheCustomOnlySequencesWithinTheLimit) {
   // Eight alternating segments: far more than 50 sequences.
   std::vector<Point> points;
-  for (int k = 0; k <= 8; ++k) points.push_back(Point{45.0 * k, k % 2 == 0 ? 0.0 : 10.0, {}, {}, {}});
+  for (int k = 0; k <= 8; ++k)
+    points.push_back(Point{45.0 * k, k % 2 == 0 ? 0.0 : 10.0, {}, {}, {}});
   const EnumerationResult result = enumeratePossibleSolutions(points, 50);
   ASSERT_EQ(result.profiles.size(), 50u);
   EXPECT_TRUE(result.truncated);
@@ -347,8 +343,8 @@ TEST(EnumeratePossibleSolutions, KeepsTheCustomOnlySequencesWithinTheLimit) {
   EXPECT_EQ(result.profiles[49], spline);
   // The rest is the search's own beginning.
   const EnumerationResult longer = enumeratePossibleSolutions(points, 1000);
-  EXPECT_TRUE(std::equal(result.profiles.begin(), result.profiles.begin() + 48,
-                         longer.profiles.begin()));
+  EXPECT_TRUE(
+      std::equal(result.profiles.begin(), result.profiles.begin() + 48, longer.profiles.begin()));
 
   // A limit of one leaves room for the all-polynomial sequence only.
   const EnumerationResult single = enumeratePossibleSolutions(points, 1);
@@ -392,7 +388,8 @@ TEST(EnumeratePossibleSolutions, GivesUpQuicklyOnBranchesThatCannotClose) {
   // moving and cannot precede the closing dwell, so no sequence exists; the falls alone make
   // some 10^20 compatible prefixes, which the search must not walk to find that out.
   std::vector<Point> points = pointsOf({{0, 100}, {15, 100}});
-  for (int k = 1; k <= 18; ++k) points.push_back(Point{15.0 + 15.0 * k, 100.0 - 5.0 * k, {}, {}, {}});
+  for (int k = 1; k <= 18; ++k)
+    points.push_back(Point{15.0 + 15.0 * k, 100.0 - 5.0 * k, {}, {}, {}});
   points.push_back(Point{300, 20, {}, {}, {}});
   std::vector<std::string_view> allowed = libraryOnly();
   std::erase_if(allowed,
@@ -486,8 +483,8 @@ TEST(SortPossibleSolutions, OrdersByTheSampledKeys) {
   const SortRollerData roller{60.0, 8.0, RotationDirection::clockwise};
   for (const SortCriterion criterion : {SortCriterion::acceleration, SortCriterion::jerk,
                                         SortCriterion::pressure, SortCriterion::compact}) {
-    const std::vector<CurveSequence> sorted = sortPossibleSolutions(
-        points, found.profiles, criterion, found.customCurves, roller);
+    const std::vector<CurveSequence> sorted =
+        sortPossibleSolutions(points, found.profiles, criterion, found.customCurves, roller);
     ASSERT_TRUE(std::is_permutation(sorted.begin(), sorted.end(), found.profiles.begin(),
                                     found.profiles.end()));
     double previous = 0;
@@ -517,10 +514,8 @@ TEST(SortPossibleSolutions, EqualKeysKeepTheirOrder) {
             reversed);
 
   // Unknown codes and sequences longer than the points go last, in their order.
-  const std::vector<CurveSequence> mixed = {{"P345-S", "nothing"},
-                                            {"P345-S", "C6", "W"},
-                                            {"C5", "C6"},
-                                            {"P345-S", "C6"}};
+  const std::vector<CurveSequence> mixed = {
+      {"P345-S", "nothing"}, {"P345-S", "C6", "W"}, {"C5", "C6"}, {"P345-S", "C6"}};
   const std::vector<CurveSequence> expected = {
       {"P345-S", "C6"}, {"C5", "C6"}, {"P345-S", "nothing"}, {"P345-S", "C6", "W"}};
   EXPECT_EQ(sortPossibleSolutions(points, mixed, SortCriterion::acceleration), expected);

@@ -34,7 +34,8 @@ TEST(PossibleCurvesForSegment, NeighboursRestrictTheDirectionsLaws) {
   // Empty entries and custom curves restrict nothing.
   const auto falls = possibleCurves(10, 0);
   const Codes allFalls(falls.begin(), falls.end());
-  for (const Curves& selected : {Curves{"", ""}, Curves{"custom-general-polynomial-1", ""}, Curves{}}) {
+  for (const Curves& selected :
+       {Curves{"", ""}, Curves{"custom-general-polynomial-1", ""}, Curves{}}) {
     EXPECT_EQ(possibleCurvesForSegment(1, 2, selected, 0, ends, false, MatchMode::va, false),
               allFalls);
   }
@@ -69,9 +70,9 @@ TEST(PossibleCurvesForSegment, SegmentZeroStartsAtTheFirstPoint) {
       possibleCurvesForSegment(0, 2, Curves{"", "W"}, 0, ends, true, MatchMode::va, false);
   ASSERT_FALSE(first.empty());
   for (const std::string_view code : first) EXPECT_TRUE(isPossibleCurve(code, 0, 10)) << code;
-  EXPECT_EQ(possibleCurvesForSegment(1, 2, Curves{"P345-S", ""}, 0, ends, true, MatchMode::va,
-                                     false),
-            Codes{"W"});
+  EXPECT_EQ(
+      possibleCurvesForSegment(1, 2, Curves{"P345-S", ""}, 0, ends, true, MatchMode::va, false),
+      Codes{"W"});
 }
 
 TEST(ReconcileCurves, ClearsLawsThatNoLongerFit) {
@@ -83,31 +84,80 @@ TEST(ReconcileCurves, ClearsLawsThatNoLongerFit) {
     MatchMode mode;
     Curves selected, expected;
   } cases[] = {
-      {"a rise law on a falling segment", 0, {10, 0}, false, MatchMode::va,
-       {"P345-S", "P345-S"}, {"P345-S", ""}},
-      {"both sides of each bad junction, nothing else", 0, {10, 10, 0, 0}, false, MatchMode::va,
-       {"P345-S", "W", "H3", "W"}, {"P345-S", "", "", ""}},
-      {"a compatible cycle stays", 0, {10, 10, 0, 0}, false, MatchMode::va,
-       {"P345-S", "W", "P345-D", "W"}, {"P345-S", "W", "P345-D", "W"}},
-      {"jerk counts under vaj", 0, {10, 10, 0, 0}, false, MatchMode::vaj,
-       {"P4567-S", "W", "P345-D", "W"}, {"P4567-S", "", "", ""}},
-      {"only the user's side of the closing dwell", 0, {10, 0}, true, MatchMode::va,
-       {"P345-S", "C3"}, {"P345-S", ""}},
-      {"only the user's side of the dwell before segment 0", 0, {10, 0}, true, MatchMode::va,
-       {"H5", "P2"}, {"", "P2"}},
-      {"custom curves never pass", 0, {10, 0}, false, MatchMode::va,
-       {"custom-b-spline-1", "P345-D"}, {"", "P345-D"}},
-      {"padded to the segment count", 0, {10, 0, 0}, false, MatchMode::va, {"P345-S"},
+      {"a rise law on a falling segment",
+       0,
+       {10, 0},
+       false,
+       MatchMode::va,
+       {"P345-S", "P345-S"},
+       {"P345-S", ""}},
+      {"both sides of each bad junction, nothing else",
+       0,
+       {10, 10, 0, 0},
+       false,
+       MatchMode::va,
+       {"P345-S", "W", "H3", "W"},
+       {"P345-S", "", "", ""}},
+      {"a compatible cycle stays",
+       0,
+       {10, 10, 0, 0},
+       false,
+       MatchMode::va,
+       {"P345-S", "W", "P345-D", "W"},
+       {"P345-S", "W", "P345-D", "W"}},
+      {"jerk counts under vaj",
+       0,
+       {10, 10, 0, 0},
+       false,
+       MatchMode::vaj,
+       {"P4567-S", "W", "P345-D", "W"},
+       {"P4567-S", "", "", ""}},
+      {"only the user's side of the closing dwell",
+       0,
+       {10, 0},
+       true,
+       MatchMode::va,
+       {"P345-S", "C3"},
+       {"P345-S", ""}},
+      {"only the user's side of the dwell before segment 0",
+       0,
+       {10, 0},
+       true,
+       MatchMode::va,
+       {"H5", "P2"},
+       {"", "P2"}},
+      {"custom curves never pass",
+       0,
+       {10, 0},
+       false,
+       MatchMode::va,
+       {"custom-b-spline-1", "P345-D"},
+       {"", "P345-D"}},
+      {"padded to the segment count",
+       0,
+       {10, 0, 0},
+       false,
+       MatchMode::va,
+       {"P345-S"},
        {"P345-S", "", ""}},
-      {"segment 0 rises from the first point", 0, {10, 10}, true, MatchMode::va,
-       {"P345-S", "W"}, {"P345-S", "W"}},
-      {"a segment without displacement loses its law", 0, {10}, false, MatchMode::va,
-       {"P345-S", "P345-D"}, {"P345-S", ""}},
+      {"segment 0 rises from the first point",
+       0,
+       {10, 10},
+       true,
+       MatchMode::va,
+       {"P345-S", "W"},
+       {"P345-S", "W"}},
+      {"a segment without displacement loses its law",
+       0,
+       {10},
+       false,
+       MatchMode::va,
+       {"P345-S", "P345-D"},
+       {"P345-S", ""}},
   };
   for (const auto& c : cases) {
     const std::size_t n = c.expected.size();
-    EXPECT_EQ(reconcileCurves(c.selected, n, c.first, c.ends, c.closes, c.mode, false),
-              c.expected)
+    EXPECT_EQ(reconcileCurves(c.selected, n, c.first, c.ends, c.closes, c.mode, false), c.expected)
         << c.name;
   }
 }
@@ -146,25 +196,46 @@ TEST(ResizeSegments, KeepsOnlyCompatibleLaws) {
     Curves expected;
   } cases[] = {
       {"same count: copies", four, {"C1", "C2", "P345-D", "H3"}, 4, {"C1", "C2", "P345-D", "H3"}},
-      {"cut: the last law must now end before the closing dwell", four, {"C1", "C2", "", ""}, 1,
+      {"cut: the last law must now end before the closing dwell",
+       four,
+       {"C1", "C2", "", ""},
+       1,
        {""}},
       {"cut: a law that may end there stays", four, {"P345-S", "C5", "", ""}, 2, {"P345-S", "C5"}},
       {"grown: the older law gives way to nothing, the appended one is emptied",
-       pointsOf({{0, 0}, {360, 10}}), {"C1"}, 2, {"", ""}},
-      {"grown: a law that may precede a dwell stays", pointsOf({{0, 0}, {360, 10}}), {"P345-S"},
-       2, {"P345-S", ""}},
-      {"grown: custom curves are emptied", pointsOf({{0, 0}, {360, 10}}), {"custom-x"}, 2,
+       pointsOf({{0, 0}, {360, 10}}),
+       {"C1"},
+       2,
+       {"", ""}},
+      {"grown: a law that may precede a dwell stays",
+       pointsOf({{0, 0}, {360, 10}}),
+       {"P345-S"},
+       2,
+       {"P345-S", ""}},
+      {"grown: custom curves are emptied",
+       pointsOf({{0, 0}, {360, 10}}),
+       {"custom-x"},
+       2,
        {"", ""}},
       {"cut: at a bad pair the later law goes, then the first must follow the dwell",
-       pointsOf({{0, 0}, {90, 10}, {180, 0}, {270, 0}, {360, 0}}), {"H5", "C6", "W", "W"}, 3,
+       pointsOf({{0, 0}, {90, 10}, {180, 0}, {270, 0}, {360, 0}}),
+       {"H5", "C6", "W", "W"},
+       3,
        {"", "", "W"}},
       {"cut to 360: a compatible wrap-around stays",
-       pointsOf({{0, 0}, {180, 10}, {360, 0}, {360, 0}}), {"H5", "H6", "W"}, 2, {"H5", "H6"}},
+       pointsOf({{0, 0}, {180, 10}, {360, 0}, {360, 0}}),
+       {"H5", "H6", "W"},
+       2,
+       {"H5", "H6"}},
       {"cut to 360: at a bad wrap-around segment 0 goes",
-       pointsOf({{0, 0}, {180, 10}, {360, 0}, {360, 0}}), {"H5", "P2", "W"}, 2, {"", "P2"}},
+       pointsOf({{0, 0}, {180, 10}, {360, 0}, {360, 0}}),
+       {"H5", "P2", "W"},
+       2,
+       {"", "P2"}},
   };
   for (const auto& c : cases) {
-    const ResizedSegments resized = resizeSegments(c.points, c.curves, c.count, MatchMode::va, false);
+    const ResizedSegments resized =
+        resizeSegments(c.points, c.curves, c.count, MatchMode::va, false);
     EXPECT_EQ(resized.selectedCurves, c.expected) << c.name;
     EXPECT_EQ(resized.points.size(), c.count + 1) << c.name;
   }
