@@ -459,11 +459,13 @@ constexpr std::string_view kSuggestHelp =
     "automatic search does: one sequence per line, codes joined by \" - \", then whether the list\n"
     "was cut at the limit. Automatic custom curves appear by their ids (custom-auto-...). Laws\n"
     "the project switches off are not used.\n"
-    "  --limit N     most sequences listed (default 5000)\n"
+    "  --limit N     most sequences listed, up to 100000 (default 5000)\n"
     "  --sort C      order by lowest maximum acceleration, jerk, pressure angle (roller\n"
     "                follower only) or smallest estimated cam (default: search order)\n"
     "  --match M     junction criterion (default: the project's)\n"
     "  --impulsive   leave out laws with impulsive events (default: the project's setting)\n";
+
+constexpr double kMaxSuggestLimit = 100000;
 
 MatchMode matchFromOptions(const Options& options, const Project& project) {
   const auto text = options.get("--match");
@@ -497,8 +499,9 @@ int suggestCommand(std::span<const std::string> args, std::ostream& out) {
   int limit = kDefaultSolutionLimit;
   if (const auto text = options.get("--limit")) {
     const double value = parseNumber("--limit", *text);
-    if (!(value >= 1 && value <= 1e9) || value != std::floor(value)) {
-      throw UsageError("--limit expects a whole number from 1 to 1000000000");
+    // Every sequence is held in memory before it is printed.
+    if (!(value >= 1 && value <= kMaxSuggestLimit) || value != std::floor(value)) {
+      throw UsageError("--limit expects a whole number from 1 to 100000");
     }
     limit = static_cast<int>(value);
   }

@@ -4,8 +4,10 @@
 #include "engine/cycle.h"
 #include "engine/law.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace lobewright {
 
@@ -64,9 +66,8 @@ EvaluatedConfiguration evaluateJunctions(std::span<const Point> points,
                                          MatchMode mode) {
   // One curve per segment, so that a closing dwell lands on the segment after the last point.
   const std::size_t segments = points.empty() ? 0 : points.size() - 1;
-  std::vector<std::string> own(
-      curves.begin(),
-      curves.begin() + static_cast<std::ptrdiff_t>(std::min(segments, curves.size())));
+  const auto given = curves.first(std::min(segments, curves.size()));
+  std::vector<std::string> own(given.begin(), given.end());
   own.resize(segments);
   ClosedCycle closed = closeCycle(points, own, kClosureThreshold);
 

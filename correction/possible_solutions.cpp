@@ -42,17 +42,13 @@ struct Option {
   int proxy;  // catalogue index
 };
 
-// Option indices are stored as bytes: a segment never has more options than this.
+// Option indices are stored as bytes: a segment has at most every library law and both families.
 static_assert(kLibraryCurveCount + std::size(kFamilies) <= 255);
 using OptionIndex = std::uint8_t;
 
-int catalogueIndexOf(std::string_view code) {
-  return catalogueIndex(code);
-}
-
 int proxyFor(int direction, MatchMode mode) {
-  if (mode == MatchMode::va) return catalogueIndexOf(direction > 0 ? "P345-S" : "P345-D");
-  return catalogueIndexOf(direction > 0 ? "P4567-S" : "P4567-D");
+  if (mode == MatchMode::va) return catalogueIndex(direction > 0 ? "P345-S" : "P345-D");
+  return catalogueIndex(direction > 0 ? "P4567-S" : "P4567-D");
 }
 
 CustomCurveDefinition automaticCurve(CurveFamily family, MatchMode mode, std::size_t segment,
@@ -109,7 +105,7 @@ class Search {
         closes_(closesAutomatically),
         rule_(rule),
         limit_(limit),
-        dwell_(catalogueIndexOf(kDwell)),
+        dwell_(catalogueIndex(kDwell)),
         next_(n_, 0),
         chosen_(n_, 0),
         viable_(n_) {
@@ -275,7 +271,7 @@ EnumerationResult enumeratePossibleSolutions(std::span<const Point> points, int 
   for (std::size_t k = 0; k < n; ++k) {
     for (const std::string_view code :
          possibleCurves(points[k].y, points[k + 1].y, mode, considerImpulsiveEvents)) {
-      if (allowed(code)) options[k].push_back({code, catalogueIndexOf(code)});
+      if (allowed(code)) options[k].push_back({code, catalogueIndex(code)});
     }
     if (directions[k] != 0) {
       for (std::size_t f = 0; f < families.size(); ++f) {

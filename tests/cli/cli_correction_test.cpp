@@ -133,6 +133,7 @@ TEST(CliCorrection, WrongUsageAndHelp) {
                                              {"suggest", "--example", "3", "--limit", "0"},
                                              {"suggest", "--example", "3", "--limit", "2.5"},
                                              {"suggest", "--example", "3", "--limit", "many"},
+                                             {"suggest", "--example", "3", "--limit", "100001"},
                                              {"suggest", "--example", "3", "--sort", "fastest"},
                                              {"suggest", "--example", "3", "--match", "v"},
                                              {"suggest", "--example", "3", "--impulsive", "yes"},
