@@ -3,11 +3,14 @@
 #include "base/decimal.h"
 #include "base/json_writer.h"
 #include "base/utf8.h"
+#include "correction/junctions.h"
+#include "correction/possible_solutions.h"
 #include "engine/custom_curve.h"
 #include "engine/cycle.h"
 #include "engine/errors.h"
 #include "geometry/cam_model.h"
 #include "i18n/dictionary.h"
+#include "i18n/number_text.h"
 #include "project/examples.h"
 #include "project/project_file.h"
 
@@ -46,8 +49,13 @@ struct RefusedInput : std::runtime_error {
 
 struct Options {
   std::map<std::string, std::string, std::less<>> values;
+  std::vector<std::string> flags;
   std::vector<std::string> positional;
   bool help = false;
+
+  bool has(std::string_view flag) const {
+    return std::find(flags.begin(), flags.end(), flag) != flags.end();
+  }
 
   std::optional<std::string_view> get(std::string_view name) const {
     const auto it = values.find(name);
@@ -56,9 +64,11 @@ struct Options {
   }
 };
 
-// Parses "--name value" pairs (only the listed names) and up to `positionals` bare arguments.
+// Parses "--name value" pairs (only the listed names), the listed flags that take no value and up
+// to `positionals` bare arguments.
 Options parseOptions(std::span<const std::string> args,
-                     std::initializer_list<std::string_view> allowed, std::size_t positionals = 0) {
+                     std::initializer_list<std::string_view> allowed, std::size_t positionals,
+                     std::initializer_list<std::string_view> flags) {
   Options options;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -69,6 +79,10 @@ Options parseOptions(std::span<const std::string> args,
     if (!arg.starts_with("-") || arg == "-") {
       if (options.positional.size() >= positionals) throw UsageError("unexpected argument: " + arg);
       options.positional.push_back(arg);
+      continue;
+    }
+    if (std::find(flags.begin(), flags.end(), arg) != flags.end()) {
+      options.flags.push_back(arg);
       continue;
     }
     bool known = false;
@@ -232,8 +246,9 @@ std::string formatOption(const Options& options, std::string_view fallback) {
 std::optional<Options> startCommand(std::span<const std::string> args,
                                     std::initializer_list<std::string_view> allowed,
                                     std::size_t positionals, std::string_view help,
-                                    std::ostream& out) {
-  Options options = parseOptions(args, allowed, positionals);
+                                    std::ostream& out,
+                                    std::initializer_list<std::string_view> flags = {}) {
+  Options options = parseOptions(args, allowed, positionals, flags);
   if (options.help) {
     out << help;
     return std::nullopt;
@@ -434,6 +449,161 @@ int formatCommand(std::span<const std::string> args, std::ostream& out) {
   return 0;
 }
 
+constexpr std::string_view kSuggestHelp =
+    "usage: lobewright-cli suggest FILE|--example N [--limit N]\n"
+    "         [--sort acceleration|jerk|pressure|compact] [--match va|vaj] [--impulsive]\n"
+    "         [--lang pt|en]\n"
+    "\n"
+    "Lists the sequences of laws, one per segment, whose velocity and acceleration signs (and\n"
+    "jerk signs under --match vaj) agree at every junction of the project's points, as the\n"
+    "automatic search does: one sequence per line, codes joined by \" - \", then whether the list\n"
+    "was cut at the limit. Automatic custom curves appear by their ids (custom-auto-...). Laws\n"
+    "the project switches off are not used.\n"
+    "  --limit N     most sequences listed, up to 100000 (default 5000)\n"
+    "  --sort C      order by lowest maximum acceleration, jerk, pressure angle (roller\n"
+    "                follower only) or smallest estimated cam (default: search order)\n"
+    "  --match M     junction criterion (default: the project's)\n"
+    "  --impulsive   leave out laws with impulsive events (default: the project's setting)\n";
+
+constexpr double kMaxSuggestLimit = 100000;
+
+MatchMode matchFromOptions(const Options& options, const Project& project) {
+  const auto text = options.get("--match");
+  if (!text) return project.curveMatchMode;
+  const auto mode = parseEnum<MatchMode>(*text);
+  if (!mode) throw UsageError("--match expects va or vaj");
+  return *mode;
+}
+
+// The roller the pressure-angle estimate needs: the typed pitch radius, else base plus roller
+// radius; nothing for a flat follower.
+std::optional<SortRollerData> rollerForSorting(const Project& project) {
+  if (project.cam.follower != FollowerType::roller) return std::nullopt;
+  SortRollerData roller;
+  roller.primitiveRadius = readLocaleNumber(project.cam.rollerPrimitiveRadius);
+  if (!roller.primitiveRadius && project.cam.rollerBaseRadius) {
+    const auto base = readLocaleNumber(*project.cam.rollerBaseRadius);
+    const auto radius = readLocaleNumber(project.cam.rollerRadius);
+    if (base && radius) roller.primitiveRadius = *base + *radius;
+  }
+  roller.eccentricity = readLocaleNumber(project.cam.rollerEccentricity).value_or(0);
+  roller.rotationDirection = project.settings.rotationDirection;
+  return roller;
+}
+
+int suggestCommand(std::span<const std::string> args, std::ostream& out) {
+  const auto started = startCommand(args, {"--example", "--limit", "--sort", "--match", "--lang"},
+                                    1, kSuggestHelp, out, {"--impulsive"});
+  if (!started) return 0;
+  const Options& options = *started;
+  int limit = kDefaultSolutionLimit;
+  if (const auto text = options.get("--limit")) {
+    const double value = parseNumber("--limit", *text);
+    // Every sequence is held in memory before it is printed.
+    if (!(value >= 1 && value <= kMaxSuggestLimit) || value != std::floor(value)) {
+      throw UsageError("--limit expects a whole number from 1 to 100000");
+    }
+    limit = static_cast<int>(value);
+  }
+  std::optional<SortCriterion> criterion;
+  if (const auto text = options.get("--sort")) {
+    criterion = parseEnum<SortCriterion>(*text);
+    if (!criterion) throw UsageError("--sort expects acceleration, jerk, pressure or compact");
+  }
+  const Project project = projectFromOptions(options);
+  const MatchMode mode = matchFromOptions(options, project);
+  const bool impulsive = options.has("--impulsive") || project.settings.considerImpulsiveEvents;
+
+  const auto& disabled = project.settings.disabledCurveNames;
+  std::vector<std::string_view> allowed;
+  for (const std::string_view option : curveOptions()) {
+    if (std::find(disabled.begin(), disabled.end(), option) == disabled.end())
+      allowed.push_back(option);
+  }
+  EnumerationResult result =
+      enumeratePossibleSolutions(project.points, limit, mode, impulsive, allowed);
+  if (result.profiles.empty()) throw RefusedInput(translate("errorNoSuggestedSolutions"));
+  if (criterion) {
+    result.profiles = sortPossibleSolutions(project.points, result.profiles, *criterion,
+                                            result.customCurves, rollerForSorting(project));
+  }
+  std::string text;
+  for (const CurveSequence& sequence : result.profiles) {
+    for (std::size_t k = 0; k < sequence.size(); ++k) {
+      if (k > 0) text += " - ";
+      text += sequence[k];
+    }
+    text += '\n';
+  }
+  text += result.truncated ? "truncated: true\n" : "truncated: false\n";
+  out << text;
+  return 0;
+}
+
+constexpr std::string_view kDiagnoseHelp =
+    "usage: lobewright-cli diagnose FILE|--example N [--match va|vaj] [--format text|json]\n"
+    "         [--lang pt|en]\n"
+    "\n"
+    "Measures every junction of the project's chosen laws (a cycle that ends before 360 degrees\n"
+    "is closed with a dwell) and prints one line per junction: its index, the two laws, its kind\n"
+    "(continuous, adjustable, structural or closure) and the jumps from the left law's end to\n"
+    "the right law's start in S (mm), V (mm/rad), A (mm/rad^2) and J (mm/rad^3), rounded to 8\n"
+    "decimals. JSON gives the exact values and the corrections that can remove each jump.\n"
+    "  --match M     junction criterion (default: the project's)\n";
+
+// Gaps as text: 8 decimals like the solved samples; a law that cannot be evaluated shows NaN.
+std::string gapText(double value) {
+  if (std::isnan(value)) return "NaN";
+  return numberText(std::isfinite(value) ? round8(value) : value);
+}
+
+int diagnoseCommand(std::span<const std::string> args, std::ostream& out) {
+  const auto started =
+      startCommand(args, {"--example", "--match", "--format", "--lang"}, 1, kDiagnoseHelp, out);
+  if (!started) return 0;
+  const Options& options = *started;
+  const std::string format(options.get("--format").value_or("text"));
+  if (format != "text" && format != "json") throw UsageError("--format expects text or json");
+  const Project project = projectFromOptions(options);
+  const std::vector<JunctionDiagnostic> diagnostics =
+      diagnoseJunctions(project.points, project.selectedCurves, matchFromOptions(options, project),
+                        project.customCurves);
+  if (format == "json") {
+    JsonValue json = JsonValue::array();
+    for (const JunctionDiagnostic& d : diagnostics) {
+      JsonValue item = JsonValue::object();
+      item["index"] = d.index;
+      item["fromSegment"] = d.fromSegment;
+      item["toSegment"] = d.toSegment;
+      item["fromCurve"] = d.fromCurve;
+      item["toCurve"] = d.toCurve;
+      item["displacementGap"] = jsonNumber(d.displacementGap);
+      item["velocityGap"] = jsonNumber(d.velocityGap);
+      item["accelerationGap"] = jsonNumber(d.accelerationGap);
+      item["jerkGap"] = jsonNumber(d.jerkGap);
+      item["kind"] = std::string(enumText(d.kind));
+      JsonValue means = JsonValue::array();
+      for (const CorrectionMeans m : d.adjustableBy) means.push_back(std::string(enumText(m)));
+      item["adjustableBy"] = std::move(means);
+      json.push_back(std::move(item));
+    }
+    out << writeJson(json, JsonStyle::indented) << '\n';
+    return 0;
+  }
+  std::string text;
+  for (const JunctionDiagnostic& d : diagnostics) {
+    const auto curve = [](const std::string& code) {
+      return code.empty() ? std::string("-") : code;
+    };
+    text += std::to_string(d.index) + ' ' + curve(d.fromCurve) + " -> " + curve(d.toCurve) + ' ' +
+            std::string(enumText(d.kind)) + " dS=" + gapText(d.displacementGap) +
+            " dV=" + gapText(d.velocityGap) + " dA=" + gapText(d.accelerationGap) +
+            " dJ=" + gapText(d.jerkGap) + '\n';
+  }
+  out << text;
+  return 0;
+}
+
 constexpr std::string_view kUsageText =
     "usage: lobewright-cli <command> [options]\n"
     "\n"
@@ -443,6 +613,8 @@ constexpr std::string_view kUsageText =
     "  check     validate a project file\n"
     "  example   write a built-in example as a project file\n"
     "  format    read a project file and write it again in the program's own form\n"
+    "  suggest   list the sequences of laws whose signs agree at every junction\n"
+    "  diagnose  measure the jumps at every junction of the chosen laws\n"
     "\n"
     "Run 'lobewright-cli <command> --help' for the options of a command.\n";
 
@@ -465,6 +637,8 @@ int runCli(std::span<const std::string> args, std::ostream& out, std::ostream& e
     if (command == "check") return checkCommand(rest, out);
     if (command == "example") return exampleCommand(rest, out);
     if (command == "format") return formatCommand(rest, out);
+    if (command == "suggest") return suggestCommand(rest, out);
+    if (command == "diagnose") return diagnoseCommand(rest, out);
     err << "unknown command: " << command << "\n" << kUsageText;
     return kUsage;
   } catch (const UsageError& e) {

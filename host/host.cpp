@@ -105,8 +105,8 @@ std::optional<std::string> validVersion(const JsonValue* value) {
   const std::string version = trimmed(value->get_ref<const std::string&>());
   if (version.empty()) return std::nullopt;
   for (const char c : version) {
-    const bool allowed = std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '.' ||
-                         c == '-' || c == '_' || c == '+';
+    const bool allowed = std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '.' || c == '-' ||
+                         c == '_' || c == '+';
     if (!allowed || static_cast<unsigned char>(c) >= 0x80) return std::nullopt;
   }
   return version;
@@ -198,7 +198,8 @@ CommandAnswer Host::handleCommand(std::string_view window, std::string_view comm
     }
     if (command == "open_aux_window") return openAuxWindow(arguments);
     if (command == "close_current_window") {
-      if (PlatformError error = platform_.destroyWindow(window)) return CommandAnswer::failure(*error);
+      if (PlatformError error = platform_.destroyWindow(window))
+        return CommandAnswer::failure(*error);
       return CommandAnswer::success();
     }
     if (command == "set_window_title") {
@@ -327,10 +328,9 @@ CommandAnswer Host::quitApp() {
 CommandAnswer Host::dispatchAuxActionToMain(const JsonValue& arguments) {
   const std::string kind = optionalText(arguments, "kind");
   const std::string action = optionalText(arguments, "action");
-  const bool relayed =
-      std::find(kRelayedActions.begin(), kRelayedActions.end(),
-                std::pair<std::string_view, std::string_view>(kind, action)) !=
-      kRelayedActions.end();
+  const bool relayed = std::find(kRelayedActions.begin(), kRelayedActions.end(),
+                                 std::pair<std::string_view, std::string_view>(kind, action)) !=
+                       kRelayedActions.end();
   if (!relayed) return CommandAnswer::failure("invalid_aux_window_action");
   if (!platform_.hasWindow(kMainWindow)) return CommandAnswer::failure("main_window_unavailable");
   const JsonValue* payload = argument(arguments, "payload");
@@ -354,8 +354,7 @@ CommandAnswer Host::applySettingsToMain(const JsonValue& arguments) {
 }
 
 CommandAnswer Host::saveThroughDialog(const SaveDialog& dialog, const std::string& fileName,
-                                      std::string_view content,
-                                      std::optional<std::string> owner) {
+                                      std::string_view content, std::optional<std::string> owner) {
   FileDialogOptions options;
   options.startFolder = startFolder();
   options.filters = dialog.filters;
@@ -396,9 +395,12 @@ CommandAnswer Host::showUnsavedChangesDialog(const JsonValue& arguments) {
       (english ? "Do you want to save changes to " : "Deseja salvar as alterações em ") + name +
       "?";
   switch (platform_.askYesNoCancel(mainWindowIfOpen(), "Lobewright", text)) {
-    case QuestionAnswer::yes: return CommandAnswer::success("save");
-    case QuestionAnswer::no: return CommandAnswer::success("dont_save");
-    case QuestionAnswer::cancel: break;
+    case QuestionAnswer::yes:
+      return CommandAnswer::success("save");
+    case QuestionAnswer::no:
+      return CommandAnswer::success("dont_save");
+    case QuestionAnswer::cancel:
+      break;
   }
   return CommandAnswer::success("cancel");
 }

@@ -107,8 +107,7 @@ class Platform {
 
   // Files. Writing replaces a file only once the new content is complete on disk.
   virtual PlatformError writeFile(const std::string& path, std::string_view bytes) = 0;
-  virtual std::optional<std::uintmax_t> fileSize(const std::string& path,
-                                                 std::string& error) = 0;
+  virtual std::optional<std::uintmax_t> fileSize(const std::string& path, std::string& error) = 0;
   virtual FileContent readFile(const std::string& path) = 0;
   virtual bool pathExists(const std::string& path) = 0;
 

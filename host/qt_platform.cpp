@@ -125,7 +125,8 @@ PlatformError QtPlatform::createWindow(const WindowOptions& options) {
   frame->setWindowTitle(qText(options.title));
   if (options.resizable) {
     frame->resize(options.width, options.height);
-    if (options.minimumWidth > 0) frame->setMinimumSize(options.minimumWidth, options.minimumHeight);
+    if (options.minimumWidth > 0)
+      frame->setMinimumSize(options.minimumWidth, options.minimumHeight);
   } else {
     frame->setFixedSize(options.width, options.height);
   }
@@ -269,8 +270,9 @@ std::optional<std::string> QtPlatform::saveFileDialog(const FileDialogOptions& o
 }
 
 std::optional<std::string> QtPlatform::openFileDialog(const FileDialogOptions& options) {
-  const QString path = QFileDialog::getOpenFileName(
-      ownerWidget(options.owner), QString(), qText(options.startFolder), filterText(options.filters));
+  const QString path =
+      QFileDialog::getOpenFileName(ownerWidget(options.owner), QString(),
+                                   qText(options.startFolder), filterText(options.filters));
   if (path.isEmpty()) return std::nullopt;
   return nativePath(path);
 }
@@ -282,9 +284,12 @@ QuestionAnswer QtPlatform::askYesNoCancel(const std::optional<std::string>& owne
   box.setDefaultButton(QMessageBox::Yes);
   box.setEscapeButton(QMessageBox::Cancel);
   switch (box.exec()) {
-    case QMessageBox::Yes: return QuestionAnswer::yes;
-    case QMessageBox::No: return QuestionAnswer::no;
-    default: return QuestionAnswer::cancel;  // Cancel, Esc or the close box
+    case QMessageBox::Yes:
+      return QuestionAnswer::yes;
+    case QMessageBox::No:
+      return QuestionAnswer::no;
+    default:
+      return QuestionAnswer::cancel;  // Cancel, Esc or the close box
   }
 }
 

@@ -5,9 +5,9 @@
 
 #include <QPointer>
 
-#include <vector>
 #include <map>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QMainWindow;

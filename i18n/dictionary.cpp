@@ -27,6 +27,10 @@ constexpr Message kMessages[] = {
     {"eccentricityPrimitiveRadiusError",
      "O módulo da excentricidade não pode ser maior que o raio primitivo.",
      "The eccentricity magnitude cannot be greater than the pitch radius."},
+    {"errorNoSuggestedSolutions",
+     "Nenhuma sequência de curvas é compatível com os sinais de velocidade e aceleração destes "
+     "deslocamentos.",
+     "No curve sequence matches the velocity and acceleration signs for these displacements."},
     {"fullCycleRequired", "O ciclo deve começar em 0° e terminar em 360°.",
      "The cycle must start at 0° and end at 360°."},
     {"generalPolynomial", "PO - Polinômio geral", "GP - General polynomial"},

@@ -74,18 +74,22 @@ class HostTest : public QObject {
     const struct {
       const char *kind, *action, *error;
     } cases[] = {
-        {"solutions", "select", nullptr},       {"curve-editor", "apply", nullptr},
-        {"curve-editor", "cancel", nullptr},    {"correction", "preview", nullptr},
-        {"correction", "reset", nullptr},       {"correction", "apply", nullptr},
-        {"correction", "cancel", nullptr},      {"solutions", "apply", "invalid_aux_window_action"},
+        {"solutions", "select", nullptr},
+        {"curve-editor", "apply", nullptr},
+        {"curve-editor", "cancel", nullptr},
+        {"correction", "preview", nullptr},
+        {"correction", "reset", nullptr},
+        {"correction", "apply", nullptr},
+        {"correction", "cancel", nullptr},
+        {"solutions", "apply", "invalid_aux_window_action"},
         {"Correction", "cancel", "invalid_aux_window_action"},
         {"correction", "Apply", "invalid_aux_window_action"},
         {"settings", "apply", "invalid_aux_window_action"},
     };
     for (const auto& c : cases) {
       Fixture f;
-      const CommandAnswer answer = f.call(
-          "dispatch_aux_action_to_main", {{"kind", c.kind}, {"action", c.action}}, "solutions");
+      const CommandAnswer answer = f.call("dispatch_aux_action_to_main",
+                                          {{"kind", c.kind}, {"action", c.action}}, "solutions");
       if (c.error) {
         compareAnswer(answer, c.error);
         QVERIFY(f.platform.events.empty());
@@ -115,9 +119,9 @@ class HostTest : public QObject {
     f.platform.eventFailure.reset();
 
     f.platform.windows.erase("main");
-    compareAnswer(f.call("dispatch_aux_action_to_main",
-                         {{"kind", "correction"}, {"action", "cancel"}}),
-                  "main_window_unavailable");
+    compareAnswer(
+        f.call("dispatch_aux_action_to_main", {{"kind", "correction"}, {"action", "cancel"}}),
+        "main_window_unavailable");
     compareAnswer(f.call("apply_settings_to_main", {{"settings", {}}}), "main_window_unavailable");
   }
 
@@ -152,9 +156,9 @@ class HostTest : public QObject {
     const struct {
       const char* lang;
       const char* title;
-    } cases[] = {{"en", "About Lobewright"},    {"EN", "About Lobewright"},
-                 {"En", "About Lobewright"},    {"en-US", "Sobre o Lobewright"},
-                 {"e", "Sobre o Lobewright"},   {"", "Sobre o Lobewright"},
+    } cases[] = {{"en", "About Lobewright"},  {"EN", "About Lobewright"},
+                 {"En", "About Lobewright"},  {"en-US", "Sobre o Lobewright"},
+                 {"e", "Sobre o Lobewright"}, {"", "Sobre o Lobewright"},
                  {"pt", "Sobre o Lobewright"}};
     for (const auto& c : cases) {
       Fixture f;
@@ -166,8 +170,9 @@ class HostTest : public QObject {
   void updateWindowsNeedAValidVersion() {
     {
       Fixture f;
-      QVERIFY(f.call("open_aux_window", {{"kind", "update"}, {"lang", "en"}, {"version", " 1.6.0 "}})
-                  .ok());
+      QVERIFY(
+          f.call("open_aux_window", {{"kind", "update"}, {"lang", "en"}, {"version", " 1.6.0 "}})
+              .ok());
       QCOMPARE(f.platform.windows.at("update").options.address.text(),
                std::string("index.html?window=update&lang=en&version=1.6.0"));
       QVERIFY(f.call("open_aux_window", {{"kind", "update"}, {"lang", "pt"}, {"version", "1.7.0"}})
@@ -179,10 +184,11 @@ class HostTest : public QObject {
               JsonValue({{"language", "pt"}, {"version", "1.7.0"}}));
     }
     for (const JsonValue& version : {JsonValue("1.6 beta"), JsonValue(""), JsonValue(nullptr),
-                                      JsonValue(160), JsonValue("1.6é")}) {
+                                     JsonValue(160), JsonValue("1.6é")}) {
       Fixture f;
-      compareAnswer(f.call("open_aux_window", {{"kind", "update"}, {"lang", "en"}, {"version", version}}),
-                    "invalid_update_version");
+      compareAnswer(
+          f.call("open_aux_window", {{"kind", "update"}, {"lang", "en"}, {"version", version}}),
+          "invalid_update_version");
       QVERIFY(!f.platform.hasWindow("update"));
       QVERIFY(f.call("open_aux_window", {{"kind", "about"}, {"lang", "en"}, {"version", version}})
                   .ok());
@@ -283,8 +289,8 @@ class HostTest : public QObject {
     f.platform.documents.reset();
     const auto saveImage = [&](std::optional<std::string> chosen) {
       f.platform.dialogAnswers.push_back(std::move(chosen));
-      return f.call("save_image_file_dialog", {{"fileName", "chart.png"}, {"content", bytes("png")}},
-                    "report");
+      return f.call("save_image_file_dialog",
+                    {{"fileName", "chart.png"}, {"content", bytes("png")}}, "report");
     };
     saveImage(std::nullopt);
     QCOMPARE(f.platform.dialogs.back().startFolder, std::string("/work/Documents"));
@@ -341,8 +347,9 @@ class HostTest : public QObject {
     QVERIFY(findMenuEntry(menu, "tools.project_report")->enabled);
 
     Fixture f;
-    QVERIFY(f.call("set_tools_menu_enabled", {{"calculateEnabled", true}, {"correctionEnabled", false}})
-                .ok());
+    QVERIFY(
+        f.call("set_tools_menu_enabled", {{"calculateEnabled", true}, {"correctionEnabled", false}})
+            .ok());
     QVERIFY(findMenuEntry(*f.platform.menu, "tools.calculate_cam")->enabled);
     QVERIFY(f.call("set_application_menu_language", {{"lang", "EN"}}).ok());
     QCOMPARE(findMenuEntry(*f.platform.menu, "file.export_dxf")->label,
@@ -376,8 +383,8 @@ class HostTest : public QObject {
     for (const auto& c : cases) {
       Fixture f;
       c.breaker(*f.platform.menu);
-      const CommandAnswer tools =
-          f.call("set_tools_menu_enabled", {{"calculateEnabled", true}, {"correctionEnabled", true}});
+      const CommandAnswer tools = f.call("set_tools_menu_enabled",
+                                         {{"calculateEnabled", true}, {"correctionEnabled", true}});
       if (c.toolsError) {
         compareAnswer(tools, c.toolsError);
       } else {
@@ -387,8 +394,9 @@ class HostTest : public QObject {
     }
     Fixture f;
     f.platform.menu.reset();
-    compareAnswer(f.call("set_tools_menu_enabled", {{"calculateEnabled", true}, {"correctionEnabled", true}}),
-                  "menu_unavailable");
+    compareAnswer(
+        f.call("set_tools_menu_enabled", {{"calculateEnabled", true}, {"correctionEnabled", true}}),
+        "menu_unavailable");
     compareAnswer(f.call("set_application_menu_language", {{"lang", "en"}}), "menu_unavailable");
     Fixture g;
     g.platform.menuFailure = "menu system busy";
@@ -401,8 +409,9 @@ class HostTest : public QObject {
     Fixture f;
     f.host.menuClicked("file.save");
     f.host.menuClicked("file.exit");
-    QCOMPARE(f.platform.eventNames("main"),
-             (std::vector<std::string>{"lobewright-native-menu", "lobewright-app-close-requested"}));
+    QCOMPARE(
+        f.platform.eventNames("main"),
+        (std::vector<std::string>{"lobewright-native-menu", "lobewright-app-close-requested"}));
     QVERIFY(f.platform.events.front().detail == JsonValue({{"id", "file.save"}}));
     f.platform.windows.erase("main");
     f.host.menuClicked("help.about");
@@ -455,7 +464,8 @@ class HostTest : public QObject {
     f.call("open_user_guide", {{"lang", "pt"}});
     QCOMPARE(f.platform.openedFiles.back(), "/opt/lobewright/bin/" + pt);
     f.platform.openFailureCode = 2;
-    compareAnswer(f.call("open_user_guide", {{"lang", "pt"}}), "default_application_open_failed: 2");
+    compareAnswer(f.call("open_user_guide", {{"lang", "pt"}}),
+                  "default_application_open_failed: 2");
   }
 };
 

@@ -1,6 +1,6 @@
 // The Qt platform without a display: windows, pages, events, menu and files.
-#include "host/menu.h"
 #include "host/qt_platform.h"
+#include "host/menu.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -92,8 +92,9 @@ class QtPlatformTest : public QObject {
     QVERIFY(!platform.raiseEvent("settings", "lobewright-aux-refresh", nullptr));
     QVERIFY(pages.log.empty());  // delivered once the caller has returned
     QCoreApplication::processEvents();
-    QCOMPARE(pages.log, (std::vector<std::string>{"lobewright-language-change {\"language\":\"en\"}",
-                                                  "lobewright-aux-refresh null"}));
+    QCOMPARE(pages.log,
+             (std::vector<std::string>{"lobewright-language-change {\"language\":\"en\"}",
+                                       "lobewright-aux-refresh null"}));
     QVERIFY(platform.raiseEvent("report", "lobewright-aux-refresh", nullptr).has_value());
 
     // Destroying frees the name at once; the frame goes when the event loop runs.
