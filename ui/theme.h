@@ -1,0 +1,62 @@
+// The two looks of the program: the colours every page is drawn with, as a palette and a small
+// style sheet, and the interface font.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPalette>
+#include <QString>
+
+#include <optional>
+#include <string_view>
+
+class QWidget;
+
+namespace lobewright {
+
+enum class Theme { light, dark };
+
+std::string_view themeCode(Theme theme);
+std::optional<Theme> parseTheme(std::string_view code);
+
+struct ThemeColors {
+  QColor window;  // window background
+  QColor panel;
+  QColor control;
+  QColor input;
+  QColor text;
+  QColor mutedText;
+  QColor borders[5];  // from lightest to darkest
+  QColor disabledBackground;
+  QColor disabledText;
+  QColor hover;
+  QColor pressed;
+  QColor accent;
+  QColor error;
+};
+
+const ThemeColors& themeColors(Theme theme);
+
+// Colours of chart grid lines, axis text and the follower drawing.
+struct ChartColors {
+  QColor grid;
+  QColor text;
+  QColor follower;
+};
+
+const ChartColors& chartColors(Theme theme);
+
+QPalette themePalette(Theme theme);
+QString themeStyleSheet(Theme theme);
+// "Segoe UI", then Tahoma, Geneva, Verdana, then the system's sans-serif face.
+QFont interfaceFont();
+
+// Palette, style sheet and font on a page; its children follow.
+void applyTheme(QWidget& page, Theme theme);
+
+// Whether the operating system asks for a dark appearance. On Windows this reads the user's
+// app-mode choice; elsewhere the platform palette's window lightness decides (Qt 6.4 has no
+// colour-scheme query).
+bool systemPrefersDark();
+
+}  // namespace lobewright
