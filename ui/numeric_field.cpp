@@ -6,6 +6,8 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 
 #include <algorithm>
 #include <cctype>
@@ -125,6 +127,17 @@ void NumericField::stepBy(int steps) {
   }
   report(state_.stepBy(steps));
   showText();
+}
+
+QSize NumericField::sizeHint() const {
+  // The base class sizes itself from a value range it does not have here: room for a typical
+  // number instead.
+  ensurePolished();
+  const int width = fontMetrics().horizontalAdvance(QStringLiteral("-8888,888")) + 2;
+  QStyleOptionSpinBox option;
+  initStyleOption(&option);
+  return style()->sizeFromContents(QStyle::CT_SpinBox, &option,
+                                   QSize(width, lineEdit()->sizeHint().height()), this);
 }
 
 QAbstractSpinBox::StepEnabled NumericField::stepEnabled() const {

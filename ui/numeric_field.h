@@ -84,6 +84,7 @@ class NumericField : public QAbstractSpinBox {
   void setSteppers(bool steppers);
 
   void stepBy(int steps) override;
+  QSize sizeHint() const override;
 
  signals:
   // The user changed the number (stored units, clamped).

@@ -48,12 +48,12 @@ PageKind pageKind(const PageAddress& address) {
 PageRouter::PageRouter(UserStore& store, const UpdateAddresses& addresses)
     : network_(std::make_unique<QNetworkAccessManager>()),
       httpManifest_(std::make_unique<HttpManifestSource>(*network_, addresses.manifest)),
-      services_(store, *httpManifest_, addresses.download) {
+      services_(store, *httpManifest_, addresses.download, systemPrefersDark()) {
   prepareApplication();
 }
 
 PageRouter::PageRouter(UserStore& store, ManifestSource& manifest, std::string downloadAddress)
-    : services_(store, manifest, std::move(downloadAddress)) {
+    : services_(store, manifest, std::move(downloadAddress), systemPrefersDark()) {
   prepareApplication();
 }
 

@@ -10,7 +10,7 @@ ShellPage::ShellPage(ShellServices& services, HostConnection& host,
     : Page(parent),
       services_(services),
       host_(host),
-      context_(services.store, lang, systemPrefersDark()) {
+      context_(services.store, lang, services.systemDark) {
   setAutoFillBackground(true);
   applyThemeToPage();
   applyLanguageLocale();

@@ -18,12 +18,17 @@ class UserStore;
 
 // What the pages of one process share.
 struct ShellServices {
-  ShellServices(UserStore& sharedStore, ManifestSource& manifestSource, std::string download)
-      : store(sharedStore), manifest(manifestSource), downloadAddress(std::move(download)) {}
+  ShellServices(UserStore& sharedStore, ManifestSource& manifestSource, std::string download,
+                bool systemPrefersDark)
+      : store(sharedStore),
+        manifest(manifestSource),
+        downloadAddress(std::move(download)),
+        systemDark(systemPrefersDark) {}
 
   UserStore& store;
-  ManifestSource& manifest;                      // where update checks read the published version
-  std::string downloadAddress;                   // the page the update notice opens
+  ManifestSource& manifest;     // where update checks read the published version
+  std::string downloadAddress;  // the page the update notice opens
+  bool systemDark;              // the system's appearance, read once before any page set a palette
   bool frontendReadySent = false;                // the main page tells the host once per process
   std::set<std::string> startupCheckedVersions;  // one start-up check per version value
 };

@@ -1,6 +1,6 @@
 #include "ui/theme.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QSettings>
 #include <QWidget>
 
@@ -104,9 +104,12 @@ QPalette themePalette(Theme theme) {
 
 QString themeStyleSheet(Theme theme) {
   const ThemeColors& c = themeColors(theme);
-  // Only what a palette cannot say: border colours, hover and pressed states, the muted and
-  // error text roles, and popups (which do not inherit their parent's palette).
+  const QString icons = theme == Theme::light ? QStringLiteral("light") : QStringLiteral("dark");
+  // Only what a palette cannot say: the font list, border colours, hover and pressed states, the
+  // muted and error text roles, and the parts (arrows, check marks) that a style sheet must then
+  // draw itself.
   return QStringLiteral(
+             "QWidget { font-family: \"Segoe UI\", Tahoma, Geneva, Verdana, sans-serif; }"
              "QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 3px;"
              " padding: 4px 14px; min-height: 18px; }"
              "QPushButton:hover { background: %4; border-color: %5; }"
@@ -116,16 +119,35 @@ QString themeStyleSheet(Theme theme) {
              "QLineEdit, QAbstractSpinBox { background: %11; color: %2; border: 1px solid %3;"
              " border-radius: 2px; padding: 2px 4px; selection-background-color: %7; }"
              "QLineEdit:focus, QAbstractSpinBox:focus { border-color: %7; }"
-             "QLineEdit:disabled, QAbstractSpinBox:disabled { background: %8; color: %9; }"
-             "QAbstractSpinBox::up-button, QAbstractSpinBox::down-button { width: 14px;"
-             " background: %1; border-left: 1px solid %10; }"
-             "QAbstractSpinBox::up-arrow { image: none; border-left: 4px solid transparent;"
-             " border-right: 4px solid transparent; border-bottom: 4px solid %2; }"
-             "QAbstractSpinBox::down-arrow { image: none; border-left: 4px solid transparent;"
-             " border-right: 4px solid transparent; border-top: 4px solid %2; }"
+             "QLineEdit:disabled, QAbstractSpinBox:disabled { background: %8; color: %9;"
+             " border-color: %10; }"
+             "QAbstractSpinBox::up-button, QAbstractSpinBox::down-button { width: 16px;"
+             " subcontrol-origin: padding; background: %1; border-left: 1px solid %10; }"
+             "QAbstractSpinBox::up-button { subcontrol-position: top right;"
+             " border-top-right-radius: 2px; }"
+             "QAbstractSpinBox::down-button { subcontrol-position: bottom right;"
+             " border-bottom-right-radius: 2px; }"
+             "QAbstractSpinBox::up-button:hover, QAbstractSpinBox::down-button:hover"
+             " { background: %4; }"
+             "QAbstractSpinBox::up-button:pressed, QAbstractSpinBox::down-button:pressed"
+             " { background: %6; }"
+             "QAbstractSpinBox::up-arrow { image: url(:/lobewright/icons/arrow-up-%16.svg);"
+             " width: 8px; height: 5px; }"
+             "QAbstractSpinBox::down-arrow { image: url(:/lobewright/icons/arrow-down-%16.svg);"
+             " width: 8px; height: 5px; }"
+             "QAbstractSpinBox::up-arrow:disabled, QAbstractSpinBox::up-arrow:off"
+             " { image: url(:/lobewright/icons/arrow-up-disabled.svg); }"
+             "QAbstractSpinBox::down-arrow:disabled, QAbstractSpinBox::down-arrow:off"
+             " { image: url(:/lobewright/icons/arrow-down-disabled.svg); }"
+             "QCheckBox::indicator { width: 13px; height: 13px; border: 1px solid %5;"
+             " border-radius: 2px; background: %11; }"
+             "QCheckBox::indicator:hover { border-color: %7; }"
+             "QCheckBox::indicator:checked { background: %7; border-color: %7;"
+             " image: url(:/lobewright/icons/check-%16.svg); }"
+             "QCheckBox::indicator:disabled { background: %8; border-color: %10; }"
              "QMenu { background: %11; color: %2; border: 1px solid %3; padding: 3px; }"
              "QMenu::item { padding: 5px 22px 5px 14px; }"
-             "QMenu::item:selected { background: %4; }"
+             "QMenu::item:selected { background: %4; color: %2; }"
              "QToolTip { background: %12; color: %2; border: 1px solid %3; }"
              "QLabel[role=\"muted\"] { color: %13; }"
              "QLabel[role=\"error\"] { color: %14; }"
@@ -133,23 +155,12 @@ QString themeStyleSheet(Theme theme) {
       .arg(hex(c.control), hex(c.text), hex(c.borders[3]), hex(c.hover), hex(c.borders[4]),
            hex(c.pressed), hex(c.accent), hex(c.disabledBackground), hex(c.disabledText))
       .arg(hex(c.borders[2]), hex(c.input), hex(c.panel), hex(c.mutedText), hex(c.error),
-           hex(c.window));
-}
-
-QFont interfaceFont() {
-  QFont font;
-  font.setFamilies({QStringLiteral("Segoe UI"), QStringLiteral("Tahoma"), QStringLiteral("Geneva"),
-                    QStringLiteral("Verdana")});
-  // When none of the named faces is installed the system's sans-serif face is used.
-  font.setStyleHint(QFont::SansSerif);
-  font.setPointSizeF(9.0);
-  return font;
+           hex(c.window), icons);
 }
 
 void applyTheme(QWidget& page, Theme theme) {
-  page.setPalette(themePalette(theme));
+  QApplication::setPalette(themePalette(theme));
   page.setStyleSheet(themeStyleSheet(theme));
-  page.setFont(interfaceFont());
 }
 
 bool systemPrefersDark() {

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QColor>
-#include <QFont>
 #include <QPalette>
 #include <QString>
 
@@ -47,16 +46,18 @@ struct ChartColors {
 const ChartColors& chartColors(Theme theme);
 
 QPalette themePalette(Theme theme);
+// Border, hover and pressed colours, the muted and error text roles, and the interface font
+// ("Segoe UI", then Tahoma, Geneva, Verdana, then the system's sans-serif face).
 QString themeStyleSheet(Theme theme);
-// "Segoe UI", then Tahoma, Geneva, Verdana, then the system's sans-serif face.
-QFont interfaceFont();
 
-// Palette, style sheet and font on a page; its children follow.
+// The palette becomes the application's: every window shows the same theme (they all follow the
+// shared store), popups and the host's dialogs take it too, and Qt does not pass a widget's own
+// palette on to children of a widget with a style sheet. The style sheet goes on the page.
 void applyTheme(QWidget& page, Theme theme);
 
 // Whether the operating system asks for a dark appearance. On Windows this reads the user's
 // app-mode choice; elsewhere the platform palette's window lightness decides (Qt 6.4 has no
-// colour-scheme query).
+// colour-scheme query). Ask before any page has set the application palette.
 bool systemPrefersDark();
 
 }  // namespace lobewright

@@ -1,5 +1,6 @@
 #include "fakes.h"
 #include "ui/about_page.h"
+#include "ui/aux_windows.h"
 #include "ui/main_page.h"
 #include "ui/page_overlay.h"
 #include "ui/page_router.h"
@@ -45,7 +46,7 @@ class PagesTest : public QObject {
     QFile::remove(dir_.filePath(QStringLiteral("store.ini")));
     store_ = std::make_unique<UserStore>(dir_.filePath(QStringLiteral("store.ini")));
     manifest_ = {};
-    services_ = std::make_unique<ShellServices>(*store_, manifest_, kDownload);
+    services_ = std::make_unique<ShellServices>(*store_, manifest_, kDownload, false);
   }
 
   void cleanup() { setCurrentLanguage(Language::pt); }
@@ -232,6 +233,25 @@ class PagesTest : public QObject {
 
     page.closeButton()->click();
     QCOMPARE(host.callsOf("close_current_window").size(), std::size_t(1));
+  }
+
+  void snapshotsAreHandedOverThroughTheStore() {
+    FakeHost host;
+    const JsonValue snapshot = {{"points", {{{"x", 0}, {"y", 0}}}}, {"note", "a \"quoted\"\nline"}};
+    QVERIFY(handOverToAuxWindow(*store_, host, "correction", snapshot, Language::en));
+    QCOMPARE(readSnapshot(*store_, "lobewright-correction-window-draft"), std::optional(snapshot));
+    QCOMPARE(host.calls.size(), std::size_t(1));
+    QCOMPARE(host.calls[0].arguments,
+             (JsonValue{{"kind", "correction"}, {"lang", "en"}, {"version", nullptr}}));
+
+    host.answers["open_aux_window"] = CommandAnswer::failure("window creation failed");
+    QTest::ignoreMessage(QtWarningMsg, "Unable to open Lobewright auxiliary window.");
+    QVERIFY(!handOverToAuxWindow(*store_, host, "settings", JsonValue::object(), Language::pt));
+
+    store_->setValue("lobewright-report-window-draft", "{not json");
+    QCOMPARE(readSnapshot(*store_, "lobewright-report-window-draft"), std::optional<JsonValue>());
+    QCOMPARE(readSnapshot(*store_, "lobewright-solutions-window-draft"),
+             std::optional<JsonValue>());
   }
 
   void tabSelectsWholeFields() {
