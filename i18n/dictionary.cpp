@@ -17,6 +17,10 @@ struct Message {
 
 // One line per key: key, Portuguese, English. Keep it sorted by key (checked on first use).
 constexpr Message kMessages[] = {
+    {"aboutDescription",
+     "Projeto de cames de disco: leis de movimento, diagramas SVAJ e perfil do came.",
+     "Disc cam design: motion laws, SVAJ diagrams and cam contour."},
+    {"aboutWebsite", "Site do Lobewright", "Lobewright website"},
     {"addTwoPoints", "Adicione pelo menos dois pontos.", "Add at least two points."},
     {"bSpline", "BS - B-Spline", "BS - B-Spline"},
     {"baseRadiusWarning",
@@ -24,6 +28,9 @@ constexpr Message kMessages[] = {
      "pontas. O desenho mantém o valor informado.",
      "The specified base radius is below the recommended minimum of {value} mm and may produce "
      "sharp points. The drawing keeps the specified value."},
+    {"cancel", "Cancelar", "Cancel"},
+    {"close", "Fechar", "Close"},
+    {"copyImage", "Copiar imagem", "Copy image"},
     {"eccentricityPrimitiveRadiusError",
      "O módulo da excentricidade não pode ser maior que o raio primitivo.",
      "The eccentricity magnitude cannot be greater than the pitch radius."},
@@ -39,6 +46,7 @@ constexpr Message kMessages[] = {
      "segmentos muito curtos e deslocamentos muito grandes.",
      "The motion cannot be computed: its values exceed the range of numbers. Check very short "
      "segments and very large displacements."},
+    {"ok", "OK", "OK"},
     {"orderedAngles", "Os ângulos dos pontos precisam estar em ordem crescente.",
      "Point angles must be in ascending order."},
     {"primitiveRadiusWarning",
@@ -69,6 +77,7 @@ constexpr Message kMessages[] = {
      "mantém o valor informado.",
      "To avoid sharp points, the roller radius must be greater than 0 and less than {value} mm. "
      "The drawing keeps the specified value."},
+    {"saveImageAs", "Salvar imagem como", "Save image as"},
     {"tooManyCombinations",
      "Há combinações demais. Desmarque algumas curvas ou remova pontos antes de resolver.",
      "There are too many combinations. Deselect some curves or remove points before solving."},
@@ -76,6 +85,27 @@ constexpr Message kMessages[] = {
      "A resolução da solução é alta demais: o ciclo teria mais de {limit} pontos.",
      "The solution resolution is too high: the cycle would have more than {limit} samples."},
     {"unknownCurve", "Curva desconhecida: {name}", "Unknown curve: {name}"},
+    {"updateAlreadyLatest", "Você já está usando a versão mais recente.",
+     "You already have the latest version."},
+    {"updateAvailableTitle", "Há uma nova versão do Lobewright disponível",
+     "A new version of Lobewright is available"},
+    {"updateCheck", "Verificar atualizações", "Check for updates"},
+    {"updateCheckError", "Não foi possível verificar atualizações.",
+     "Could not check for updates."},
+    {"updateChecking", "Verificando...", "Checking..."},
+    {"updateDontRemind", "Não me lembre novamente", "Don't remind me again"},
+    {"updateDownloadPrompt", "Vá ao site e faça o download", "Go to our website and download it."},
+    {"updateDownloadSiteError", "Não foi possível abrir o site de download.",
+     "Could not open the download site."},
+    {"updateGoToSite", "Ir ao site", "Go to site"},
+    {"updateVersionReadError", "Não foi possível ler a versão online.",
+     "Could not read the online version."},
+    {"version", "Versão", "Version"},
+    {"windowUnavailable", "Esta janela ainda não está disponível nesta versão do Lobewright.",
+     "This window is not available yet in this version of Lobewright."},
+    {"workspaceUnavailable",
+     "A área de trabalho de projeto ainda não está disponível nesta versão.",
+     "The design workspace is not available yet in this version."},
 };
 
 const Message* findMessage(std::string_view key) {

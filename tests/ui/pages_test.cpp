@@ -1,0 +1,295 @@
+#include "fakes.h"
+#include "ui/about_page.h"
+#include "ui/aux_windows.h"
+#include "ui/main_page.h"
+#include "ui/page_overlay.h"
+#include "ui/page_router.h"
+#include "ui/splash_page.h"
+#include "ui/tab_selection.h"
+#include "ui/unavailable_page.h"
+#include "ui/update_notice.h"
+#include "ui/update_page.h"
+#include "ui/user_store.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QtTest>
+
+namespace lobewright {
+
+namespace {
+
+const std::string kDownload = "https://example.org/lobewright/download/";
+
+template <typename T>
+T* pageAs(const std::unique_ptr<Page>& page) {
+  return dynamic_cast<T*>(page.get());
+}
+
+}  // namespace
+
+class PagesTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir dir_;
+  std::unique_ptr<UserStore> store_;
+  ScriptedManifest manifest_;
+  std::unique_ptr<ShellServices> services_;
+
+ private slots:
+  void init() {
+    QFile::remove(dir_.filePath(QStringLiteral("store.ini")));
+    store_ = std::make_unique<UserStore>(dir_.filePath(QStringLiteral("store.ini")));
+    manifest_ = {};
+    services_ = std::make_unique<ShellServices>(*store_, manifest_, kDownload, false);
+  }
+
+  void cleanup() { setCurrentLanguage(Language::pt); }
+
+  void routesByWindowKind_data() {
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("main") << "index.html" << int(PageKind::main);
+    QTest::newRow("splash") << "splash.html" << int(PageKind::splash);
+    QTest::newRow("about") << "index.html?window=about&lang=en" << int(PageKind::about);
+    QTest::newRow("update") << "index.html?window=update&lang=pt&version=1.6.0"
+                            << int(PageKind::update);
+    QTest::newRow("settings") << "index.html?window=settings&lang=pt" << int(PageKind::settings);
+    QTest::newRow("curve editor") << "index.html?window=curve-editor" << int(PageKind::curveEditor);
+    QTest::newRow("report") << "index.html?window=report" << int(PageKind::report);
+    QTest::newRow("solutions") << "index.html?window=solutions" << int(PageKind::solutions);
+    QTest::newRow("correction") << "index.html?window=correction" << int(PageKind::correction);
+    QTest::newRow("unknown kind") << "index.html?window=Settings" << int(PageKind::main);
+    QTest::newRow("empty kind") << "index.html?window=" << int(PageKind::main);
+  }
+
+  void routesByWindowKind() {
+    QFETCH(QString, address);
+    QFETCH(int, kind);
+    QCOMPARE(int(pageKind(PageAddress::parse(address.toStdString()))), kind);
+  }
+
+  void routerMakesEachPage() {
+    PageRouter router(*store_, manifest_, kDownload);
+    FakeHost host;
+    const auto make = [&](const char* address) {
+      return router.createPage(PageAddress::parse(address), host);
+    };
+    QVERIFY(pageAs<MainPage>(make("index.html")));
+    QVERIFY(pageAs<SplashPage>(make("splash.html")));
+    QVERIFY(pageAs<AboutPage>(make("index.html?window=about&lang=en")));
+    QVERIFY(pageAs<UpdatePage>(make("index.html?window=update&lang=en&version=1.6.0")));
+    QVERIFY(pageAs<UnavailablePage>(make("index.html?window=report&lang=en")));
+    // The router prepared the application once: resources and the Tab filter.
+    QCOMPARE(qApp->findChildren<TabSelection*>().size(), 1);
+    PageRouter second(*store_, manifest_, kDownload);
+    QCOMPARE(qApp->findChildren<TabSelection*>().size(), 1);
+  }
+
+  void mainPageTalksToTheHost() {
+    FakeHost host;
+    host.answers["get_app_version"] = CommandAnswer::success("1.5.0");
+    MainPage page(*services_, host);
+    QCOMPARE(host.callsOf("frontend_ready").size(), std::size_t(1));
+    auto menu = host.callsOf("set_application_menu_language");
+    QCOMPARE(menu.size(), std::size_t(1));
+    QCOMPARE(menu[0].arguments, (JsonValue{{"lang", "pt"}}));
+    QCOMPARE(manifest_.fetches, 1);
+
+    // Another window switches to English: the menu follows.
+    InterfaceContext settings(*store_, std::string("pt"), false);
+    settings.setLanguage(Language::en);
+    menu = host.callsOf("set_application_menu_language");
+    QCOMPARE(menu.size(), std::size_t(2));
+    QCOMPARE(menu[1].arguments, (JsonValue{{"lang", "en"}}));
+
+    // A second main page (a reload) neither reports ready again nor checks the same version.
+    MainPage reloaded(*services_, host);
+    QCOMPARE(host.callsOf("frontend_ready").size(), std::size_t(1));
+    QCOMPARE(manifest_.fetches, 1);
+
+    page.hostEvent("lobewright-native-menu", {{"id", "help.about"}});
+    const auto about = host.callsOf("open_aux_window");
+    QCOMPARE(about.size(), std::size_t(1));
+    QCOMPARE(about[0].arguments,
+             (JsonValue{{"kind", "about"}, {"lang", "en"}, {"version", nullptr}}));
+    QVERIFY(!page.findChild<PageOverlay*>());
+
+    page.hostEvent("lobewright-native-menu", {{"id", "file.new"}});
+    QCOMPARE(host.callsOf("open_aux_window").size(), std::size_t(1));
+
+    page.hostEvent("lobewright-app-close-requested", nullptr);
+    QCOMPARE(host.callsOf("quit_app").size(), std::size_t(1));
+  }
+
+  void mainPageFallsBackWhenTheHostCannot() {
+    FakeHost host;
+    host.answers["get_app_version"] = CommandAnswer::failure("not_available");
+    host.answers["frontend_ready"] = CommandAnswer::failure("transport_closed");
+    host.answers["open_aux_window"] = CommandAnswer::failure("main_window_unavailable");
+    QTest::ignoreMessage(QtWarningMsg, "Unable to notify Lobewright that the interface is ready.");
+    MainPage page(*services_, host);
+    QCOMPARE(page.version(), std::string("1.5.0"));
+
+    // About: a message with the name and version over the page.
+    QTest::ignoreMessage(QtWarningMsg, "Unable to open Lobewright auxiliary window.");
+    page.hostEvent("lobewright-native-menu", {{"id", "help.about"}});
+    auto* overlay = page.findChild<PageOverlay*>();
+    QVERIFY(overlay);
+    QStringList texts;
+    for (const QLabel* label : overlay->findChildren<QLabel*>()) texts << label->text();
+    QVERIFY2(texts.contains("Lobewright") && texts.contains(QStringLiteral("Versão 1.5.0")),
+             qPrintable(texts.join('|')));
+
+    // A newer version: the notice is shown in the page; a download page that does not open
+    // leaves it there and says so.
+    QTest::ignoreMessage(QtWarningMsg, "Unable to open Lobewright auxiliary window.");
+    manifest_.answer({"1.6.0", std::nullopt});
+    auto* notice = page.findChild<InPageUpdateNotice*>();
+    QVERIFY(notice);
+    host.answers["open_external_url"] = CommandAnswer::failure("browser_open_failed");
+    notice->view()->goToSiteButton()->click();
+    QVERIFY(page.findChild<InPageUpdateNotice*>());
+    bool reported = false;
+    for (const QLabel* label : page.findChildren<QLabel*>()) {
+      reported = reported || label->text() == "Não foi possível abrir o site de download.";
+    }
+    QVERIFY(reported);
+    host.answers.erase("open_external_url");
+    notice->view()->goToSiteButton()->click();
+    QTRY_VERIFY(!page.findChild<InPageUpdateNotice*>());
+  }
+
+  void updateWindowFollowsTheHost() {
+    FakeHost host;
+    setIgnoredUpdateVersion(*store_, "1.7.0");
+    UpdatePage page(*services_, host,
+                    PageAddress::parse("index.html?window=update&lang=en&version=1.6.0"));
+    QCOMPARE(page.state().version(), std::string("1.6.0"));
+    QVERIFY(!page.state().ignored());
+    const auto labels = page.findChildren<QLabel*>();
+    const auto shows = [&](const QString& text) {
+      return std::any_of(labels.begin(), labels.end(),
+                         [&](const QLabel* label) { return label->text() == text; });
+    };
+    QVERIFY(shows("A new version of Lobewright is available"));
+    QVERIFY(shows("Version 1.6.0"));
+
+    page.hostEvent("lobewright-update-state", {{"language", "pt"}, {"version", "1.7.0"}});
+    QCOMPARE(page.context().language(), Language::pt);
+    QCOMPARE(store_->value(kLanguageKey), std::optional<std::string>());
+    QVERIFY(page.state().ignored());
+    QVERIFY(shows(QStringLiteral("Versão 1.7.0")));
+    QVERIFY(shows(QStringLiteral("Há uma nova versão do Lobewright disponível")));
+
+    // The reopened window's language event is applied and stored.
+    page.hostEvent("lobewright-language-change", {{"language", "en"}});
+    QCOMPARE(store_->value(kLanguageKey), std::optional<std::string>("en"));
+    QVERIFY(shows("Version 1.7.0"));
+
+    host.answers["open_external_url"] = CommandAnswer::failure("browser_open_failed");
+    page.view()->goToSiteButton()->click();
+    QVERIFY(host.callsOf("close_current_window").empty());
+    host.answers.erase("open_external_url");
+    page.view()->goToSiteButton()->click();
+    QCOMPARE(host.callsOf("open_external_url").back().arguments, (JsonValue{{"url", kDownload}}));
+    QCOMPARE(host.callsOf("close_current_window").size(), std::size_t(1));
+    page.view()->cancelButton()->click();
+    QCOMPARE(host.callsOf("close_current_window").size(), std::size_t(2));
+  }
+
+  void aboutWindowChecksOnDemand() {
+    FakeHost host;
+    host.answers["get_app_version"] = CommandAnswer::success("1.5.0");
+    AboutPage page(*services_, host, PageAddress::parse("index.html?window=about&lang=en"));
+    page.show();
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    QVERIFY(page.closeButton()->hasFocus());
+    QCOMPARE(manifest_.fetches, 0);  // the about window checks only when asked
+
+    page.checkButton()->click();
+    QCOMPARE(page.checkButton()->text(), QStringLiteral("Checking..."));
+    QVERIFY(!page.checkButton()->isEnabled());
+    manifest_.answer({"1.5.0", std::nullopt});
+    QCOMPARE(page.checkButton()->text(), QStringLiteral("Check for updates"));
+    QCOMPARE(page.feedbackLabel()->text(), QStringLiteral("You already have the latest version."));
+
+    page.checkButton()->click();
+    QCOMPARE(page.feedbackLabel()->text(), QString());
+    manifest_.answer({});
+    QCOMPARE(page.feedbackLabel()->text(), QStringLiteral("Could not read the online version."));
+    QCOMPARE(page.feedbackLabel()->property("role").toString(), QStringLiteral("error"));
+
+    const auto link = page.findChildren<QLabel*>();
+    for (QLabel* label : link) {
+      if (label->text().contains("href")) emit label->linkActivated(QStringLiteral("website"));
+    }
+    QCOMPARE(host.callsOf("open_lobewright_website").size(), std::size_t(1));
+
+    page.closeButton()->click();
+    QCOMPARE(host.callsOf("close_current_window").size(), std::size_t(1));
+  }
+
+  void snapshotsAreHandedOverThroughTheStore() {
+    FakeHost host;
+    const JsonValue snapshot = {{"points", {{{"x", 0}, {"y", 0}}}}, {"note", "a \"quoted\"\nline"}};
+    QVERIFY(handOverToAuxWindow(*store_, host, "correction", snapshot, Language::en));
+    QCOMPARE(readSnapshot(*store_, "lobewright-correction-window-draft"), std::optional(snapshot));
+    QCOMPARE(host.calls.size(), std::size_t(1));
+    QCOMPARE(host.calls[0].arguments,
+             (JsonValue{{"kind", "correction"}, {"lang", "en"}, {"version", nullptr}}));
+
+    host.answers["open_aux_window"] = CommandAnswer::failure("window creation failed");
+    QTest::ignoreMessage(QtWarningMsg, "Unable to open Lobewright auxiliary window.");
+    QVERIFY(!handOverToAuxWindow(*store_, host, "settings", JsonValue::object(), Language::pt));
+
+    store_->setValue("lobewright-report-window-draft", "{not json");
+    QCOMPARE(readSnapshot(*store_, "lobewright-report-window-draft"), std::optional<JsonValue>());
+    QCOMPARE(readSnapshot(*store_, "lobewright-solutions-window-draft"),
+             std::optional<JsonValue>());
+  }
+
+  void tabSelectsWholeFields() {
+    TabSelection::install(*qApp);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* first = new QLineEdit(QStringLiteral("start"));
+    auto* notes = new QPlainTextEdit(QStringLiteral("two\nlines"));
+    auto* fixed = new QPlainTextEdit(QStringLiteral("read only"));
+    fixed->setReadOnly(true);
+    fixed->setFocusPolicy(Qt::StrongFocus);
+    notes->setTabChangesFocus(true);
+    fixed->setTabChangesFocus(true);
+    layout->addWidget(first);
+    layout->addWidget(notes);
+    layout->addWidget(fixed);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    first->setFocus();
+
+    QTest::keyClick(first, Qt::Key_Tab);
+    QVERIFY(notes->hasFocus());
+    QTRY_COMPARE(notes->textCursor().selectedText().size(), notes->toPlainText().size());
+    QTest::keyClick(notes, Qt::Key_Tab);
+    QVERIFY(fixed->hasFocus());
+    QTest::qWait(10);
+    QVERIFY(!fixed->textCursor().hasSelection());
+
+    // Once Tab is released, focus that arrives another way selects nothing.
+    notes->moveCursor(QTextCursor::End);
+    notes->setFocus();
+    QTest::qWait(10);
+    QVERIFY(!notes->textCursor().hasSelection());
+  }
+};
+
+}  // namespace lobewright
+
+QTEST_MAIN(lobewright::PagesTest)
+#include "pages_test.moc"

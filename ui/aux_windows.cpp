@@ -1,0 +1,57 @@
+#include "ui/aux_windows.h"
+
+#include "ui/user_store.h"
+
+#include <QtGlobal>
+
+#include <array>
+#include <utility>
+
+namespace lobewright {
+
+namespace {
+
+constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kDraftKeys{{
+    {"settings", "lobewright-settings-draft"},
+    {"solutions", "lobewright-solutions-window-draft"},
+    {"correction", "lobewright-correction-window-draft"},
+    {"curve-editor", "lobewright-curve-editor-window-draft"},
+    {"report", "lobewright-project-report-window-draft"},
+}};
+
+}  // namespace
+
+std::string_view draftKey(std::string_view kind) {
+  for (const auto& [name, key] : kDraftKeys) {
+    if (name == kind) return key;
+  }
+  return {};
+}
+
+bool openAuxWindow(HostConnection& host, std::string_view kind, Language language,
+                   const std::optional<std::string>& version) {
+  const CommandAnswer answer =
+      host.call("open_aux_window", {{"kind", kind},
+                                    {"lang", languageCode(language)},
+                                    {"version", version ? JsonValue(*version) : JsonValue()}});
+  const bool opened = answer.ok() && answer.value == true;
+  if (!opened) qWarning("Unable to open Lobewright auxiliary window.");
+  return opened;
+}
+
+bool handOverToAuxWindow(UserStore& store, HostConnection& host, std::string_view kind,
+                         const JsonValue& snapshot, Language language) {
+  const std::string_view key = draftKey(kind);
+  if (!key.empty()) store.setValue(key, writeJson(snapshot, JsonStyle::compact));
+  return openAuxWindow(host, kind, language);
+}
+
+std::optional<JsonValue> readSnapshot(const UserStore& store, std::string_view key) {
+  const auto text = store.value(key);
+  if (!text) return std::nullopt;
+  JsonValue value = JsonValue::parse(*text, nullptr, false);
+  if (value.is_discarded()) return std::nullopt;
+  return value;
+}
+
+}  // namespace lobewright

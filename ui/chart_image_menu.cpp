@@ -1,0 +1,88 @@
+#include "ui/chart_image_menu.h"
+
+#include "ui/interface_context.h"
+
+#include <qcustomplot.h>
+#include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QtGlobal>
+
+#include <algorithm>
+
+namespace lobewright {
+
+namespace {
+
+// The menu is laid out for 190 × 58 px; a wider one (longer texts, larger font) is kept inside
+// the window just the same.
+constexpr QSize kMenuSize(190, 58);
+constexpr int kWindowMargin = 4;
+
+}  // namespace
+
+QByteArray chartImagePng(QCustomPlot& plot) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  if (!buffer.open(QIODevice::WriteOnly) || !plot.toPixmap().save(&buffer, "PNG")) return {};
+  return bytes;
+}
+
+bool saveChartImage(QCustomPlot& plot, HostConnection& host, const QString& fileName) {
+  const QByteArray png = chartImagePng(plot);
+  bool saved = false;
+  if (!png.isEmpty()) {
+    JsonValue content = JsonValue::array();
+    for (const char byte : png) content.push_back(static_cast<unsigned char>(byte));
+    // A cancelled dialog answers null: not a failure.
+    saved = host.call("save_image_file_dialog",
+                      {{"fileName", fileName.toStdString()}, {"content", std::move(content)}})
+                .ok();
+  }
+  if (!saved) qWarning("Unable to save chart image.");
+  return saved;
+}
+
+bool copyChartImage(QCustomPlot& plot) {
+  const QImage image = plot.toPixmap().toImage();
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (image.isNull() || clipboard == nullptr) {
+    qWarning("Unable to copy chart image.");
+    return false;
+  }
+  clipboard->setImage(image);
+  return true;
+}
+
+QPoint chartMenuPosition(QPoint pointer, QSize window, QSize menu) {
+  const int x =
+      std::max(kWindowMargin, std::min(pointer.x(), window.width() - menu.width() - kWindowMargin));
+  const int y = std::max(kWindowMargin,
+                         std::min(pointer.y(), window.height() - menu.height() - kWindowMargin));
+  return {x, y};
+}
+
+ChartImageMenu::ChartImageMenu(QCustomPlot& plot, HostConnection& host, InterfaceContext& context)
+    : QObject(&plot), plot_(plot), host_(host), context_(context) {
+  plot_.setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(&plot_, &QWidget::customContextMenuRequested, this, &ChartImageMenu::open);
+}
+
+void ChartImageMenu::open(const QPoint& pointer) {
+  // Parented to the plot so that it takes the page's style; deleted when it closes. Escape, a
+  // press outside and the window losing focus close it, as any popup menu.
+  auto* menu = new QMenu(&plot_);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->setMinimumWidth(kMenuSize.width());
+  menu->addAction(context_.translate("saveImageAs"),
+                  [this] { saveChartImage(plot_, host_, fileName_); });
+  menu->addAction(context_.translate("copyImage"), [this] { copyChartImage(plot_); });
+
+  QWidget* window = plot_.window();
+  const QSize size = menu->sizeHint().expandedTo(kMenuSize);
+  const QPoint inWindow = chartMenuPosition(plot_.mapTo(window, pointer), window->size(), size);
+  menu->popup(window->mapToGlobal(inWindow));
+}
+
+}  // namespace lobewright

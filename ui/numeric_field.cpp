@@ -1,0 +1,196 @@
+#include "ui/numeric_field.h"
+
+#include "i18n/number_text.h"
+#include "ui/interface_context.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
+
+#include <algorithm>
+#include <cctype>
+#include <utility>
+
+namespace lobewright {
+
+namespace {
+
+bool isBlank(const std::string& text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](unsigned char c) { return std::isspace(c) != 0; });
+}
+
+}  // namespace
+
+void NumericFieldState::setOptions(const NumericFieldOptions& options) {
+  options_ = options;
+  if (!focused_) text_ = formatted();
+}
+
+void NumericFieldState::setValue(std::optional<double> value) {
+  value_ = value;
+  if (!focused_) text_ = formatted();
+}
+
+void NumericFieldState::setLanguage(Language language) {
+  language_ = language;
+  if (!focused_) text_ = formatted();
+}
+
+void NumericFieldState::focus() {
+  focused_ = true;
+  edited_ = false;
+  text_ = formatted();
+}
+
+std::optional<NumericFieldReport> NumericFieldState::edit(const std::string& text) {
+  text_ = text;
+  edited_ = true;
+  const auto change = read(text);
+  if (change) value_ = change->value;
+  return change;
+}
+
+std::optional<NumericFieldReport> NumericFieldState::leave() {
+  focused_ = false;
+  const bool edited = std::exchange(edited_, false);
+  const auto change = edited ? read(text_) : std::nullopt;
+  if (change) value_ = change->value;
+  // Unreadable text gives way to the last value; a readable one is shown in the standard form.
+  text_ = formatted();
+  return change;
+}
+
+NumericFieldReport NumericFieldState::stepBy(int steps) {
+  const double shown = value_.value_or(0.0) * options_.displayScale;
+  value_ = clamp((shown + steps * options_.step) / options_.displayScale);
+  text_ = formatted();
+  edited_ = false;
+  return {value_};
+}
+
+std::string NumericFieldState::formatted() const {
+  if (!value_) return {};
+  return formatLocaleNumber(*value_ * options_.displayScale, language_, options_.maxDecimals,
+                            options_.minDecimals);
+}
+
+double NumericFieldState::clamp(double value) const {
+  if (options_.minimum) value = std::max(value, *options_.minimum);
+  if (options_.maximum) value = std::min(value, *options_.maximum);
+  return value;
+}
+
+std::optional<NumericFieldReport> NumericFieldState::read(const std::string& text) const {
+  if (isBlank(text)) {
+    if (options_.allowEmpty) return NumericFieldReport{std::nullopt};
+    return std::nullopt;
+  }
+  const auto number = readLocaleNumber(text);
+  if (!number) return std::nullopt;
+  return NumericFieldReport{clamp(*number / options_.displayScale)};
+}
+
+NumericField::NumericField(InterfaceContext& context, NumericFieldOptions options, QWidget* parent)
+    : QAbstractSpinBox(parent), state_(options, context.language()) {
+  setButtonSymbols(QAbstractSpinBox::NoButtons);
+  connect(lineEdit(), &QLineEdit::textEdited, this, &NumericField::textEdited);
+  connect(&context, &InterfaceContext::languageChanged, this, [this](Language language) {
+    state_.setLanguage(language);
+    showText();
+  });
+}
+
+void NumericField::setValue(std::optional<double> value) {
+  state_.setValue(value);
+  showText();
+  update();  // the steppers' enabled state may change
+}
+
+void NumericField::setOptions(const NumericFieldOptions& options) {
+  state_.setOptions(options);
+  showText();
+}
+
+void NumericField::setSteppers(bool steppers) {
+  steppers_ = steppers;
+  setButtonSymbols(steppers ? QAbstractSpinBox::UpDownArrows : QAbstractSpinBox::NoButtons);
+}
+
+void NumericField::stepBy(int steps) {
+  // stepUp() and stepDown() come here without asking whether stepping is on.
+  const StepEnabled enabled = stepEnabled();
+  if ((steps > 0 && !(enabled & StepUpEnabled)) || (steps < 0 && !(enabled & StepDownEnabled))) {
+    return;
+  }
+  report(state_.stepBy(steps));
+  showText();
+}
+
+QSize NumericField::sizeHint() const {
+  // The base class sizes itself from a value range it does not have here: room for a typical
+  // number instead.
+  ensurePolished();
+  const int width = fontMetrics().horizontalAdvance(QStringLiteral("-8888,888")) + 2;
+  QStyleOptionSpinBox option;
+  initStyleOption(&option);
+  return style()->sizeFromContents(QStyle::CT_SpinBox, &option,
+                                   QSize(width, lineEdit()->sizeHint().height()), this);
+}
+
+QAbstractSpinBox::StepEnabled NumericField::stepEnabled() const {
+  if (!steppers_ || isReadOnly() || !isEnabled()) return StepNone;
+  const auto& options = state_.options();
+  const auto value = state_.value();
+  StepEnabled enabled = StepNone;
+  if (!value || !options.maximum || *value < *options.maximum) enabled |= StepUpEnabled;
+  if (!value || !options.minimum || *value > *options.minimum) enabled |= StepDownEnabled;
+  return enabled;
+}
+
+void NumericField::focusInEvent(QFocusEvent* event) {
+  QAbstractSpinBox::focusInEvent(event);
+  // Coming back from a popup (the context menu) continues the same edit.
+  if (state_.focused()) return;
+  state_.focus();
+  showText();
+}
+
+void NumericField::focusOutEvent(QFocusEvent* event) {
+  if (event->reason() != Qt::PopupFocusReason) {
+    report(state_.leave());
+    showText();
+  }
+  QAbstractSpinBox::focusOutEvent(event);
+}
+
+void NumericField::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    clearFocus();
+    event->accept();
+    return;
+  }
+  QAbstractSpinBox::keyPressEvent(event);
+}
+
+void NumericField::textEdited(const QString& text) {
+  report(state_.edit(text.toStdString()));
+}
+
+void NumericField::report(const std::optional<NumericFieldReport>& change) {
+  if (!change) return;
+  if (change->value) {
+    emit valueEdited(*change->value);
+  } else {
+    emit emptied();
+  }
+}
+
+void NumericField::showText() {
+  const QString text = QString::fromStdString(state_.text());
+  if (lineEdit()->text() != text) lineEdit()->setText(text);
+}
+
+}  // namespace lobewright

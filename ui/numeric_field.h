@@ -1,0 +1,111 @@
+// The one input for numbers everywhere in the interface: reads what the user types in either
+// decimal convention, shows values in the window's language and display unit, and keeps what
+// the user is typing while the box has the focus.
+#pragma once
+
+#include "i18n/dictionary.h"
+
+#include <QAbstractSpinBox>
+
+#include <optional>
+#include <string>
+
+namespace lobewright {
+
+class InterfaceContext;
+
+struct NumericFieldOptions {
+  bool allowEmpty = false;
+  int minDecimals = 0;
+  int maxDecimals = 6;
+  double displayScale = 1.0;  // shown number = stored value × scale (1/25.4 for inches)
+  std::optional<double> minimum = std::nullopt;  // stored units
+  std::optional<double> maximum = std::nullopt;  // stored units
+  double step = 1.0;  // a stepper click, in shown units (as a number box counts)
+};
+
+// What an edit reports to the owner: a value in stored units, or that the box was emptied.
+struct NumericFieldReport {
+  std::optional<double> value;  // none: emptied (only with allowEmpty)
+  bool operator==(const NumericFieldReport&) const = default;
+};
+
+// The field's behaviour without a widget.
+class NumericFieldState {
+ public:
+  NumericFieldState(NumericFieldOptions options, Language language)
+      : options_(options), language_(language) {}
+
+  const NumericFieldOptions& options() const { return options_; }
+  void setOptions(const NumericFieldOptions& options);
+  std::optional<double> value() const { return value_; }
+  const std::string& text() const { return text_; }
+  bool focused() const { return focused_; }
+
+  // A value from outside: shown at once unless the user is typing in the box.
+  void setValue(std::optional<double> value);
+  void setLanguage(Language language);
+
+  void focus();
+  // Every change of the text; reports when it reads as a number (or is an allowed empty).
+  std::optional<NumericFieldReport> edit(const std::string& text);
+  // Leaving the box; reports the final value of an edit.
+  std::optional<NumericFieldReport> leave();
+  // A stepper click (`steps` may be negative); reports the stepped value.
+  NumericFieldReport stepBy(int steps);
+
+  std::string formatted() const;
+
+ private:
+  double clamp(double value) const;
+  std::optional<NumericFieldReport> read(const std::string& text) const;
+
+  NumericFieldOptions options_;
+  Language language_;
+  std::optional<double> value_;
+  std::string text_;
+  bool focused_ = false;
+  bool edited_ = false;
+};
+
+// The widget over NumericFieldState. It follows its window's language. Without steppers it is a
+// plain text box; with steppers it shows the spin arrows.
+class NumericField : public QAbstractSpinBox {
+  Q_OBJECT
+
+ public:
+  explicit NumericField(InterfaceContext& context, NumericFieldOptions options = {},
+                        QWidget* parent = nullptr);
+
+  std::optional<double> value() const { return state_.value(); }
+  void setValue(std::optional<double> value);
+  const NumericFieldOptions& options() const { return state_.options(); }
+  void setOptions(const NumericFieldOptions& options);
+  void setSteppers(bool steppers);
+
+  void stepBy(int steps) override;
+  QSize sizeHint() const override;
+
+ signals:
+  // The user changed the number (stored units, clamped).
+  void valueEdited(double value);
+  // The user emptied the box (only with allowEmpty).
+  void emptied();
+
+ protected:
+  StepEnabled stepEnabled() const override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void textEdited(const QString& text);
+  void report(const std::optional<NumericFieldReport>& change);
+  void showText();
+
+  NumericFieldState state_;
+  bool steppers_ = false;
+  bool showing_ = false;  // the text is being set by the field itself, not typed
+};
+
+}  // namespace lobewright

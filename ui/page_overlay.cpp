@@ -1,0 +1,52 @@
+#include "ui/page_overlay.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace lobewright {
+
+namespace {
+
+constexpr int kMaxPanelWidth = 420;
+constexpr int kWindowAllowance = 32;  // the panel is this much narrower than the page
+constexpr int kPadding = 20;
+
+}  // namespace
+
+PageOverlay::PageOverlay(QWidget& page, QWidget* content)
+    : QWidget(&page), panel_(new QFrame(this)), content_(content) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  panel_->setObjectName(QStringLiteral("overlayPanel"));
+  auto* layout = new QVBoxLayout(panel_);
+  layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+  layout->addWidget(content_);
+  page.installEventFilter(this);
+  place();
+  show();
+  raise();
+}
+
+bool PageOverlay::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == parentWidget() && event->type() == QEvent::Resize) place();
+  return QWidget::eventFilter(watched, event);
+}
+
+void PageOverlay::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), QColor(0, 0, 0, 110));
+}
+
+void PageOverlay::place() {
+  const QSize page = parentWidget()->size();
+  setGeometry(0, 0, page.width(), page.height());
+  const int width = std::max(0, std::min(kMaxPanelWidth, page.width() - kWindowAllowance));
+  const int height = std::min(page.height(), panel_->layout()->hasHeightForWidth()
+                                                 ? panel_->layout()->totalHeightForWidth(width)
+                                                 : panel_->sizeHint().height());
+  panel_->setGeometry((page.width() - width) / 2, (page.height() - height) / 2, width, height);
+}
+
+}  // namespace lobewright

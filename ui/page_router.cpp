@@ -1,0 +1,82 @@
+#include "ui/page_router.h"
+
+#include "ui/about_page.h"
+#include "ui/logo.h"
+#include "ui/main_page.h"
+#include "ui/splash_page.h"
+#include "ui/tab_selection.h"
+#include "ui/unavailable_page.h"
+#include "ui/update_page.h"
+
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+
+#include <array>
+#include <utility>
+
+namespace lobewright {
+
+namespace {
+
+constexpr std::array<std::pair<std::string_view, PageKind>, 7> kAuxiliaryKinds{{
+    {"settings", PageKind::settings},
+    {"update", PageKind::update},
+    {"about", PageKind::about},
+    {"correction", PageKind::correction},
+    {"curve-editor", PageKind::curveEditor},
+    {"report", PageKind::report},
+    {"solutions", PageKind::solutions},
+}};
+
+void prepareApplication() {
+  initUiResources();
+  TabSelection::install(*QCoreApplication::instance());
+}
+
+}  // namespace
+
+PageKind pageKind(const PageAddress& address) {
+  if (address.page == "splash.html") return PageKind::splash;
+  if (address.window) {
+    for (const auto& [name, kind] : kAuxiliaryKinds) {
+      if (name == *address.window) return kind;
+    }
+  }
+  return PageKind::main;
+}
+
+PageRouter::PageRouter(UserStore& store, const UpdateAddresses& addresses)
+    : network_(std::make_unique<QNetworkAccessManager>()),
+      httpManifest_(std::make_unique<HttpManifestSource>(*network_, addresses.manifest)),
+      services_(store, *httpManifest_, addresses.download, systemPrefersDark()) {
+  prepareApplication();
+}
+
+PageRouter::PageRouter(UserStore& store, ManifestSource& manifest, std::string downloadAddress)
+    : services_(store, manifest, std::move(downloadAddress), systemPrefersDark()) {
+  prepareApplication();
+}
+
+PageRouter::~PageRouter() = default;
+
+std::unique_ptr<Page> PageRouter::createPage(const PageAddress& address, HostConnection& host) {
+  switch (pageKind(address)) {
+    case PageKind::main:
+      return std::make_unique<MainPage>(services_, host);
+    case PageKind::splash:
+      return std::make_unique<SplashPage>();
+    case PageKind::update:
+      return std::make_unique<UpdatePage>(services_, host, address);
+    case PageKind::about:
+      return std::make_unique<AboutPage>(services_, host, address);
+    case PageKind::settings:
+    case PageKind::correction:
+    case PageKind::curveEditor:
+    case PageKind::report:
+    case PageKind::solutions:
+      return std::make_unique<UnavailablePage>(services_, host, address);
+  }
+  return std::make_unique<MainPage>(services_, host);
+}
+
+}  // namespace lobewright

@@ -1,0 +1,50 @@
+// Chooses each window's page from its address, and holds what the pages of the process share.
+#pragma once
+
+#include "host/page.h"
+#include "ui/shell_page.h"
+#include "ui/update_check.h"
+
+#include <memory>
+#include <string>
+
+class QNetworkAccessManager;
+
+namespace lobewright {
+
+class UserStore;
+
+enum class PageKind {
+  main,
+  splash,
+  settings,
+  update,
+  about,
+  correction,
+  curveEditor,
+  report,
+  solutions,
+};
+
+// "splash.html" is the splash; otherwise the `window` kind, and the main page for no kind or an
+// unknown one.
+PageKind pageKind(const PageAddress& address);
+
+class PageRouter : public PageFactory {
+ public:
+  // The program's router: update checks read the build's manifest address over the network.
+  explicit PageRouter(UserStore& store,
+                      const UpdateAddresses& addresses = defaultUpdateAddresses());
+  // A router whose pages read the published version from `manifest` (tests).
+  PageRouter(UserStore& store, ManifestSource& manifest, std::string downloadAddress);
+  ~PageRouter() override;
+
+  std::unique_ptr<Page> createPage(const PageAddress& address, HostConnection& host) override;
+
+ private:
+  std::unique_ptr<QNetworkAccessManager> network_;
+  std::unique_ptr<HttpManifestSource> httpManifest_;
+  ShellServices services_;
+};
+
+}  // namespace lobewright

@@ -1,0 +1,69 @@
+// The frame every page of the program shares: its window's interface context, the host line,
+// the look of the current theme and the language the host may change.
+#pragma once
+
+#include "host/page.h"
+#include "ui/interface_context.h"
+
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+
+namespace lobewright {
+
+class ManifestSource;
+class UserStore;
+
+// What the pages of one process share.
+struct ShellServices {
+  ShellServices(UserStore& sharedStore, ManifestSource& manifestSource, std::string download,
+                bool systemPrefersDark)
+      : store(sharedStore),
+        manifest(manifestSource),
+        downloadAddress(std::move(download)),
+        systemDark(systemPrefersDark) {}
+
+  UserStore& store;
+  ManifestSource& manifest;     // where update checks read the published version
+  std::string downloadAddress;  // the page the update notice opens
+  bool systemDark;              // the system's appearance, read once before any page set a palette
+  bool frontendReadySent = false;                // the main page tells the host once per process
+  std::set<std::string> startupCheckedVersions;  // one start-up check per version value
+};
+
+class ShellPage : public Page {
+  Q_OBJECT
+
+ public:
+  // `lang` is the page address's language (auxiliary windows); the main page passes none.
+  ShellPage(ShellServices& services, HostConnection& host, const std::optional<std::string>& lang,
+            QWidget* parent = nullptr);
+
+  InterfaceContext& context() { return context_; }
+  // Handles the events every page follows, then passes every event to pageEvent.
+  void hostEvent(const std::string& name, const JsonValue& detail) final;
+
+ protected:
+  ShellServices& services() { return services_; }
+  HostConnection& host() { return host_; }
+
+  virtual void pageEvent(const std::string& name, const JsonValue& detail);
+  // Shows every text again in the context's language.
+  virtual void retranslate() {}
+  // Runs after the theme's palette and style sheet were applied.
+  virtual void themeApplied() {}
+  // Closes this auxiliary window through the host.
+  void closeWindow();
+
+ private:
+  void applyLanguageLocale();
+  void applyThemeToPage();
+
+  ShellServices& services_;
+  HostConnection& host_;
+  InterfaceContext context_;
+};
+
+}  // namespace lobewright
