@@ -22,7 +22,6 @@ UserStore::UserStore(const QString& settingsFile, QObject* parent)
 UserStore::~UserStore() = default;
 
 std::optional<std::string> UserStore::value(std::string_view key) const {
-  if (settings_->status() == QSettings::AccessError) return std::nullopt;
   const QVariant stored = settings_->value(qKey(key));
   if (!stored.isValid()) return std::nullopt;
   return stored.toString().toStdString();

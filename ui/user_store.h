@@ -24,8 +24,8 @@ class UserStore : public QObject {
   explicit UserStore(const QString& settingsFile, QObject* parent = nullptr);
   ~UserStore() override;
 
-  // The stored text, or nothing when the key is absent or the store cannot be read (an
-  // unavailable store is not an error: callers fall back to their defaults).
+  // The stored text, or nothing when the key is absent. A store whose file cannot be read or
+  // written is no error: it starts empty and still carries changes between the windows.
   std::optional<std::string> value(std::string_view key) const;
   void setValue(std::string_view key, std::string_view text);
   void remove(std::string_view key);

@@ -57,6 +57,15 @@ class InterfaceContextTest : public QObject {
     setCurrentLanguage(Language::pt);
   }
 
+  void unwritableStoreStillConnectsTheWindows() {
+    UserStore store(QStringLiteral("/dev/null/lobewright/store.ini"));
+    InterfaceContext settingsWindow(store, std::nullopt, false);
+    InterfaceContext mainWindow(store, std::nullopt, false);
+    QCOMPARE(mainWindow.theme(), Theme::light);
+    settingsWindow.setTheme(Theme::dark);
+    QCOMPARE(mainWindow.theme(), Theme::dark);
+  }
+
   void startLanguage_data() {
     QTest::addColumn<QString>("lang");    // "-" for no parameter
     QTest::addColumn<QString>("stored");  // "-" for nothing stored

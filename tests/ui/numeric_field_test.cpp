@@ -1,5 +1,6 @@
 #include "ui/numeric_field.h"
 #include "ui/interface_context.h"
+#include "ui/units.h"
 #include "ui/user_store.h"
 
 #include <QLineEdit>
@@ -129,6 +130,24 @@ class NumericFieldTest : public QObject {
     QCOMPARE(field.stepBy(1), NumericFieldReport{50.8});
     QCOMPARE(field.stepBy(1), NumericFieldReport{50.8});
     QCOMPARE(field.text(), std::string("2"));
+  }
+
+  void lengthUnits() {
+    QCOMPARE(lengthDisplayScale(MeasurementUnit::mm), 1.0);
+    QCOMPARE(lengthDisplayScale(MeasurementUnit::in) * 25.4, 1.0);
+    QCOMPARE(lengthUnitLabel(MeasurementUnit::in, Language::pt), std::string_view("pol"));
+    QCOMPARE(lengthUnitLabel(MeasurementUnit::in, Language::en), std::string_view("in"));
+    QCOMPARE(lengthUnitLabel(MeasurementUnit::mm, Language::pt), std::string_view("mm"));
+    const std::pair<const char*, const char*> cases[] = {
+        {"Raio de base (mm)", "Raio de base (pol)"},
+        {"mm", "pol"},
+        {"V (mm/rad), A (mm/rad²)", "V (pol/rad), A (pol/rad²)"},
+        {"mmHg, 2mm, mm_x, comma", "mmHg, 2mm, mm_x, comma"},
+        {"de {value} mm e", "de {value} pol e"},
+    };
+    for (const auto& [text, expected] : cases) {
+      QCOMPARE(QString::fromStdString(withLengthUnit(text, "pol")), QString::fromUtf8(expected));
+    }
   }
 
   void widgetReportsKeystrokesAndLeavesOnEnter() {
