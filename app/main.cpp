@@ -1,19 +1,24 @@
 // The desktop program: the host with its Qt platform, and the pages of the interface.
 #include "host/host.h"
 #include "host/qt_platform.h"
+#include "ui/logo.h"
 #include "ui/page_router.h"
 #include "ui/user_store.h"
 
 #include <QApplication>
+#include <QStyleFactory>
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationName("Lobewright");
   QApplication::setOrganizationName("Lobewright");
   QApplication::setApplicationVersion(LOBEWRIGHT_VERSION);
+  // One style everywhere, so the program's palette applies whole on every system.
+  QApplication::setStyle(QStyleFactory::create("Fusion"));
 
   lobewright::UserStore store;
   lobewright::PageRouter pages(store);
+  QApplication::setWindowIcon(lobewright::logoIcon());
   lobewright::QtPlatform platform(pages);
   lobewright::Host host(platform, lobewright::builtHostSettings());
   host.start();

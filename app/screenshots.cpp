@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QMainWindow>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -58,8 +59,8 @@ bool renderTheme(const QDir& folder, const char* theme, const std::string& lang)
   platform.frame("main")->resize(1280, 800);
   settle();
   ok = save(platform, "main", folder, suffix) && ok;
-  for (const char* kind : {"about", "update", "settings", "solutions", "correction", "curve-editor",
-                           "report"}) {
+  for (const char* kind :
+       {"about", "update", "settings", "solutions", "correction", "curve-editor", "report"}) {
     JsonValue arguments = {{"kind", kind}, {"lang", lang}, {"version", nullptr}};
     if (std::string_view(kind) == "update") arguments["version"] = "1.6.0";
     const CommandAnswer answer = host.handleCommand("main", "open_aux_window", arguments);
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   QApplication::setApplicationName("Lobewright");
+  QApplication::setStyle(QStyleFactory::create("Fusion"));  // as the program does
   if (argc < 2) {
     std::fprintf(stderr, "usage: lobewright-screenshots OUTPUT_FOLDER [pt|en]\n");
     return 2;

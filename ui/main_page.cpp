@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace lobewright {
@@ -68,8 +69,14 @@ MainPage::MainPage(ShellServices& services, HostConnection& host)
             [this] { message_->setText(context().translate("updateDownloadSiteError")); });
   });
 
-  retranslate();  // also gives the menu the page's language
+  retranslate();
   themeApplied();
+  QTimer::singleShot(0, this, &MainPage::loaded);
+}
+
+void MainPage::loaded() {
+  loaded_ = true;
+  setMenuLanguage();
   notifyReady();
   startupCheck();
 }
@@ -84,7 +91,7 @@ void MainPage::pageEvent(const std::string& name, const JsonValue& detail) {
 
 void MainPage::retranslate() {
   emptyState_->setText(context().translate("workspaceUnavailable"));
-  setMenuLanguage();
+  if (loaded_) setMenuLanguage();  // the menu follows every later change of language
 }
 
 void MainPage::themeApplied() {

@@ -25,6 +25,9 @@ class MainPage : public ShellPage {
   void themeApplied() override;
 
  private:
+  // What the page does once loaded: after the host has finished making its window, as a web
+  // page's scripts run after the window exists. Before that the menu and splash do not exist.
+  void loaded();
   void notifyReady();
   void setMenuLanguage();
   void openAbout();
@@ -39,6 +42,7 @@ class MainPage : public ShellPage {
   QLabel* title_;
   QLabel* emptyState_;
   QLabel* message_;  // the page's message line
+  bool loaded_ = false;
 };
 
 }  // namespace lobewright

@@ -95,6 +95,7 @@ class PagesTest : public QObject {
     FakeHost host;
     host.answers["get_app_version"] = CommandAnswer::success("1.5.0");
     MainPage page(*services_, host);
+    QCoreApplication::processEvents();  // the page loads
     QCOMPARE(host.callsOf("frontend_ready").size(), std::size_t(1));
     auto menu = host.callsOf("set_application_menu_language");
     QCOMPARE(menu.size(), std::size_t(1));
@@ -110,6 +111,7 @@ class PagesTest : public QObject {
 
     // A second main page (a reload) neither reports ready again nor checks the same version.
     MainPage reloaded(*services_, host);
+    QCoreApplication::processEvents();  // the page loads
     QCOMPARE(host.callsOf("frontend_ready").size(), std::size_t(1));
     QCOMPARE(manifest_.fetches, 1);
 
@@ -134,6 +136,7 @@ class PagesTest : public QObject {
     host.answers["open_aux_window"] = CommandAnswer::failure("main_window_unavailable");
     QTest::ignoreMessage(QtWarningMsg, "Unable to notify Lobewright that the interface is ready.");
     MainPage page(*services_, host);
+    QCoreApplication::processEvents();  // the page loads
     QCOMPARE(page.version(), std::string("1.5.0"));
 
     // About: a message with the name and version over the page.
