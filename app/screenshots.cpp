@@ -50,10 +50,9 @@ bool renderTheme(const QDir& folder, const char* theme, const std::string& lang)
   QtPlatform platform(pages);
   Host host(platform, builtHostSettings());
   host.start();
-  settle();
+  // The splash now, before the main page loads and closes it.
   const QString suffix = QString(theme) + "-" + QString::fromStdString(lang);
   bool ok = save(platform, "splash", folder, suffix);
-  host.handleCommand("main", "frontend_ready", JsonValue::object());
   settle();
   platform.frame("main")->showNormal();  // offscreen "maximised" has no useful size
   platform.frame("main")->resize(1280, 800);
