@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <filesystem>
 #include <stdexcept>
 
 namespace lobewright {
@@ -128,9 +127,25 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
          });
 }
 
+// Paths are handled as text with either separator, as the system gives them.
+constexpr std::string_view kSeparators = "/\\";
+
+std::string parentFolder(const std::string& path) {
+  const std::size_t separator = path.find_last_of(kSeparators);
+  if (separator == std::string::npos) return ".";
+  return separator == 0 ? path.substr(0, 1) : path.substr(0, separator);
+}
+
+std::string joinPath(const std::string& folder, std::string_view relative) {
+  if (folder.empty() || kSeparators.find(folder.back()) != std::string_view::npos) {
+    return folder + std::string(relative);
+  }
+  return folder + "/" + std::string(relative);
+}
+
 // The chosen path with the enforced extension, replacing a different one or adding it.
 std::string withExtension(const std::string& path, std::string_view extension) {
-  const std::size_t nameStart = path.find_last_of('/') + 1;  // npos + 1 == 0
+  const std::size_t nameStart = path.find_last_of(kSeparators) + 1;  // npos + 1 == 0
   const std::size_t dot = path.find_last_of('.');
   const bool hasExtension = dot != std::string::npos && dot > nameStart;
   if (hasExtension && equalsIgnoringCase(std::string_view(path).substr(dot + 1), extension)) {
@@ -270,6 +285,9 @@ CommandAnswer Host::handleCommand(std::string_view window, std::string_view comm
     if (command == "get_app_version") return CommandAnswer::success(settings_.version);
   } catch (const ArgumentError& error) {
     return CommandAnswer::failure(std::string("invalid_argument:") + error.what());
+  } catch (const std::exception& error) {
+    // Nothing may escape into the window system's event handling.
+    return CommandAnswer::failure(error.what());
   }
   return CommandAnswer::failure("unknown_command:" + std::string(command));
 }
@@ -359,6 +377,7 @@ CommandAnswer Host::saveThroughDialog(const SaveDialog& dialog, const std::strin
   options.startFolder = startFolder();
   options.filters = dialog.filters;
   options.suggestedName = suggestedFileName(fileName, dialog.defaultName);
+  if (dialog.extension) options.defaultSuffix = std::string(*dialog.extension);
   options.owner = std::move(owner);
   const std::optional<std::string> chosen = platform_.saveFileDialog(options);
   if (!chosen) return CommandAnswer::success(nullptr);
@@ -381,8 +400,12 @@ CommandAnswer Host::openProjectFileDialog() {
   const std::optional<std::uintmax_t> size = platform_.fileSize(*chosen, error);
   if (!size) return CommandAnswer::failure(error);
   if (*size > kMaxProjectFileBytes) return CommandAnswer::failure("project_file_too_large");
-  FileContent file = platform_.readFile(*chosen);
+  // Read no more than the limit allows, in case the file grew after its size was taken.
+  FileContent file = platform_.readFile(*chosen, kMaxProjectFileBytes + 1);
   if (file.error) return CommandAnswer::failure(*file.error);
+  if (file.bytes.size() > kMaxProjectFileBytes) {
+    return CommandAnswer::failure("project_file_too_large");
+  }
   if (!isValidUtf8(file.bytes)) return CommandAnswer::failure("the file is not valid UTF-8 text");
   rememberFolderOf(*chosen);
   return CommandAnswer::success({{"path", *chosen}, {"content", std::move(file.bytes)}});
@@ -423,7 +446,7 @@ CommandAnswer Host::openUserGuide(const JsonValue& arguments) {
   if (auto folder = platform_.resourceFolder()) folders.push_back(*folder);
   if (!settings_.developmentFolder.empty()) folders.push_back(settings_.developmentFolder);
   for (const std::string& folder : folders) {
-    const std::string path = (std::filesystem::path(folder) / relative).string();
+    const std::string path = joinPath(folder, relative);
     if (!platform_.pathExists(path)) continue;
     if (const std::optional<int> code = platform_.openWithDefaultApplication(path)) {
       return CommandAnswer::failure("default_application_open_failed: " + std::to_string(*code));
@@ -466,15 +489,15 @@ std::optional<std::string> Host::mainWindowIfOpen() const {
 std::string Host::startFolder() {
   if (std::optional<std::string> folder = lastDialogDir()) return *folder;
   if (std::optional<std::string> profile = platform_.environmentVariable("USERPROFILE")) {
-    return (std::filesystem::path(*profile) / "Documents").string();
+    return joinPath(*profile, "Documents");
   }
   if (std::optional<std::string> documents = platform_.documentsFolder()) return *documents;
-  return (std::filesystem::path(platform_.currentFolder()) / "Documents").string();
+  return joinPath(platform_.currentFolder(), "Documents");
 }
 
 void Host::rememberFolderOf(const std::string& path) {
   const std::lock_guard lock(dialogDirMutex_);
-  lastDialogDir_ = std::filesystem::path(path).parent_path().string();
+  lastDialogDir_ = parentFolder(path);
 }
 
 HostSettings builtHostSettings() {

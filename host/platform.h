@@ -50,6 +50,9 @@ struct FileDialogOptions {
   std::string startFolder;
   std::vector<FileFilter> filters;
   std::string suggestedName;  // save dialogs only
+  // Save dialogs with an enforced extension: added to a typed name that has none, so the
+  // dialog's own "replace?" question sees the file that will really be written.
+  std::optional<std::string> defaultSuffix;
   std::optional<std::string> owner;
 };
 
@@ -108,7 +111,8 @@ class Platform {
   // Files. Writing replaces a file only once the new content is complete on disk.
   virtual PlatformError writeFile(const std::string& path, std::string_view bytes) = 0;
   virtual std::optional<std::uintmax_t> fileSize(const std::string& path, std::string& error) = 0;
-  virtual FileContent readFile(const std::string& path) = 0;
+  // At most `maxBytes` bytes from the start of the file.
+  virtual FileContent readFile(const std::string& path, std::size_t maxBytes) = 0;
   virtual bool pathExists(const std::string& path) = 0;
 
   // Places and environment.

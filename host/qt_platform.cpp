@@ -66,6 +66,8 @@ class QtPlatform::Frame : public QMainWindow {
       return;
     }
     event->accept();
+    // Its deletion comes later; the name is free from now on.
+    platform_.retire(name_);
   }
 
  private:
@@ -80,9 +82,14 @@ class QtPlatform::Connection : public HostConnection {
       : platform_(platform), window_(std::move(window)) {}
 
   CommandAnswer call(std::string_view command, const JsonValue& arguments) override {
+    // A closed window's page may run a little longer; its commands must not reach a newer
+    // window of the same name.
+    if (retired) return CommandAnswer::failure("window_closed");
     if (platform_.listener_ == nullptr) return CommandAnswer::failure("host_unavailable");
     return platform_.listener_->handleCommand(window_, command, arguments);
   }
+
+  bool retired = false;
 
  private:
   QtPlatform& platform_;
@@ -194,9 +201,7 @@ PlatformError QtPlatform::destroyWindow(std::string_view name) {
   frame->hide();
   // Deleted later, so that the page whose command asked for it finishes first; meanwhile the
   // name is free again.
-  const auto it = windows_.find(name);
-  retired_.push_back(std::move(it->second));
-  windows_.erase(it);
+  retire(std::string(name));
   frame->deleteLater();
   return std::nullopt;
 }
@@ -263,10 +268,13 @@ PlatformError QtPlatform::showMenuEntry(const MenuEntry& entry) {
 
 std::optional<std::string> QtPlatform::saveFileDialog(const FileDialogOptions& options) {
   const QString start = QDir(qText(options.startFolder)).filePath(qText(options.suggestedName));
-  const QString path = QFileDialog::getSaveFileName(ownerWidget(options.owner), QString(), start,
-                                                    filterText(options.filters));
-  if (path.isEmpty()) return std::nullopt;
-  return nativePath(path);
+  QFileDialog dialog(ownerWidget(options.owner), QString(), start, filterText(options.filters));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  if (options.defaultSuffix) dialog.setDefaultSuffix(qText(*options.defaultSuffix));
+  dialog.selectFile(start);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return nativePath(dialog.selectedFiles().constFirst());
 }
 
 std::optional<std::string> QtPlatform::openFileDialog(const FileDialogOptions& options) {
@@ -281,6 +289,7 @@ QuestionAnswer QtPlatform::askYesNoCancel(const std::optional<std::string>& owne
                                           const std::string& title, const std::string& text) {
   QMessageBox box(QMessageBox::NoIcon, qText(title), qText(text),
                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, ownerWidget(owner));
+  box.setTextFormat(Qt::PlainText);  // a project's name is shown as written, never as markup
   box.setDefaultButton(QMessageBox::Yes);
   box.setEscapeButton(QMessageBox::Cancel);
   switch (box.exec()) {
@@ -318,10 +327,10 @@ std::optional<std::uintmax_t> QtPlatform::fileSize(const std::string& path, std:
   return size;
 }
 
-FileContent QtPlatform::readFile(const std::string& path) {
+FileContent QtPlatform::readFile(const std::string& path, std::size_t maxBytes) {
   QFile file(qText(path));
   if (!file.open(QIODevice::ReadOnly)) return {{}, stdText(file.errorString())};
-  const QByteArray bytes = file.readAll();
+  const QByteArray bytes = file.read(static_cast<qint64>(maxBytes));
   if (file.error() != QFileDevice::NoError) return {{}, stdText(file.errorString())};
   return {bytes.toStdString(), std::nullopt};
 }
@@ -395,6 +404,14 @@ QtPlatform::Frame* QtPlatform::find(std::string_view name) const {
 
 QWidget* QtPlatform::ownerWidget(const std::optional<std::string>& owner) const {
   return owner ? find(*owner) : nullptr;
+}
+
+void QtPlatform::retire(const std::string& name) {
+  const auto it = windows_.find(name);
+  if (it == windows_.end()) return;
+  it->second.connection->retired = true;
+  retired_.push_back(std::move(it->second));
+  windows_.erase(it);
 }
 
 void QtPlatform::forget(const Frame* frame) {

@@ -43,7 +43,7 @@ class QtPlatform : public Platform {
 
   PlatformError writeFile(const std::string& path, std::string_view bytes) override;
   std::optional<std::uintmax_t> fileSize(const std::string& path, std::string& error) override;
-  FileContent readFile(const std::string& path) override;
+  FileContent readFile(const std::string& path, std::size_t maxBytes) override;
   bool pathExists(const std::string& path) override;
 
   std::optional<std::string> environmentVariable(const std::string& name) override;
@@ -73,6 +73,8 @@ class QtPlatform : public Platform {
 
   Frame* find(std::string_view name) const;
   QWidget* ownerWidget(const std::optional<std::string>& owner) const;
+  // The window's name is free for a new window; its frame and connection stay until deleted.
+  void retire(const std::string& name);
   void forget(const Frame* frame);
 
   PageFactory& pages_;

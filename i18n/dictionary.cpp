@@ -100,6 +100,8 @@ constexpr Message kMessages[] = {
     {"updateGoToSite", "Ir ao site", "Go to site"},
     {"updateVersionReadError", "Não foi possível ler a versão online.",
      "Could not read the online version."},
+    {"userGuideOpenError", "Não foi possível abrir o guia do usuário.",
+     "Unable to open the user's guide."},
     {"version", "Versão", "Version"},
     {"windowUnavailable", "Esta janela ainda não está disponível nesta versão do Lobewright.",
      "This window is not available yet in this version of Lobewright."},

@@ -83,7 +83,9 @@ void MainPage::loaded() {
 
 void MainPage::pageEvent(const std::string& name, const JsonValue& detail) {
   if (name == "lobewright-native-menu") {
-    if (detail.is_object() && detail.value("id", JsonValue()) == "help.about") openAbout();
+    const JsonValue id = detail.is_object() ? detail.value("id", JsonValue()) : JsonValue();
+    if (id == "help.about") openAbout();
+    if (id == "help.user_guide") openUserGuide();
   } else if (name == "lobewright-app-close-requested") {
     closeRequested();
   }
@@ -112,7 +114,15 @@ void MainPage::notifyReady() {
 void MainPage::setMenuLanguage() {
   const std::string lang(context().languageCode());
   if (!host().call("set_application_menu_language", {{"lang", lang}}).ok()) {
-    qWarning("Unable to set the Lobewright menu language.");
+    qWarning("Unable to update the Lobewright menu language.");
+  }
+}
+
+void MainPage::openUserGuide() {
+  const std::string lang(context().languageCode());
+  if (!host().call("open_user_guide", {{"lang", lang}}).ok()) {
+    qWarning("Unable to open the Lobewright user guide.");
+    message_->setText(context().translate("userGuideOpenError"));
   }
 }
 

@@ -31,6 +31,7 @@ class MainPage : public ShellPage {
   void notifyReady();
   void setMenuLanguage();
   void openAbout();
+  void openUserGuide();
   void showAboutMessage();
   void closeRequested();
   void startupCheck();

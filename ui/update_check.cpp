@@ -22,6 +22,7 @@ namespace {
 
 // A request that hangs must not leave the check busy for ever.
 constexpr int kManifestTimeoutMs = 15000;
+constexpr qint64 kMaxManifestBytes = 64 * 1024;
 
 std::string trimmed(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))
@@ -66,6 +67,10 @@ void HttpManifestSource::fetch(std::function<void(ManifestResult)> done) {
   QNetworkReply* reply = network_.get(request);
   // Owned here, so a source that goes away aborts its request instead of calling back.
   reply->setParent(this);
+  // A manifest is a few bytes; anything large is not one and is not buffered.
+  connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
+    if (received > kMaxManifestBytes) reply->abort();
+  });
   connect(reply, &QNetworkReply::finished, this, [reply, done = std::move(done)] {
     reply->deleteLater();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);

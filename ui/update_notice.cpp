@@ -47,6 +47,7 @@ UpdateNoticeView::UpdateNoticeView(InterfaceContext& context, UpdateNoticeState&
 
   connect(ignore_, &QCheckBox::toggled, this, [this](bool checked) { state_.setIgnored(checked); });
   connect(goToSite_, &QPushButton::clicked, this, &UpdateNoticeView::goToSiteClicked);
+  version_->setTextFormat(Qt::PlainText);  // the version comes from the network
   connect(cancel_, &QPushButton::clicked, this, &UpdateNoticeView::cancelClicked);
   connect(&context_, &InterfaceContext::languageChanged, this, &UpdateNoticeView::retranslate);
   retranslate();

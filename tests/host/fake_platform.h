@@ -135,10 +135,10 @@ class FakePlatform : public Platform {
     }
     return it->second.size();
   }
-  FileContent readFile(const std::string& path) override {
+  FileContent readFile(const std::string& path, std::size_t maxBytes) override {
     const auto it = files.find(path);
     if (it == files.end()) return {{}, "No such file or directory"};
-    return {it->second, std::nullopt};
+    return {it->second.substr(0, maxBytes), std::nullopt};
   }
   bool pathExists(const std::string& path) override {
     return files.contains(path) || existing.contains(path);

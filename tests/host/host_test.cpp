@@ -258,6 +258,7 @@ class HostTest : public QObject {
         {"dxf", "   ", "Lobewright.dxf", "/d/DRAWING.DXF", "/d/DRAWING.DXF"},
         {"xlsx", "cam.xlsx", "cam.xlsx", "/d/drawing", "/d/drawing.xlsx"},
         {"xlsx", " data ", " data ", "/d.x/sheet", "/d.x/sheet.xlsx"},
+        {"dxf", "cam", "cam", "C:\\cams.v2\\part", "C:\\cams.v2\\part.dxf"},
     };
     for (const auto& c : cases) {
       Fixture f;
@@ -267,6 +268,7 @@ class HostTest : public QObject {
                  {{"fileName", c.fileName}, {"format", c.format}, {"content", bytes("\x01\xff")}});
       QVERIFY(answer.value == c.written);
       QCOMPARE(f.platform.dialogs.back().suggestedName, std::string(c.suggested));
+      QCOMPARE(*f.platform.dialogs.back().defaultSuffix, std::string(c.format));
       QCOMPARE(f.platform.files.at(c.written), std::string("\x01\xff"));
     }
     Fixture f;
@@ -282,6 +284,7 @@ class HostTest : public QObject {
     QVERIFY(f.call("save_project_file_dialog", {{"fileName", "Sem título.lbwp"}, {"content", "{}"}})
                 .value == "/p/untitled");
     QCOMPARE(f.platform.dialogs.back().filters.size(), std::size_t{2});
+    QVERIFY(!f.platform.dialogs.back().defaultSuffix);
   }
 
   void theLastDialogFolderFollowsSuccessfulSavesAndOpens() {

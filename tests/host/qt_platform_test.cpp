@@ -99,9 +99,14 @@ class QtPlatformTest : public QObject {
 
     // Destroying frees the name at once; the frame goes when the event loop runs.
     QPointer<QMainWindow> frame = platform.frame("settings");
+    RecordingPage* closing = pages.last;
     QVERIFY(!platform.destroyWindow("settings"));
     QVERIFY(!platform.hasWindow("settings"));
     QVERIFY(!frame.isNull());
+    // A new settings window may open at once; the old page cannot reach it any more.
+    QVERIFY(!platform.createWindow(settings));
+    QVERIFY(*closing->host().call("set_window_title").error == "window_closed");
+    QVERIFY(!platform.destroyWindow("settings"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(frame.isNull());
   }
@@ -119,8 +124,8 @@ class QtPlatformTest : public QObject {
     QCOMPARE(listener.closeRequests, 1);
 
     QVERIFY(!platform.closeWindow("about"));  // no question for other windows
+    QVERIFY(!platform.hasWindow("about"));    // free at once, deleted later
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(!platform.hasWindow("about"));
     QCOMPARE(listener.closeRequests, 1);
 
     listener.allowClose = true;
@@ -162,12 +167,13 @@ class QtPlatformTest : public QObject {
     const std::string path = folder.filePath("cam.lbwp").toStdString();
     QVERIFY(!platform.writeFile(path, "first version, longer"));
     QVERIFY(!platform.writeFile(path, "second"));
-    QCOMPARE(platform.readFile(path).bytes, std::string("second"));
+    QCOMPARE(platform.readFile(path, 100).bytes, std::string("second"));
+    QCOMPARE(platform.readFile(path, 3).bytes, std::string("sec"));
     std::string error;
     QCOMPARE(*platform.fileSize(path, error), std::uintmax_t{6});
     QVERIFY(!platform.fileSize(path + ".missing", error));
     QCOMPARE(error, std::string("No such file or directory"));
-    QVERIFY(platform.readFile(path + ".missing").error.has_value());
+    QVERIFY(platform.readFile(path + ".missing", 100).error.has_value());
     // A folder cannot be replaced by a file; the folder stays.
     QVERIFY(platform.writeFile(folder.path().toStdString(), "x").has_value());
     QVERIFY(QFileInfo(folder.path()).isDir());

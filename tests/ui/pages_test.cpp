@@ -125,6 +125,11 @@ class PagesTest : public QObject {
     page.hostEvent("lobewright-native-menu", {{"id", "file.new"}});
     QCOMPARE(host.callsOf("open_aux_window").size(), std::size_t(1));
 
+    page.hostEvent("lobewright-native-menu", {{"id", "help.user_guide"}});
+    const auto guide = host.callsOf("open_user_guide");
+    QCOMPARE(guide.size(), std::size_t(1));
+    QCOMPARE(guide[0].arguments, (JsonValue{{"lang", "en"}}));
+
     page.hostEvent("lobewright-app-close-requested", nullptr);
     QCOMPARE(host.callsOf("quit_app").size(), std::size_t(1));
   }
@@ -138,6 +143,16 @@ class PagesTest : public QObject {
     MainPage page(*services_, host);
     QCoreApplication::processEvents();  // the page loads
     QCOMPARE(page.version(), std::string("1.5.0"));
+
+    // The user guide cannot open: logged, and said in the page.
+    host.answers["open_user_guide"] = CommandAnswer::failure("user_guide_file_not_found: docs/x");
+    QTest::ignoreMessage(QtWarningMsg, "Unable to open the Lobewright user guide.");
+    page.hostEvent("lobewright-native-menu", {{"id", "help.user_guide"}});
+    bool said = false;
+    for (const QLabel* label : page.findChildren<QLabel*>()) {
+      said = said || label->text() == QStringLiteral("Não foi possível abrir o guia do usuário.");
+    }
+    QVERIFY(said);
 
     // About: a message with the name and version over the page.
     QTest::ignoreMessage(QtWarningMsg, "Unable to open Lobewright auxiliary window.");
