@@ -1,5 +1,6 @@
 #include "host/host.h"
 
+#include "base/text.h"
 #include "base/utf8.h"
 #include "host/menu.h"
 
@@ -91,17 +92,10 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kRelayedA
     {"correction", "cancel"},
 }};
 
-std::string trimmed(std::string_view text) {
-  const auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-  while (!text.empty() && space(text.front())) text.remove_prefix(1);
-  while (!text.empty() && space(text.back())) text.remove_suffix(1);
-  return std::string(text);
-}
-
 // A version is letters, digits and . - _ + only, after trimming; anything else is no version.
 std::optional<std::string> validVersion(const JsonValue* value) {
   if (value == nullptr || !value->is_string()) return std::nullopt;
-  const std::string version = trimmed(value->get_ref<const std::string&>());
+  const std::string version(trimSpace(value->get_ref<const std::string&>()));
   if (version.empty()) return std::nullopt;
   for (const char c : version) {
     const bool allowed = std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '.' || c == '-' ||
@@ -117,7 +111,7 @@ std::string suggestedFileName(const std::string& fileName, std::string_view fall
   for (char& c : name) {
     if (std::string_view("\"*/:<>?\\|").find(c) != std::string_view::npos) c = '_';
   }
-  return trimmed(name).empty() ? std::string(fallback) : name;
+  return trimSpace(name).empty() ? std::string(fallback) : name;
 }
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
@@ -295,12 +289,12 @@ CommandAnswer Host::handleCommand(std::string_view window, std::string_view comm
 CommandAnswer Host::openAuxWindow(const JsonValue& arguments) {
   const std::string language = languageCode(optionalText(arguments, "lang"));
   const std::string kind = optionalText(arguments, "kind");
-  const auto spec = std::find_if(kAuxWindows.begin(), kAuxWindows.end(),
-                                 [&](const AuxWindow& w) { return w.kind == kind; });
-  if (spec == kAuxWindows.end()) return CommandAnswer::failure("invalid_aux_window_kind");
+  const auto auxWindow = std::find_if(kAuxWindows.begin(), kAuxWindows.end(),
+                                      [&](const AuxWindow& w) { return w.kind == kind; });
+  if (auxWindow == kAuxWindows.end()) return CommandAnswer::failure("invalid_aux_window_kind");
   const std::optional<std::string> version = validVersion(argument(arguments, "version"));
   if (kind == "update" && !version) return CommandAnswer::failure("invalid_update_version");
-  const std::string title(language == "en" ? spec->titleEn : spec->titlePt);
+  const std::string title(language == "en" ? auxWindow->titleEn : auxWindow->titlePt);
 
   if (platform_.hasWindow(kind)) {
     // Refreshed in place: failures to retitle, show or notify are not the caller's concern.
@@ -321,11 +315,11 @@ CommandAnswer Host::openAuxWindow(const JsonValue& arguments) {
   options.address.lang = language;
   options.address.version = version;
   options.title = title;
-  options.width = spec->width;
-  options.height = spec->height;
-  options.minimumWidth = spec->minimumWidth;
-  options.minimumHeight = spec->minimumHeight;
-  options.resizable = spec->resizable;
+  options.width = auxWindow->width;
+  options.height = auxWindow->height;
+  options.minimumWidth = auxWindow->minimumWidth;
+  options.minimumHeight = auxWindow->minimumHeight;
+  options.resizable = auxWindow->resizable;
   options.minimizeButton = options.maximizeButton = false;
   options.owner = mainWindowIfOpen();
   if (PlatformError error = platform_.createWindow(options)) return CommandAnswer::failure(*error);

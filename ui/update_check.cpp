@@ -1,6 +1,7 @@
 #include "ui/update_check.h"
 
 #include "base/json_writer.h"
+#include "base/text.h"
 #include "ui/aux_windows.h"
 #include "ui/interface_context.h"
 #include "ui/user_store.h"
@@ -24,12 +25,6 @@ namespace {
 constexpr int kManifestTimeoutMs = 15000;
 constexpr qint64 kMaxManifestBytes = 64 * 1024;
 
-std::string trimmed(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))
-      .trimmed()
-      .toStdString();
-}
-
 }  // namespace
 
 UpdateAddresses defaultUpdateAddresses() {
@@ -42,7 +37,7 @@ ManifestResult parseManifest(const QByteArray& document) {
   if (!manifest.is_object()) return {};
   const auto field = manifest.find("version");
   if (field == manifest.end() || !field->is_string()) return {};
-  std::string version = trimmed(field->get<std::string>());
+  std::string version(trimSpace(field->get<std::string>()));
   if (version.empty()) return {};
   return {std::move(version), std::nullopt};
 }
@@ -86,11 +81,11 @@ void HttpManifestSource::fetch(std::function<void(ManifestResult)> done) {
 }
 
 std::string ignoredUpdateVersion(const UserStore& store) {
-  return trimmed(store.value(kIgnoredUpdateVersionKey).value_or(""));
+  return std::string(trimSpace(store.value(kIgnoredUpdateVersionKey).value_or("")));
 }
 
 void setIgnoredUpdateVersion(UserStore& store, std::string_view version) {
-  const std::string text = trimmed(version);
+  const std::string text(trimSpace(version));
   if (text.empty()) {
     store.remove(kIgnoredUpdateVersionKey);
   } else {
@@ -162,14 +157,14 @@ UpdateNoticeState::UpdateNoticeState(UserStore& store, std::string version) : st
 
 void UpdateNoticeState::setVersion(std::string version) {
   version_ = std::move(version);
-  ignored_ = !version_.empty() && ignoredUpdateVersion(store_) == trimmed(version_);
+  ignored_ = !version_.empty() && ignoredUpdateVersion(store_) == trimSpace(version_);
 }
 
 void UpdateNoticeState::setIgnored(bool ignored) {
   ignored_ = ignored;
   if (ignored) {
     setIgnoredUpdateVersion(store_, version_);
-  } else if (ignoredUpdateVersion(store_) == trimmed(version_)) {
+  } else if (ignoredUpdateVersion(store_) == trimSpace(version_)) {
     setIgnoredUpdateVersion(store_, "");
   }
 }

@@ -1,20 +1,14 @@
 #include "ui/version.h"
 
+#include "base/text.h"
+
 #include <algorithm>
-#include <cctype>
 #include <optional>
 #include <vector>
 
 namespace lobewright {
 
 namespace {
-
-std::string_view trim(std::string_view text) {
-  const auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-  while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
-  while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 // "1.10.0" → {"1", "10", "0"}, each number without its leading zeros (kept as digits, so a
 // number of any length compares exactly); nothing for an empty part, a sign or a letter.
@@ -46,8 +40,8 @@ int compareNumbers(std::string_view x, std::string_view y) {
 }  // namespace
 
 int compareVersions(std::string_view published, std::string_view current) {
-  const std::string_view a = trim(published);
-  const std::string_view b = trim(current);
+  const std::string_view a = trimSpace(published);
+  const std::string_view b = trimSpace(current);
   const auto left = versionNumbers(a);
   const auto right = versionNumbers(b);
   if (!left || !right) {

@@ -1,12 +1,12 @@
 // The suggest and diagnose commands against the engine calls they stand for.
 #include "base/decimal.h"
 #include "base/json_writer.h"
-#include "cli/cli.h"
 #include "correction/junctions.h"
 #include "correction/possible_solutions.h"
 #include "engine/signs.h"
 #include "project/examples.h"
 #include "project/project_file.h"
+#include "tests/cli/cli_run.h"
 
 #include <gtest/gtest.h>
 
@@ -21,23 +21,9 @@
 namespace lobewright {
 namespace {
 
-struct CliRun {
-  int code;
-  std::string out, err;
-};
-
-CliRun run(std::vector<std::string> args) {
-  std::ostringstream out, err;
-  const int code = runCli(args, out, err);
-  return {code, out.str(), err.str()};
-}
-
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> result;
-  std::istringstream stream(text);
-  for (std::string line; std::getline(stream, line);) result.push_back(line);
-  return result;
-}
+using test::CliRun;
+using test::lines;
+using test::run;
 
 std::vector<std::string> joined(const std::vector<CurveSequence>& sequences) {
   std::vector<std::string> result;

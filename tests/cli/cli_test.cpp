@@ -1,4 +1,4 @@
-#include "cli/cli.h"
+#include "tests/cli/cli_run.h"
 
 #include "base/json_writer.h"
 
@@ -12,23 +12,9 @@
 namespace lobewright {
 namespace {
 
-struct CliRun {
-  int code;
-  std::string out, err;
-};
-
-CliRun run(std::vector<std::string> args) {
-  std::ostringstream out, err;
-  const int code = runCli(args, out, err);
-  return {code, out.str(), err.str()};
-}
-
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> result;
-  std::istringstream stream(text);
-  for (std::string line; std::getline(stream, line);) result.push_back(line);
-  return result;
-}
+using test::CliRun;
+using test::lines;
+using test::run;
 
 TEST(CliSolve, PrintsOneCsvRowPerSample) {
   const CliRun r = run({"solve", "--example", "3"});

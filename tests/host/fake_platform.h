@@ -25,7 +25,7 @@ class FakePlatform : public Platform {
   // What the tests set up.
   std::map<std::string, std::string> environment;
   std::optional<std::string> documents = "/home/user/Documents";
-  std::string current = "/work";
+  std::string current = "/projects/current";
   std::optional<std::string> program = "/opt/lobewright/bin";
   std::optional<std::string> resources = "/usr/share/lobewright";
   std::set<std::string> existing;  // paths that exist besides the files

@@ -296,7 +296,7 @@ class HostTest : public QObject {
                     {{"fileName", "chart.png"}, {"content", bytes("png")}}, "report");
     };
     saveImage(std::nullopt);
-    QCOMPARE(f.platform.dialogs.back().startFolder, std::string("/work/Documents"));
+    QCOMPARE(f.platform.dialogs.back().startFolder, std::string("/projects/current/Documents"));
     QVERIFY(!f.host.lastDialogDir());
     f.platform.documents = "/home/user/Documents";
     saveImage(std::nullopt);
