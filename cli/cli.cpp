@@ -8,11 +8,12 @@
 #include "engine/custom_curve.h"
 #include "engine/cycle.h"
 #include "engine/errors.h"
-#include "geometry/cam_model.h"
 #include "i18n/dictionary.h"
 #include "i18n/number_text.h"
 #include "project/examples.h"
 #include "project/project_file.h"
+#include "workspace/cam_model.h"
+#include "workspace/cycle_rules.h"
 
 #include <unistd.h>
 
@@ -150,17 +151,6 @@ Project readProjectPath(const std::string& path) {
   return *read.project;
 }
 
-// What the workspace does with a project it opens: switched-off laws are not chosen, and the
-// resolution is at least 0.1 samples per degree.
-Project loadedInWorkspace(Project project) {
-  const auto& disabled = project.settings.disabledCurveNames;
-  for (std::string& curve : project.selectedCurves) {
-    if (std::find(disabled.begin(), disabled.end(), curve) != disabled.end()) curve.clear();
-  }
-  project.settings.resultResolution = std::max(0.1, project.settings.resultResolution);
-  return project;
-}
-
 // The project a command works on: a file named on the command line or a built-in example.
 Project projectFromOptions(const Options& options) {
   const auto example = options.get("--example");
@@ -198,20 +188,16 @@ std::string outputPath(const Options& options) {
   return std::string(*path);
 }
 
-// Solves a project the way the main window does: segments without a law dwell, a cycle that
-// stops short of 360° is closed, and discontinuous results are kept.
+// Solves a project as the main window does, refusing the points it refuses.
 Solution solveProject(const Project& project, double resolution) {
-  std::vector<std::string> curves = project.selectedCurves;
-  for (std::string& curve : curves) {
-    if (curve.empty()) curve.assign(1, 'W');  // not = "W": GCC 12 warns falsely at -O3
+  if (const std::optional<Message> problem = calculationProblem(project.points)) {
+    throw RefusedInput(problem->text(currentLanguage()));
   }
-  const ClosedCycle cycle = closeCycle(project.points, curves, 1e-6);
-  std::vector<std::vector<std::string>> candidates;
-  for (const std::string& curve : cycle.curves) candidates.push_back({curve});
-  const std::vector<CycleResult> results = solveCycle(cycle.points, candidates, resolution, false,
-                                                      project.curveMatchMode, project.customCurves);
-  if (results.empty()) throw std::logic_error("a single sequence without continuity always solves");
-  return results.front().plot;
+  std::optional<CycleResult> result =
+      solveWorkspaceCycle(project.points, project.selectedCurves, resolution, false,
+                          project.curveMatchMode, project.customCurves);
+  if (!result) throw RefusedInput(translate("errorNoSequenceSolution"));
+  return std::move(result->plot);
 }
 
 // The project's own resolution unless --resolution overrides it.
@@ -299,6 +285,37 @@ int solveCommand(std::span<const std::string> args, std::ostream& out) {
   return 0;
 }
 
+// The project's cam data with the values given on the command line typed over them, then the
+// solution handed in: what was not given is filled exactly as the cam data panel fills it.
+CamModel camModelFromOptions(const Options& options, const Project& project,
+                             const Solution& solution) {
+  CamModel model(project.settings, currentLanguage());
+  model.load(project.cam, project.settings, std::nullopt);
+  if (const auto follower = options.get("--follower")) {
+    const auto parsed = parseEnum<FollowerType>(*follower);
+    if (!parsed) throw UsageError("--follower expects flat or roller");
+    model.setFollower(*parsed);
+  }
+  if (const auto radius = options.get("--base-radius")) {
+    parseNumber("--base-radius", *radius);
+    if (model.follower() == FollowerType::flat) {
+      model.setFlatRadius(std::string(*radius));
+    } else {
+      model.setRollerBaseRadius(std::string(*radius));
+    }
+  }
+  if (const auto radius = options.get("--roller-radius")) {
+    parseNumber("--roller-radius", *radius);
+    model.setRollerRadius(std::string(*radius));
+  }
+  if (const auto eccentricity = options.get("--eccentricity")) {
+    parseNumber("--eccentricity", *eccentricity);
+    model.setRollerEccentricity(std::string(*eccentricity));
+  }
+  model.setSolution(solution);
+  return model;
+}
+
 constexpr std::string_view kProfileHelp =
     "usage: lobewright-cli profile FILE|--example N [--follower flat|roller] [--base-radius R]\n"
     "         [--roller-radius R] [--eccentricity E] [--direction clockwise|counterclockwise]\n"
@@ -325,30 +342,7 @@ int profileCommand(std::span<const std::string> args, std::ostream& out) {
     project.settings.rotationDirection = *parsed;
   }
   const Solution solution = solveProject(project, resolutionFromOptions(options, project));
-
-  CamModel model(project.settings, currentLanguage());
-  model.load(project.cam, project.settings, solution);
-  if (const auto follower = options.get("--follower")) {
-    const auto parsed = parseEnum<FollowerType>(*follower);
-    if (!parsed) throw UsageError("--follower expects flat or roller");
-    model.setFollower(*parsed);
-  }
-  if (const auto radius = options.get("--base-radius")) {
-    parseNumber("--base-radius", *radius);
-    if (model.follower() == FollowerType::flat) {
-      model.setFlatRadius(std::string(*radius));
-    } else {
-      model.setRollerBaseRadius(std::string(*radius));
-    }
-  }
-  if (const auto radius = options.get("--roller-radius")) {
-    parseNumber("--roller-radius", *radius);
-    model.setRollerRadius(std::string(*radius));
-  }
-  if (const auto eccentricity = options.get("--eccentricity")) {
-    parseNumber("--eccentricity", *eccentricity);
-    model.setRollerEccentricity(std::string(*eccentricity));
-  }
+  const CamModel model = camModelFromOptions(options, project, solution);
   if (model.profileError()) throw RefusedInput(*model.profileError());
   const Profile& profile = *model.profile();
 
@@ -475,22 +469,6 @@ MatchMode matchFromOptions(const Options& options, const Project& project) {
   return *mode;
 }
 
-// The roller the pressure-angle estimate needs: the typed pitch radius, else base plus roller
-// radius; nothing for a flat follower.
-std::optional<SortRollerData> rollerForSorting(const Project& project) {
-  if (project.cam.follower != FollowerType::roller) return std::nullopt;
-  SortRollerData roller;
-  roller.primitiveRadius = readLocaleNumber(project.cam.rollerPrimitiveRadius);
-  if (!roller.primitiveRadius && project.cam.rollerBaseRadius) {
-    const auto base = readLocaleNumber(*project.cam.rollerBaseRadius);
-    const auto radius = readLocaleNumber(project.cam.rollerRadius);
-    if (base && radius) roller.primitiveRadius = *base + *radius;
-  }
-  roller.eccentricity = readLocaleNumber(project.cam.rollerEccentricity).value_or(0);
-  roller.rotationDirection = project.settings.rotationDirection;
-  return roller;
-}
-
 int suggestCommand(std::span<const std::string> args, std::ostream& out) {
   const auto started = startCommand(args, {"--example", "--limit", "--sort", "--match", "--lang"},
                                     1, kSuggestHelp, out, {"--impulsive"});
@@ -514,18 +492,13 @@ int suggestCommand(std::span<const std::string> args, std::ostream& out) {
   const MatchMode mode = matchFromOptions(options, project);
   const bool impulsive = options.has("--impulsive") || project.settings.considerImpulsiveEvents;
 
-  const auto& disabled = project.settings.disabledCurveNames;
-  std::vector<std::string_view> allowed;
-  for (const std::string_view option : curveOptions()) {
-    if (std::find(disabled.begin(), disabled.end(), option) == disabled.end())
-      allowed.push_back(option);
-  }
-  EnumerationResult result =
-      enumeratePossibleSolutions(project.points, limit, mode, impulsive, allowed);
+  EnumerationResult result = enumeratePossibleSolutions(project.points, limit, mode, impulsive,
+                                                        searchOptions(project.settings));
   if (result.profiles.empty()) throw RefusedInput(translate("errorNoSuggestedSolutions"));
   if (criterion) {
-    result.profiles = sortPossibleSolutions(project.points, result.profiles, *criterion,
-                                            result.customCurves, rollerForSorting(project));
+    result.profiles =
+        sortPossibleSolutions(project.points, result.profiles, *criterion, result.customCurves,
+                              sortRollerData(project.cam, project.settings));
   }
   std::string text;
   for (const CurveSequence& sequence : result.profiles) {

@@ -53,6 +53,9 @@ struct LibraryCurve {
 
 inline constexpr std::size_t kLibraryCurveCount = 65;
 
+// The dwell: the law every segment without one takes, and the closing segment's.
+inline constexpr std::string_view kDwellCode = "W";
+
 // The laws in catalogue order (the order searches try them in). Built once on first use, when
 // every mirrored return is also checked to be the time reversal of its rise.
 std::span<const LibraryCurve> libraryCurves();

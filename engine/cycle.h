@@ -48,6 +48,11 @@ struct ClosedCycle {
 // Samples a cycle may hold; a higher resolution is refused rather than exhausting memory.
 inline constexpr std::size_t kMaxSamples = 1000000;
 
+// The main window closes the cycle only below 360° − 1e-6, so that a typed angle a hair short of
+// a full turn counts as one; the correction engine and its diagnostics use the engine's own 1e-7.
+inline constexpr double kWorkspaceClosingThreshold = 1e-6;
+inline constexpr double kCorrectionClosingThreshold = 1e-7;
+
 // When the last point lies below 360° − threshold, a dwell back to the first point's
 // displacement closes the cycle.
 ClosedCycle closeCycle(std::span<const Point> points, std::span<const std::string> curves,

@@ -15,6 +15,7 @@ class EngineError : public std::runtime_error {
 
   const std::string& key() const { return key_; }
   const MessageParams& params() const { return params_; }
+  Message asMessage() const { return {key_, params_}; }
   // The same failure in another language.
   std::string message(Language language) const { return translate(key_, params_, language); }
 

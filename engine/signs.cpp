@@ -2,6 +2,7 @@
 
 #include "engine/catalogue.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <stdexcept>

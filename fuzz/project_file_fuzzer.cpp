@@ -2,9 +2,10 @@
 // the two failure codes; an accepted Project must write and read back to the same Project, and
 // must solve into a finite Solution or fail with one of the engine's own errors.
 #include "engine/custom_curve.h"
-#include "engine/cycle.h"
 #include "engine/errors.h"
 #include "project/project_file.h"
+#include "project/project_text.h"
+#include "workspace/cycle_rules.h"
 
 #include <cmath>
 #include <cstdio>
@@ -21,21 +22,16 @@ using namespace lobewright;
   std::abort();
 }
 
-void solve(const Project& project) {
-  std::vector<std::string> curves = project.selectedCurves;
-  for (std::string& curve : curves) {
-    if (curve.empty()) curve.assign(1, 'W');
-  }
-  const ClosedCycle cycle = closeCycle(project.points, curves, 1e-6);
-  std::vector<std::vector<std::string>> candidates;
-  for (const std::string& curve : cycle.curves) candidates.push_back({curve});
+void solve(const Project& stored) {
+  const Project project = loadedInWorkspace(stored);
   // A coarse resolution keeps each run short; the sampling rules do not depend on it.
-  for (const CycleResult& result : solveCycle(cycle.points, candidates, 0.2, false,
-                                              project.curveMatchMode, project.customCurves)) {
-    for (const auto* values : {&result.plot.S, &result.plot.V, &result.plot.A, &result.plot.J}) {
-      for (const double v : *values) {
-        if (!std::isfinite(v)) fail("a Solution holds a value that is not finite");
-      }
+  const std::optional<CycleResult> result =
+      solveWorkspaceCycle(project.points, project.selectedCurves, 0.2, false,
+                          project.curveMatchMode, project.customCurves);
+  if (!result) fail("a sequence solved without continuity has no result");
+  for (const auto* values : {&result->plot.S, &result->plot.V, &result->plot.A, &result->plot.J}) {
+    for (const double v : *values) {
+      if (!std::isfinite(v)) fail("a Solution holds a value that is not finite");
     }
   }
 }

@@ -9,14 +9,14 @@ namespace lobewright {
 
 namespace {
 
-struct Message {
+struct Entry {
   std::string_view key;
   std::string_view pt;
   std::string_view en;
 };
 
 // One line per key: key, Portuguese, English. Keep it sorted by key (checked on first use).
-constexpr Message kMessages[] = {
+constexpr Entry kMessages[] = {
     {"aboutDescription",
      "Projeto de cames de disco: leis de movimento, diagramas SVAJ e perfil do came.",
      "Disc cam design: motion laws, SVAJ diagrams and cam contour."},
@@ -34,10 +34,17 @@ constexpr Message kMessages[] = {
     {"eccentricityPrimitiveRadiusError",
      "O módulo da excentricidade não pode ser maior que o raio primitivo.",
      "The eccentricity magnitude cannot be greater than the pitch radius."},
+    {"errorBetaTotal", "A soma dos valores de β não pode ultrapassar 360°.",
+     "The sum of the β values cannot exceed 360°."},
+    {"errorNoSequenceSolution", "Sem solução para a sequência selecionada.",
+     "No solution exists for the selected sequence."},
     {"errorNoSuggestedSolutions",
      "Nenhuma sequência de curvas é compatível com os sinais de velocidade e aceleração destes "
      "deslocamentos.",
      "No curve sequence matches the velocity and acceleration signs for these displacements."},
+    {"errorPositiveBeta", "Para calcular, todos os valores de β devem ser maiores que 0°.",
+     "All β values must be greater than 0°."},
+    {"errorSolveCam", "Não foi possível resolver o came.", "Unable to solve the cam."},
     {"fullCycleRequired", "O ciclo deve começar em 0° e terminar em 360°.",
      "The cycle must start at 0° and end at 360°."},
     {"generalPolynomial", "PO - Polinômio geral", "GP - General polynomial"},
@@ -110,17 +117,17 @@ constexpr Message kMessages[] = {
      "The design workspace is not available yet in this version."},
 };
 
-const Message* findMessage(std::string_view key) {
+const Entry* findEntry(std::string_view key) {
   static const bool sorted = [] {
     if (!std::is_sorted(std::begin(kMessages), std::end(kMessages),
-                        [](const Message& a, const Message& b) { return a.key < b.key; })) {
+                        [](const Entry& a, const Entry& b) { return a.key < b.key; })) {
       throw std::logic_error("the message table must be sorted by key");
     }
     return true;
   }();
   (void)sorted;
   const auto it = std::lower_bound(std::begin(kMessages), std::end(kMessages), key,
-                                   [](const Message& m, std::string_view k) { return m.key < k; });
+                                   [](const Entry& m, std::string_view k) { return m.key < k; });
   return it != std::end(kMessages) && it->key == key ? &*it : nullptr;
 }
 
@@ -147,7 +154,7 @@ void setCurrentLanguage(Language language) {
 }
 
 std::string translate(std::string_view key, const MessageParams& params, Language language) {
-  const Message* message = findMessage(key);
+  const Entry* message = findEntry(key);
   if (message == nullptr) return std::string(key);
   std::string text(language == Language::pt ? message->pt : message->en);
   for (const auto& [name, value] : params) {
@@ -162,6 +169,10 @@ std::string translate(std::string_view key, const MessageParams& params, Languag
 
 std::string translate(std::string_view key, const MessageParams& params) {
   return translate(key, params, currentLanguage());
+}
+
+std::string Message::text(Language language) const {
+  return translate(key, params, language);
 }
 
 }  // namespace lobewright

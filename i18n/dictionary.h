@@ -27,4 +27,14 @@ using MessageParams = std::vector<std::pair<std::string, std::string>>;
 std::string translate(std::string_view key, const MessageParams& params, Language language);
 std::string translate(std::string_view key, const MessageParams& params = {});
 
+// A text to show later: its key and parameters travel, and the window that shows it translates
+// it into its own language.
+struct Message {
+  std::string key;
+  MessageParams params;
+
+  std::string text(Language language) const;
+  bool operator==(const Message&) const = default;
+};
+
 }  // namespace lobewright

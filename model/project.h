@@ -2,7 +2,6 @@
 // Lengths are millimetres and angles of the motion program degrees, whatever is displayed.
 #pragma once
 
-#include "base/json_writer.h"
 #include "model/enum_text.h"
 
 #include <array>
@@ -99,15 +98,9 @@ struct Project {
 };
 
 // A new project with every default. Copies of a Project never share lists (plain values).
-Project defaultProject();
-
-// The record as JSON with the fields in their stored order; absent fields are left out, nulls
-// are written as null.
-void writeJson(JsonTextWriter& writer, const Project& project);
-void writeJson(JsonTextWriter& writer, const CustomCurveDefinition& curve);
-
-// Compact JSON of the record: two Projects are equal exactly when their canonical texts are.
-std::string canonicalText(const Project& project);
+inline Project defaultProject() {
+  return Project{};
+}
 
 template <>
 struct EnumTexts<MatchMode> {

@@ -1,4 +1,5 @@
 #include "project/project_file.h"
+#include "project/project_text.h"
 
 #include "base/json_reader.h"
 #include "base/json_writer.h"

@@ -1,5 +1,6 @@
 // Runs the built lobewright-cli on real files, as a user would.
 #include "project/project_file.h"
+#include "project/project_text.h"
 
 #include <gtest/gtest.h>
 

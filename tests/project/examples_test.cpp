@@ -1,4 +1,5 @@
 #include "project/examples.h"
+#include "project/project_text.h"
 
 #include "engine/catalogue.h"
 #include "engine/cycle.h"

@@ -1,4 +1,5 @@
 #include "project/project_file.h"
+#include "project/project_text.h"
 
 #include "i18n/dictionary.h"
 #include "project/examples.h"

@@ -1,4 +1,5 @@
-#include "geometry/cam_model.h"
+#include "workspace/cam_model.h"
+#include "geometry/follower_motion.h"
 
 #include "i18n/number_text.h"
 #include "project/examples.h"

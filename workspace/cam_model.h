@@ -84,8 +84,4 @@ class CamModel {
   std::optional<std::string> profileError_;
 };
 
-// The Solution in time units for angular velocity ω (rad/s): S shifted so that its smallest value
-// is 0, and V·ω, A·ω², J·ω³ (mm/s, mm/s², mm/s³).
-Solution followerMotion(const Solution& solution, double angularVelocity);
-
 }  // namespace lobewright

@@ -1,4 +1,4 @@
-#include "model/project.h"
+#include "project/project_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "model/project.h"
+#include "project/project_text.h"
 
 namespace lobewright {
 
@@ -90,10 +90,6 @@ void writeCam(JsonTextWriter& w, const CamData& cam) {
 }
 
 }  // namespace
-
-Project defaultProject() {
-  return Project{};
-}
 
 void writeJson(JsonTextWriter& w, const CustomCurveDefinition& curve) {
   w.beginObject();

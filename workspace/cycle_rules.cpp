@@ -1,0 +1,104 @@
+#include "workspace/cycle_rules.h"
+
+#include "i18n/number_text.h"
+
+#include <algorithm>
+
+namespace lobewright {
+
+namespace {
+
+bool lastAngleWithinTurn(std::span<const Point> points) {
+  return points.empty() || points.back().x <= 360 + kInterfaceAngleTolerance;
+}
+
+bool isDisabled(std::string_view curve, const ProjectSettings& settings) {
+  const auto& disabled = settings.disabledCurveNames;
+  return std::find(disabled.begin(), disabled.end(), curve) != disabled.end();
+}
+
+}  // namespace
+
+bool pointsValid(std::span<const Point> points) {
+  if (!lastAngleWithinTurn(points)) return false;
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    if (!(points[i].x > points[i - 1].x)) return false;
+  }
+  return true;
+}
+
+bool spansPositive(std::span<const Point> points) {
+  if (!lastAngleWithinTurn(points)) return false;
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    if (!(points[i].x - points[i - 1].x > kInterfaceAngleTolerance)) return false;
+  }
+  return true;
+}
+
+std::optional<Message> calculationProblem(std::span<const Point> points) {
+  if (!lastAngleWithinTurn(points)) return Message{"errorBetaTotal", {}};
+  if (!pointsValid(points)) return Message{"errorPositiveBeta", {}};
+  return std::nullopt;
+}
+
+std::optional<CycleResult> solveWorkspaceCycle(
+    std::span<const Point> points, std::span<const std::string> selectedCurves, double resolution,
+    bool requireContinuous, MatchMode mode, std::span<const CustomCurveDefinition> customCurves) {
+  std::vector<std::string> curves;
+  curves.reserve(selectedCurves.size());
+  for (const std::string& curve : selectedCurves) {
+    curves.push_back(curve.empty() ? std::string(kDwellCode) : curve);
+  }
+  const ClosedCycle cycle = closeCycle(points, curves, kWorkspaceClosingThreshold);
+  std::vector<std::vector<std::string>> candidates;
+  candidates.reserve(cycle.curves.size());
+  for (const std::string& curve : cycle.curves) candidates.push_back({curve});
+  std::vector<CycleResult> results =
+      solveCycle(cycle.points, candidates, resolution, requireContinuous, mode, customCurves);
+  if (results.empty()) return std::nullopt;
+  return std::move(results.front());
+}
+
+ProjectSettings workspaceSettings(ProjectSettings settings) {
+  settings.resultResolution = std::max(kMinimumResolution, settings.resultResolution);
+  return settings;
+}
+
+std::vector<std::string> withoutDisabledCurves(std::vector<std::string> curves,
+                                               const ProjectSettings& settings) {
+  for (std::string& curve : curves) {
+    if (isDisabled(curve, settings)) curve.clear();
+  }
+  return curves;
+}
+
+Project loadedInWorkspace(Project project) {
+  project.settings = workspaceSettings(std::move(project.settings));
+  project.selectedCurves =
+      withoutDisabledCurves(std::move(project.selectedCurves), project.settings);
+  return project;
+}
+
+std::vector<std::string_view> searchOptions(const ProjectSettings& settings) {
+  std::vector<std::string_view> allowed;
+  for (const std::string_view option : curveOptions()) {
+    if (!isDisabled(option, settings)) allowed.push_back(option);
+  }
+  return allowed;
+}
+
+std::optional<SortRollerData> sortRollerData(const CamData& cam, const ProjectSettings& settings) {
+  if (cam.follower != FollowerType::roller) return std::nullopt;
+  SortRollerData roller;
+  roller.primitiveRadius = readLocaleNumber(cam.rollerPrimitiveRadius);
+  if (!roller.primitiveRadius && cam.rollerBaseRadius) {
+    const auto base = readLocaleNumber(*cam.rollerBaseRadius);
+    const auto radius = readLocaleNumber(cam.rollerRadius);
+    if (base && radius) roller.primitiveRadius = *base + *radius;
+  }
+  roller.eccentricity = readLocaleNumber(cam.rollerEccentricity).value_or(0);
+  roller.rotationDirection = settings.rotationDirection;
+  return roller;
+}
+
+}  // namespace lobewright

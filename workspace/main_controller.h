@@ -1,0 +1,166 @@
+// The main window's state while the user works, and the rules that turn every edit into a new
+// solution: the live project, the calculation in both models, the possible sequences, the
+// correction preview and the cam data. Widgets render it and forward edits; it draws nothing and
+// tells its listener what changed.
+#pragma once
+
+#include "correction/possible_solutions.h"
+#include "engine/cycle.h"
+#include "i18n/dictionary.h"
+#include "model/project.h"
+#include "workspace/cam_model.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lobewright {
+
+// What the main window does about a change; every call comes after the state is consistent.
+class MainControllerListener {
+ public:
+  virtual ~MainControllerListener() = default;
+  // Anything shown may have changed.
+  virtual void stateChanged() {}
+  // The Tools menu's two items change availability (also sent once when the listener is set).
+  virtual void toolsMenuChanged(bool calculateEnabled, bool correctionEnabled) {
+    (void)calculateEnabled;
+    (void)correctionEnabled;
+  }
+  // A calculation asked by the user found sequences: the possible-solutions window opens.
+  virtual void solutionsWindowRequested() {}
+};
+
+// Who asked for a calculation: only the user's own request opens the solutions window.
+enum class CalculationSource { user, program };
+
+class MainController {
+ public:
+  explicit MainController(Language language = Language::pt);
+
+  // The listener is told nothing while it is being set except the menu state; null for none.
+  void setListener(MainControllerListener* listener);
+
+  // State.
+  const std::vector<Point>& points() const { return points_; }
+  const ProjectSettings& settings() const { return settings_; }
+  SolutionMode solutionMode() const { return solutionMode_; }
+  MatchMode curveMatchMode() const { return curveMatchMode_; }
+  const std::vector<std::string>& selectedCurves() const { return selectedCurves_; }
+  const std::vector<CustomCurveDefinition>& customCurves() const { return customCurves_; }
+  bool restrictPossibleCurves() const { return restrictPossibleCurves_; }
+  MotionReference motionReference() const { return motionReference_; }
+  const std::optional<Solution>& exactSolution() const { return exactSolution_; }
+  const std::vector<CurveSequence>& exactProfiles() const { return exactProfiles_; }
+  bool exactProfilesTruncated() const { return exactProfilesTruncated_; }
+  bool anyCalculationRequested() const { return anyCalculationRequested_; }
+  // The message the window shows, translated there into its own language.
+  const std::optional<Message>& errorMessage() const { return errorMessage_; }
+  bool correctionOpen() const { return snapshot_.has_value(); }
+  Language language() const { return language_; }
+  const CamModel& camModel() const { return cam_; }
+
+  // Derived.
+  bool pointsValid() const;
+  bool calculateEnabled() const;
+  bool correctionEnabled() const;
+  // What the charts show: the manual selection solved as it stands, or the automatic result.
+  const std::optional<Solution>& displayedSolution() const { return displayed_; }
+  // Whether the shown manual result is continuous at every junction (true without one).
+  bool displayedContinuous() const { return displayedContinuous_; }
+  // The whole design as a Project value.
+  Project project() const;
+
+  // Edits; each clears the results (automatic solution, sequences, message).
+  void setPoints(std::vector<Point> points);
+  void setSolutionMode(SolutionMode mode);
+  void setMatchMode(MatchMode mode);
+  void setSelectedCurves(std::vector<std::string> curves);
+  void setCustomCurves(std::vector<CustomCurveDefinition> curves);
+  // The resolution is raised to its minimum and laws the new settings switch off are cleared.
+  void setSettings(ProjectSettings settings);
+  // Workspace choices that are part of the project but change no result.
+  void setRestrictPossibleCurves(bool restrict);
+  void setMotionReference(MotionReference reference);
+  // The window's language: the message is dropped and the cam texts rewritten.
+  void setLanguage(Language language);
+
+  // Cam data edits, forwarded to the cam model.
+  void setFollower(FollowerType follower);
+  void setFlatRadius(std::string text);
+  void setRollerBaseRadius(std::string text);
+  void setRollerRadius(std::string text);
+  void setRollerEccentricity(std::string text);
+  void setRotationSpeed(std::string text);
+
+  void calculate(CalculationSource source = CalculationSource::user);
+  // A sequence chosen among the possible solutions.
+  void selectProfile(CurveSequence sequence);
+  // A new project: every field back to its default, the cam data reset.
+  void clear();
+  // A validated project, an example or an undo step.
+  void loadProject(const Project& project);
+
+  // The correction window's protocol. Preview and apply may carry a new roller eccentricity (mm),
+  // written into the cam data; reset and cancel put the eccentricity back.
+  void openCorrection();
+  void previewCorrection(std::vector<Point> points, std::vector<std::string> curves,
+                         std::vector<CustomCurveDefinition> customCurves,
+                         std::optional<double> rollerEccentricity = std::nullopt);
+  void resetCorrectionPreview();
+  void applyCorrection(std::vector<Point> points, std::vector<std::string> curves,
+                       std::vector<CustomCurveDefinition> customCurves,
+                       std::optional<double> rollerEccentricity = std::nullopt);
+  void cancelCorrection();
+
+ private:
+  struct Snapshot {
+    std::vector<Point> points;
+    std::vector<std::string> selectedCurves;
+    std::vector<CustomCurveDefinition> customCurves;
+    SolutionMode solutionMode;
+    MatchMode curveMatchMode;
+    std::optional<Solution> exactSolution;
+    std::vector<CurveSequence> exactProfiles;
+    bool exactProfilesTruncated;
+    bool anyCalculationRequested;
+    std::string rollerEccentricity;
+  };
+
+  void clearResults();
+  // Solves the chosen sequence for the automatic model; errors become the message.
+  void solveExact(bool requireContinuous, bool messageOnFailure);
+  void installCandidate(std::vector<Point> points, std::vector<std::string> curves,
+                        std::vector<CustomCurveDefinition> customCurves,
+                        std::optional<double> rollerEccentricity);
+  void restoreSnapshot();
+  enum class Resolve { yes, no };
+  // Tells the listener; first solves again and hands the result to the cam model unless the
+  // change cannot alter the solution.
+  void changed(Resolve resolve = Resolve::yes);
+  void refreshDisplayed();
+
+  std::vector<Point> points_;
+  ProjectSettings settings_;
+  SolutionMode solutionMode_ = SolutionMode::any;
+  MatchMode curveMatchMode_ = MatchMode::va;
+  std::vector<std::string> selectedCurves_;
+  std::vector<CustomCurveDefinition> customCurves_;
+  bool restrictPossibleCurves_ = true;
+  MotionReference motionReference_ = MotionReference::cam;
+  std::optional<Solution> exactSolution_;
+  std::vector<CurveSequence> exactProfiles_;
+  bool exactProfilesTruncated_ = false;
+  bool anyCalculationRequested_ = false;
+  std::optional<Message> errorMessage_;
+  std::optional<Snapshot> snapshot_;
+  Language language_;
+  CamModel cam_;
+
+  std::optional<Solution> displayed_;
+  bool displayedContinuous_ = true;
+  std::optional<std::pair<bool, bool>> toolsMenu_;  // last state told to the listener
+  MainControllerListener* listener_ = nullptr;
+};
+
+}  // namespace lobewright
