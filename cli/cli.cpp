@@ -8,6 +8,7 @@
 #include "engine/custom_curve.h"
 #include "engine/cycle.h"
 #include "engine/errors.h"
+#include "export/tables.h"
 #include "i18n/dictionary.h"
 #include "i18n/number_text.h"
 #include "project/examples.h"
@@ -209,18 +210,6 @@ double resolutionFromOptions(const Options& options, const Project& project) {
   return resolution;
 }
 
-// A number for CSV readers: shortest round-trip form, ±Infinity, NaN as nothing.
-std::string numberText(double value) {
-  if (std::isnan(value)) return "";
-  if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-  return ecmaNumberText(value);
-}
-
-// JSON has no infinities or NaN: they are written as null.
-JsonValue jsonNumber(double value) {
-  return std::isfinite(value) ? JsonValue(value) : JsonValue(nullptr);
-}
-
 std::string formatOption(const Options& options, std::string_view fallback) {
   const std::string format(options.get("--format").value_or(fallback));
   if (format != "json" && format != "csv") throw UsageError("--format expects json or csv");
@@ -262,26 +251,7 @@ int solveCommand(std::span<const std::string> args, std::ostream& out) {
   const std::string format = formatOption(options, "csv");
   const Project project = projectFromOptions(options);
   const Solution solution = solveProject(project, resolutionFromOptions(options, project));
-  if (format == "json") {
-    JsonValue json = JsonValue::object();
-    json["theta"] = solution.theta;
-    json["S"] = solution.S;
-    json["V"] = solution.V;
-    json["A"] = solution.A;
-    json["J"] = solution.J;
-    out << writeJson(json, JsonStyle::compact) << '\n';
-    return 0;
-  }
-  std::string text = "theta,S,V,A,J\n";
-  for (std::size_t i = 0; i < solution.theta.size(); ++i) {
-    for (const double value : {solution.theta[i], solution.S[i], solution.V[i], solution.A[i]}) {
-      text += ecmaNumberText(value);
-      text += ',';
-    }
-    text += ecmaNumberText(solution.J[i]);
-    text += '\n';
-  }
-  out << text;
+  out << (format == "json" ? solutionJson(solution) + '\n' : solutionCsv(solution));
   return 0;
 }
 
@@ -346,47 +316,9 @@ int profileCommand(std::span<const std::string> args, std::ostream& out) {
   if (model.profileError()) throw RefusedInput(*model.profileError());
   const Profile& profile = *model.profile();
 
-  if (format == "csv") {
-    std::string text =
-        "theta,x,y,pitchX,pitchY,pressureAngle,pitchCurvatureRadius,surfaceCurvatureRadius\n";
-    for (std::size_t i = 0; i < solution.theta.size(); ++i) {
-      const auto cell = [](const auto& list, std::size_t k, auto field) {
-        return list ? numberText(field((*list)[k])) : std::string();
-      };
-      const auto same = [](double v) { return v; };
-      text += numberText(solution.theta[i]) + ',' + numberText(profile.points[i].x) + ',' +
-              numberText(profile.points[i].y) + ',' +
-              cell(profile.pitchPoints, i, [](const PlanePoint& p) { return p.x; }) + ',' +
-              cell(profile.pitchPoints, i, [](const PlanePoint& p) { return p.y; }) + ',' +
-              numberText(profile.pressureAngles[i]) + ',' +
-              cell(profile.pitchCurvatureRadii, i, same) + ',' +
-              cell(profile.surfaceCurvatureRadii, i, same) + '\n';
-    }
-    out << text;
-    return 0;
-  }
-  JsonValue json = JsonValue::object();
-  json["follower"] = std::string(enumText(model.follower()));
-  json["rotationDirection"] = std::string(enumText(project.settings.rotationDirection));
-  json["samples"] = profile.points.size();
-  json["baseRadius"] = jsonNumber(profile.baseRadius);
-  json["minimumBaseRadius"] = jsonNumber(profile.minimumBaseRadius);
-  const std::pair<const char*, const std::optional<double>*> optional[] = {
-      {"primitiveRadius", &profile.primitiveRadius},
-      {"minimumPrimitiveRadius", &profile.minimumPrimitiveRadius},
-      {"rollerRadius", &profile.rollerRadius},
-      {"rollerEccentricity", &profile.rollerEccentricity},
-      {"initialFollowerDistance", &profile.initialFollowerDistance},
-      {"maximumPressureAngle", &profile.maximumPressureAngle},
-      {"minimumCurvatureRadius", &profile.minimumCurvatureRadius},
-      {"followerLength", &profile.followerLength},
-      {"followerPositiveLength", &profile.followerPositiveLength},
-      {"followerNegativeLength", &profile.followerNegativeLength}};
-  for (const auto& [name, value] : optional) {
-    if (value->has_value()) json[name] = jsonNumber(**value);
-  }
-  json["warnings"] = profile.warnings;
-  out << writeJson(json, JsonStyle::indented) << '\n';
+  out << (format == "csv"
+              ? profileCsv(solution, profile)
+              : profileJson(profile, model.follower(), project.settings.rotationDirection) + '\n');
   return 0;
 }
 
@@ -527,7 +459,7 @@ constexpr std::string_view kDiagnoseHelp =
 // Gaps as text: 8 decimals like the solved samples; a law that cannot be evaluated shows NaN.
 std::string gapText(double value) {
   if (std::isnan(value)) return "NaN";
-  return numberText(std::isfinite(value) ? round8(value) : value);
+  return csvNumber(std::isfinite(value) ? round8(value) : value);
 }
 
 int diagnoseCommand(std::span<const std::string> args, std::ostream& out) {

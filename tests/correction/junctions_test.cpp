@@ -3,6 +3,7 @@
 #include "engine/catalogue.h"
 #include "engine/custom_curve.h"
 #include "project/examples.h"
+#include "tests/support/points.h"
 
 #include <gtest/gtest.h>
 
@@ -28,11 +29,7 @@ constexpr auto kAdjustable = JunctionKind::adjustable;
 constexpr auto kStructural = JunctionKind::structural;
 constexpr auto kClosure = JunctionKind::closure;
 
-std::vector<Point> pointsOf(std::initializer_list<std::pair<double, double>> xy) {
-  std::vector<Point> points;
-  for (const auto& [x, y] : xy) points.push_back(Point{x, y, {}, {}, {}});
-  return points;
-}
+using test::pointsOf;
 
 Kinds kindsOf(const std::vector<JunctionDiagnostic>& diagnostics) {
   Kinds kinds;

@@ -3,6 +3,7 @@
 #include "engine/catalogue.h"
 #include "engine/law.h"
 #include "engine/signs.h"
+#include "tests/support/points.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +20,7 @@ namespace {
 
 const double kInf = std::numeric_limits<double>::infinity();
 
-std::vector<Point> pointsOf(std::initializer_list<std::pair<double, double>> xy) {
-  std::vector<Point> points;
-  for (const auto& [x, y] : xy) points.push_back(Point{x, y, {}, {}, {}});
-  return points;
-}
+using test::pointsOf;
 
 std::vector<std::string_view> libraryOnly() {
   std::vector<std::string_view> codes;

@@ -1,6 +1,7 @@
 #include "correction/segment_helpers.h"
 
 #include "engine/signs.h"
+#include "tests/support/points.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +14,7 @@ namespace {
 using Codes = std::vector<std::string_view>;
 using Curves = std::vector<std::string>;
 
-std::vector<Point> pointsOf(std::initializer_list<std::pair<double, double>> xy) {
-  std::vector<Point> points;
-  for (const auto& [x, y] : xy) points.push_back(Point{x, y, {}, {}, {}});
-  return points;
-}
+using test::pointsOf;
 
 TEST(PossibleCurvesForSegment, NeighboursRestrictTheDirectionsLaws) {
   // Rise then fall, closed at 360°: segment 1 sits between the end of H5 (velocity 0,

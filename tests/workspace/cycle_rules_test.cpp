@@ -3,6 +3,7 @@
 #include "engine/catalogue.h"
 #include "engine/errors.h"
 #include "project/examples.h"
+#include "tests/support/points.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +12,7 @@
 namespace lobewright {
 namespace {
 
-std::vector<Point> pointsOf(std::initializer_list<std::pair<double, double>> xy) {
-  std::vector<Point> points;
-  for (const auto& [x, y] : xy) points.push_back(Point{x, y, {}, {}, {}});
-  return points;
-}
+using test::pointsOf;
 
 TEST(CycleRules, PointChecksAsTheMainWindowMakesThem) {
   const struct {

@@ -3,6 +3,7 @@
 #include "engine/cycle.h"
 #include "project/examples.h"
 #include "project/project_text.h"
+#include "tests/support/points.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +13,7 @@
 namespace lobewright {
 namespace {
 
-std::vector<Point> pointsOf(std::initializer_list<std::pair<double, double>> xy) {
-  std::vector<Point> points;
-  for (const auto& [x, y] : xy) points.push_back(Point{x, y, {}, {}, {}});
-  return points;
-}
+using test::pointsOf;
 
 // Records what the controller tells the window.
 struct Recorder : MainControllerListener {

@@ -1,0 +1,88 @@
+#include "export/tables.h"
+
+#include "base/decimal.h"
+
+#include <cmath>
+#include <utility>
+
+namespace lobewright {
+
+std::string csvNumber(double value) {
+  if (std::isnan(value)) return "";
+  if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+  return ecmaNumberText(value);
+}
+
+JsonValue jsonNumber(double value) {
+  return std::isfinite(value) ? JsonValue(value) : JsonValue(nullptr);
+}
+
+std::string solutionCsv(const Solution& solution) {
+  std::string text = "theta,S,V,A,J\n";
+  for (std::size_t i = 0; i < solution.theta.size(); ++i) {
+    for (const double value : {solution.theta[i], solution.S[i], solution.V[i], solution.A[i]}) {
+      text += ecmaNumberText(value);
+      text += ',';
+    }
+    text += ecmaNumberText(solution.J[i]);
+    text += '\n';
+  }
+  return text;
+}
+
+std::string solutionJson(const Solution& solution) {
+  JsonValue json = JsonValue::object();
+  json["theta"] = solution.theta;
+  json["S"] = solution.S;
+  json["V"] = solution.V;
+  json["A"] = solution.A;
+  json["J"] = solution.J;
+  return writeJson(json, JsonStyle::compact);
+}
+
+std::string profileCsv(const Solution& solution, const Profile& profile) {
+  std::string text =
+      "theta,x,y,pitchX,pitchY,pressureAngle,pitchCurvatureRadius,surfaceCurvatureRadius\n";
+  const auto optionalCell = [](const auto& list, std::size_t k, auto field) {
+    return list ? csvNumber(field((*list)[k])) : std::string();
+  };
+  const auto same = [](double v) { return v; };
+  for (std::size_t i = 0; i < solution.theta.size(); ++i) {
+    text += csvNumber(solution.theta[i]) + ',' + csvNumber(profile.points[i].x) + ',' +
+            csvNumber(profile.points[i].y) + ',' +
+            optionalCell(profile.pitchPoints, i, [](const PlanePoint& p) { return p.x; }) + ',' +
+            optionalCell(profile.pitchPoints, i, [](const PlanePoint& p) { return p.y; }) + ',' +
+            csvNumber(profile.pressureAngles[i]) + ',' +
+            optionalCell(profile.pitchCurvatureRadii, i, same) + ',' +
+            optionalCell(profile.surfaceCurvatureRadii, i, same) + '\n';
+  }
+  return text;
+}
+
+std::string profileJson(const Profile& profile, FollowerType follower,
+                        RotationDirection rotationDirection) {
+  JsonValue json = JsonValue::object();
+  json["follower"] = std::string(enumText(follower));
+  json["rotationDirection"] = std::string(enumText(rotationDirection));
+  json["samples"] = profile.points.size();
+  json["baseRadius"] = jsonNumber(profile.baseRadius);
+  json["minimumBaseRadius"] = jsonNumber(profile.minimumBaseRadius);
+  const std::pair<const char*, const std::optional<double>*> optional[] = {
+      {"primitiveRadius", &profile.primitiveRadius},
+      {"minimumPrimitiveRadius", &profile.minimumPrimitiveRadius},
+      {"rollerRadius", &profile.rollerRadius},
+      {"rollerEccentricity", &profile.rollerEccentricity},
+      {"initialFollowerDistance", &profile.initialFollowerDistance},
+      {"maximumPressureAngle", &profile.maximumPressureAngle},
+      {"minimumCurvatureRadius", &profile.minimumCurvatureRadius},
+      {"followerLength", &profile.followerLength},
+      {"followerPositiveLength", &profile.followerPositiveLength},
+      {"followerNegativeLength", &profile.followerNegativeLength}};
+  for (const auto& [name, value] : optional) {
+    if (value->has_value()) json[name] = jsonNumber(**value);
+  }
+  json["warnings"] = profile.warnings;
+  return writeJson(json, JsonStyle::indented);
+}
+
+}  // namespace lobewright
