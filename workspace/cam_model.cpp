@@ -207,7 +207,7 @@ void CamModel::recomputeProfile() {
     profileError_ = e.message(language_);
   } catch (const std::exception& e) {
     const std::string text = e.what();
-    profileError_ = text.empty() ? translate("profileCalculationError") : text;
+    profileError_ = text.empty() ? translate("profileCalculationError", {}, language_) : text;
   }
 }
 
