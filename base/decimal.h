@@ -16,6 +16,12 @@ std::string ecmaNumberText(double value);
 // A result that rounds to zero carries no minus sign. Non-finite values give "".
 std::string fixedDecimalText(double value, int maxDecimals, int minDecimals, char decimalPoint);
 
+// Positions the workspace derives by adding or subtracting typed values are kept to 9 decimals,
+// so that 0.1 + 0.2 is stored as 0.3.
+inline double round9(double value) {
+  return std::round(value * 1e9) / 1e9;
+}
+
 namespace detail {
 // The double nearest to the value rounded on its shortest digits: exact for ties and huge
 // values, but slow.

@@ -1,5 +1,6 @@
 #include "correction/segment_helpers.h"
 
+#include "base/decimal.h"
 #include "engine/catalogue.h"
 #include "engine/signs.h"
 
@@ -47,10 +48,6 @@ Neighbours neighboursOf(std::size_t i, std::size_t n, std::span<const std::strin
 
 bool isLibraryCode(std::string_view code) {
   return catalogueIndex(code) >= 0;
-}
-
-double round9(double value) {
-  return std::round(value * 1e9) / 1e9;
 }
 
 // Rules (a) to (c) of a resize: laws that do not fit their segment go, then at each incompatible

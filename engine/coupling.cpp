@@ -86,14 +86,12 @@ class Coupler {
 
 }  // namespace
 
-std::vector<CustomCurveDefinition> coupleCustomCurves(
+std::vector<CustomCurveDefinition> synchronizeCustomCurveDisplacements(
     std::span<const Point> points, std::span<const std::string> curves,
-    std::span<const CustomCurveDefinition> customCurves, MatchMode mode) {
-  std::vector<CustomCurveDefinition> coupled(customCurves.begin(), customCurves.end());
-  if (curves.empty()) return coupled;
-
+    std::span<const CustomCurveDefinition> customCurves) {
+  std::vector<CustomCurveDefinition> synchronized(customCurves.begin(), customCurves.end());
   // Displacement ends follow the points of the (last) segment using the curve.
-  for (CustomCurveDefinition& curve : coupled) {
+  for (CustomCurveDefinition& curve : synchronized) {
     std::optional<std::size_t> segment;
     for (std::size_t k = 0; k < curves.size(); ++k) {
       if (curves[k] == curve.id) segment = k;
@@ -105,6 +103,15 @@ std::vector<CustomCurveDefinition> coupleCustomCurves(
       if (condition.position == 1) condition.value = points[*segment + 1].y;
     }
   }
+  return synchronized;
+}
+
+std::vector<CustomCurveDefinition> coupleCustomCurves(
+    std::span<const Point> points, std::span<const std::string> curves,
+    std::span<const CustomCurveDefinition> customCurves, MatchMode mode) {
+  if (curves.empty()) return {customCurves.begin(), customCurves.end()};
+  std::vector<CustomCurveDefinition> coupled =
+      synchronizeCustomCurveDisplacements(points, curves, customCurves);
 
   // Automatic polynomials take their end derivatives from the neighbours, never from the user.
   for (CustomCurveDefinition& curve : coupled) {

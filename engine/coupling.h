@@ -11,6 +11,13 @@
 
 namespace lobewright {
 
+// The custom curves with the displacement conditions at both ends of each used curve set from
+// the points of the (last) segment that uses it; everything else copied unchanged. The workspace
+// applies this alone after an edit moves the points.
+std::vector<CustomCurveDefinition> synchronizeCustomCurveDisplacements(
+    std::span<const Point> points, std::span<const std::string> curves,
+    std::span<const CustomCurveDefinition> customCurves);
+
 // A new list of custom curves, coupled for this configuration of points and curves (the input
 // is not changed; nothing of it goes back into the project).
 std::vector<CustomCurveDefinition> coupleCustomCurves(

@@ -115,6 +115,14 @@ void MainController::setCustomCurves(std::vector<CustomCurveDefinition> curves) 
   changed();
 }
 
+void MainController::setSegments(Segments segments) {
+  points_ = std::move(segments.points);
+  selectedCurves_ = std::move(segments.selectedCurves);
+  customCurves_ = std::move(segments.customCurves);
+  clearResults();
+  changed();
+}
+
 void MainController::setSettings(ProjectSettings settings) {
   settings_ = workspaceSettings(std::move(settings));
   selectedCurves_ = withoutDisabledCurves(std::move(selectedCurves_), settings_);

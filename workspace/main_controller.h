@@ -9,6 +9,7 @@
 #include "i18n/dictionary.h"
 #include "model/project.h"
 #include "workspace/cam_model.h"
+#include "workspace/segment_edits.h"
 
 #include <optional>
 #include <string>
@@ -70,6 +71,9 @@ class MainController {
   bool displayedContinuous() const { return displayedContinuous_; }
   // The whole design as a Project value.
   Project project() const;
+  // What the segment table edits, and the rules its edits follow.
+  Segments segments() const { return {points_, selectedCurves_, customCurves_}; }
+  EditRules editRules() const { return {restrictPossibleCurves_, curveMatchMode_, settings_}; }
 
   // Edits; each clears the results (automatic solution, sequences, message).
   void setPoints(std::vector<Point> points);
@@ -77,6 +81,8 @@ class MainController {
   void setMatchMode(MatchMode mode);
   void setSelectedCurves(std::vector<std::string> curves);
   void setCustomCurves(std::vector<CustomCurveDefinition> curves);
+  // Points, laws and custom curves from one edit of the segment table, as one change.
+  void setSegments(Segments segments);
   // The resolution is raised to its minimum and laws the new settings switch off are cleared.
   void setSettings(ProjectSettings settings);
   // Workspace choices that are part of the project but change no result.
