@@ -1,8 +1,8 @@
 #include "cli/cli.h"
 
 #include "base/decimal.h"
+#include "base/file_output.h"
 #include "base/json_writer.h"
-#include "base/utf8.h"
 #include "correction/junctions.h"
 #include "correction/possible_solutions.h"
 #include "engine/custom_curve.h"
@@ -13,21 +13,17 @@
 #include "i18n/number_text.h"
 #include "project/examples.h"
 #include "project/project_file.h"
+#include "project/project_file_input.h"
 #include "workspace/cam_model.h"
 #include "workspace/cycle_rules.h"
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -79,7 +75,8 @@ Options parseOptions(std::span<const std::string> args,
       continue;
     }
     if (!arg.starts_with("-") || arg == "-") {
-      if (options.positional.size() >= positionals) throw UsageError("unexpected argument: " + arg);
+      if (options.positional.size() >= positionals)
+        throw UsageError(translate("cliUnexpectedArgument", {{"argument", arg}}));
       options.positional.push_back(arg);
       continue;
     }
@@ -89,8 +86,8 @@ Options parseOptions(std::span<const std::string> args,
     }
     bool known = false;
     for (const std::string_view name : allowed) known = known || arg == name;
-    if (!known) throw UsageError("unknown argument: " + arg);
-    if (i + 1 >= args.size()) throw UsageError(arg + " needs a value");
+    if (!known) throw UsageError(translate("cliUnknownArgument", {{"argument", arg}}));
+    if (i + 1 >= args.size()) throw UsageError(translate("cliNeedsValue", {{"option", arg}}));
     options.values[arg] = args[++i];
   }
   return options;
@@ -100,7 +97,8 @@ double parseNumber(std::string_view option, std::string_view text) {
   double value = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(value)) {
-    throw UsageError(std::string(option) + " expects a number, not '" + std::string(text) + "'");
+    throw UsageError(translate("cliExpectsNumber",
+                               {{"option", std::string(option)}, {"text", std::string(text)}}));
   }
   return value;
 }
@@ -115,39 +113,49 @@ Language languageFromEnvironment() {
   return Language::en;
 }
 
-void applyLanguage(const Options& options) {
-  const auto code = options.get("--lang");
-  if (!code) {
-    setCurrentLanguage(languageFromEnvironment());
-    return;
+// "a, b or c" in the current language.
+std::string choiceList(std::initializer_list<std::string_view> choices) {
+  std::string list;
+  const auto last = choices.end() - 1;
+  for (auto it = choices.begin(); it != last; ++it) {
+    if (!list.empty()) list += ", ";
+    list += *it;
   }
+  if (list.empty()) return std::string(*last);
+  return translate("cliChoiceList", {{"list", list}, {"last", std::string(*last)}});
+}
+
+UsageError expectsChoice(std::string_view option, std::initializer_list<std::string_view> choices) {
+  return UsageError(translate("cliExpectsChoice",
+                              {{"option", std::string(option)}, {"choices", choiceList(choices)}}));
+}
+
+// Sets the language of every message before the arguments are parsed, so that usage errors come
+// out in it too: --lang when given (its value is the next argument), else the environment's. An
+// invalid --lang is reported in the environment's language.
+void applyLanguage(std::span<const std::string> args) {
+  setCurrentLanguage(languageFromEnvironment());
+  std::optional<std::string_view> code;
+  for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+    if (args[i] == "--lang") code = args[i + 1];  // the last one wins, as in parseOptions
+  }
+  if (!code) return;
   const auto language = parseLanguage(*code);
-  if (!language) throw UsageError("--lang expects pt or en");
+  if (!language) throw expectsChoice("--lang", {"pt", "en"});
   setCurrentLanguage(*language);
 }
 
 int exampleNumber(std::string_view text) {
   const double number = parseNumber("example", text);
-  if (number != 1 && number != 2 && number != 3) throw UsageError("the examples are 1, 2 and 3");
+  if (number != 1 && number != 2 && number != 3) throw UsageError(translate("cliExampleNumbers"));
   return static_cast<int>(number);
 }
 
-// A project file's text: refused when it is too large to be a project, unreadable or not UTF-8.
-std::string readProjectText(const std::string& path) {
-  std::error_code error;
-  const auto size = std::filesystem::file_size(path, error);
-  if (!error && size > kMaxProjectFileBytes) throw RefusedInput(translate("projectFileTooLarge"));
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream bytes;
-  if (!file || !(bytes << file.rdbuf())) throw RefusedInput(translate("projectReadError"));
-  std::string text = std::move(bytes).str();
-  if (text.size() > kMaxProjectFileBytes) throw RefusedInput(translate("projectFileTooLarge"));
-  if (!isValidUtf8(text)) throw RefusedInput(translate("projectReadError"));
-  return text;
-}
-
+// A project file, refused with the message of whatever keeps it from being a project.
 Project readProjectPath(const std::string& path) {
-  const ProjectReadResult read = readProjectFile(readProjectText(path));
+  const ProjectTextRead text = readProjectText(path);
+  if (!text.text) throw RefusedInput(projectTextFailureMessage(text.failure));
+  const ProjectReadResult read = readProjectFile(*text.text);
   if (!read.project) throw RefusedInput(projectReadFailureMessage(read.failure));
   return *read.project;
 }
@@ -155,45 +163,36 @@ Project readProjectPath(const std::string& path) {
 // The project a command works on: a file named on the command line or a built-in example.
 Project projectFromOptions(const Options& options) {
   const auto example = options.get("--example");
-  if (example && !options.positional.empty())
-    throw UsageError("give a file or --example, not both");
+  if (example && !options.positional.empty()) throw UsageError(translate("cliFileOrExample"));
   if (example) return exampleProject(exampleNumber(*example));
-  if (options.positional.empty()) throw UsageError("a project is needed: FILE or --example N");
+  if (options.positional.empty()) throw UsageError(translate("cliProjectNeeded"));
   return loadedInWorkspace(readProjectPath(options.positional.front()));
 }
 
-// Writes beside the target and then replaces it, so that a failed write never destroys the
-// previous file.
+// Replaces the file whole, so that a failed write never destroys the previous one.
 void writeFileSafely(const std::string& path, const std::string& text) {
-  const std::string temporary = path + ".part-" + std::to_string(::getpid());
-  {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    file << text;
-    file.flush();
-    if (!file) {
-      std::filesystem::remove(temporary);
-      throw RefusedInput(translate("projectSaveError"));
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(temporary, path, error);
-  if (error) {
-    std::filesystem::remove(temporary);
+  if (const std::error_code error = replaceFileContent(path, text)) {
     throw RefusedInput(translate("projectSaveError") + " (" + error.message() + ")");
   }
 }
 
 std::string outputPath(const Options& options) {
   const auto path = options.get("-o");
-  if (!path || path->empty()) throw UsageError("an output file is needed: -o FILE");
+  if (!path || path->empty()) throw UsageError(translate("cliOutputNeeded"));
   return std::string(*path);
+}
+
+// The main window calculates nothing from points it refuses (a zero span, a cycle past 360°);
+// neither does any command that calculates.
+void refuseUncalculable(const Project& project) {
+  if (const std::optional<Message> problem = calculationProblem(project.points)) {
+    throw RefusedInput(problem->text(currentLanguage()));
+  }
 }
 
 // Solves a project as the main window does, refusing the points it refuses.
 Solution solveProject(const Project& project, double resolution) {
-  if (const std::optional<Message> problem = calculationProblem(project.points)) {
-    throw RefusedInput(problem->text(currentLanguage()));
-  }
+  refuseUncalculable(project);
   std::optional<CycleResult> result =
       solveWorkspaceCycle(project.points, project.selectedCurves, resolution, false,
                           project.curveMatchMode, project.customCurves);
@@ -206,46 +205,34 @@ double resolutionFromOptions(const Options& options, const Project& project) {
   const auto text = options.get("--resolution");
   if (!text) return project.settings.resultResolution;
   const double resolution = parseNumber("--resolution", *text);
-  if (!(resolution > 0)) throw UsageError("--resolution expects a positive number");
+  if (!(resolution > 0))
+    throw UsageError(translate("cliExpectsPositive", {{"option", "--resolution"}}));
   return resolution;
 }
 
 std::string formatOption(const Options& options, std::string_view fallback) {
   const std::string format(options.get("--format").value_or(fallback));
-  if (format != "json" && format != "csv") throw UsageError("--format expects json or csv");
+  if (format != "json" && format != "csv") throw expectsChoice("--format", {"json", "csv"});
   return format;
 }
 
-// Parses a command's arguments and sets the language of its messages; nothing when the user
-// asked for help, which is then printed.
+// Parses a command's arguments; nothing when the user asked for help, which is then printed.
 std::optional<Options> startCommand(std::span<const std::string> args,
                                     std::initializer_list<std::string_view> allowed,
-                                    std::size_t positionals, std::string_view help,
+                                    std::size_t positionals, std::string_view helpKey,
                                     std::ostream& out,
                                     std::initializer_list<std::string_view> flags = {}) {
   Options options = parseOptions(args, allowed, positionals, flags);
   if (options.help) {
-    out << help;
+    out << translate(helpKey);
     return std::nullopt;
   }
-  applyLanguage(options);
   return options;
 }
 
-constexpr std::string_view kSolveHelp =
-    "usage: lobewright-cli solve FILE|--example N [--resolution R] [--format csv|json]\n"
-    "         [--lang pt|en]\n"
-    "\n"
-    "Solves the motion program of a project file or a built-in example (1 to 3) and prints its\n"
-    "samples: theta (degrees), S (mm), V (mm/rad), A (mm/rad^2), J (mm/rad^3), as CSV rows\n"
-    "(default) or as JSON lists. Segments without a law dwell, a cycle that ends before 360\n"
-    "degrees is closed with a dwell, and discontinuities are kept.\n"
-    "  --resolution R  samples per degree (default: the project's setting)\n"
-    "  --lang pt|en    language of messages (default: from the environment)\n";
-
 int solveCommand(std::span<const std::string> args, std::ostream& out) {
-  const auto started =
-      startCommand(args, {"--example", "--resolution", "--format", "--lang"}, 1, kSolveHelp, out);
+  const auto started = startCommand(args, {"--example", "--resolution", "--format", "--lang"}, 1,
+                                    "cliHelpSolve", out);
   if (!started) return 0;
   const Options& options = *started;
   const std::string format = formatOption(options, "csv");
@@ -263,7 +250,7 @@ CamModel camModelFromOptions(const Options& options, const Project& project,
   model.load(project.cam, project.settings, std::nullopt);
   if (const auto follower = options.get("--follower")) {
     const auto parsed = parseEnum<FollowerType>(*follower);
-    if (!parsed) throw UsageError("--follower expects flat or roller");
+    if (!parsed) throw expectsChoice("--follower", {"flat", "roller"});
     model.setFollower(*parsed);
   }
   if (const auto radius = options.get("--base-radius")) {
@@ -286,29 +273,19 @@ CamModel camModelFromOptions(const Options& options, const Project& project,
   return model;
 }
 
-constexpr std::string_view kProfileHelp =
-    "usage: lobewright-cli profile FILE|--example N [--follower flat|roller] [--base-radius R]\n"
-    "         [--roller-radius R] [--eccentricity E] [--direction clockwise|counterclockwise]\n"
-    "         [--resolution R] [--format json|csv] [--lang pt|en]\n"
-    "\n"
-    "Synthesises the cam of a project file or a built-in example (1 to 3) for its cam data, or\n"
-    "for the values given here (lengths in mm), and prints its figures as JSON (default) or its\n"
-    "contour as CSV: theta, contour x and y, pitch-curve x and y, pressure angle (degrees), pitch\n"
-    "and surface radius of curvature (mm). Pitch columns stay empty for a flat follower.\n";
-
 int profileCommand(std::span<const std::string> args, std::ostream& out) {
   const auto started =
       startCommand(args,
                    {"--example", "--follower", "--base-radius", "--roller-radius", "--eccentricity",
                     "--direction", "--resolution", "--format", "--lang"},
-                   1, kProfileHelp, out);
+                   1, "cliHelpProfile", out);
   if (!started) return 0;
   const Options& options = *started;
   const std::string format = formatOption(options, "json");
   Project project = projectFromOptions(options);
   if (const auto direction = options.get("--direction")) {
     const auto parsed = parseEnum<RotationDirection>(*direction);
-    if (!parsed) throw UsageError("--direction expects clockwise or counterclockwise");
+    if (!parsed) throw expectsChoice("--direction", {"clockwise", "counterclockwise"});
     project.settings.rotationDirection = *parsed;
   }
   const Solution solution = solveProject(project, resolutionFromOptions(options, project));
@@ -322,74 +299,54 @@ int profileCommand(std::span<const std::string> args, std::ostream& out) {
   return 0;
 }
 
-constexpr std::string_view kCheckHelp =
-    "usage: lobewright-cli check FILE [--lang pt|en]\n"
-    "\n"
-    "Reads and validates a project file; prints \"ok\" and a summary, or why it is refused.\n";
-
 int checkCommand(std::span<const std::string> args, std::ostream& out) {
-  const auto started = startCommand(args, {"--lang"}, 1, kCheckHelp, out);
+  const auto started = startCommand(args, {"--lang"}, 1, "cliHelpCheck", out);
   if (!started) return 0;
   const Options& options = *started;
-  if (options.positional.empty()) throw UsageError("a project file is needed");
+  if (options.positional.empty()) throw UsageError(translate("cliProjectFileNeeded"));
   const Project project = readProjectPath(options.positional.front());
-  const std::size_t segments = project.points.size() - 1;
   std::size_t chosen = 0;
   for (const std::string& curve : project.selectedCurves) chosen += curve.empty() ? 0 : 1;
-  out << "ok\n"
-      << project.points.size() << " points, " << segments << " segments (" << chosen
-      << " with a law), " << project.customCurves.size() << " custom curves, "
-      << enumText(project.cam.follower) << " follower\n";
+  const auto count = [](std::size_t n, std::string_view one, std::string_view many) {
+    return translate(n == 1 ? one : many, {{"count", std::to_string(n)}});
+  };
+  out << translate("cliCheckValid") << '\n'
+      << count(project.points.size(), "cliSummaryPoint", "cliSummaryPoints") << ", "
+      << count(project.points.size() - 1, "cliSummarySegment", "cliSummarySegments") << " ("
+      << translate("cliSummaryWithLaw", {{"count", std::to_string(chosen)}}) << "), "
+      << count(project.customCurves.size(), "cliSummaryCustomCurve", "cliSummaryCustomCurves")
+      << ", "
+      << translate(project.cam.follower == FollowerType::flat ? "cliSummaryFlatFollower"
+                                                              : "cliSummaryRollerFollower")
+      << '\n';
+  // A file may hold points the main window refuses to calculate: valid, but worth saying.
+  if (const std::optional<Message> problem = calculationProblem(project.points)) {
+    out << translate("cliCheckNotCalculable", {{"reason", problem->text(currentLanguage())}})
+        << '\n';
+  }
   return 0;
 }
 
-constexpr std::string_view kExampleHelp =
-    "usage: lobewright-cli example N -o FILE [--lang pt|en]\n"
-    "\n"
-    "Writes built-in example N (1 to 3) as a project file.\n";
-
 int exampleCommand(std::span<const std::string> args, std::ostream& out) {
-  const auto started = startCommand(args, {"-o", "--lang"}, 1, kExampleHelp, out);
+  const auto started = startCommand(args, {"-o", "--lang"}, 1, "cliHelpExample", out);
   if (!started) return 0;
   const Options& options = *started;
-  if (options.positional.empty()) throw UsageError("an example number is needed");
+  if (options.positional.empty()) throw UsageError(translate("cliExampleNeeded"));
   const Project project = exampleProject(exampleNumber(options.positional.front()));
   writeFileSafely(outputPath(options), writeProjectFile(project));
   return 0;
 }
 
-constexpr std::string_view kFormatHelp =
-    "usage: lobewright-cli format FILE -o FILE [--lang pt|en]\n"
-    "\n"
-    "Reads a project file and writes it again in the program's own form (the output may be the\n"
-    "input file itself).\n";
-
 int formatCommand(std::span<const std::string> args, std::ostream& out) {
-  const auto started = startCommand(args, {"-o", "--lang"}, 1, kFormatHelp, out);
+  const auto started = startCommand(args, {"-o", "--lang"}, 1, "cliHelpFormat", out);
   if (!started) return 0;
   const Options& options = *started;
-  if (options.positional.empty()) throw UsageError("a project file is needed");
+  if (options.positional.empty()) throw UsageError(translate("cliProjectFileNeeded"));
   const std::string output = outputPath(options);
   const Project project = readProjectPath(options.positional.front());
   writeFileSafely(output, writeProjectFile(project));
   return 0;
 }
-
-constexpr std::string_view kSuggestHelp =
-    "usage: lobewright-cli suggest FILE|--example N [--limit N]\n"
-    "         [--sort acceleration|jerk|pressure|compact] [--match va|vaj] [--impulsive]\n"
-    "         [--lang pt|en]\n"
-    "\n"
-    "Lists the sequences of laws, one per segment, whose velocity and acceleration signs (and\n"
-    "jerk signs under --match vaj) agree at every junction of the project's points, as the\n"
-    "automatic search does: one sequence per line, codes joined by \" - \", then whether the list\n"
-    "was cut at the limit. Automatic custom curves appear by their ids (custom-auto-...). Laws\n"
-    "the project switches off are not used.\n"
-    "  --limit N     most sequences listed, up to 100000 (default 5000)\n"
-    "  --sort C      order by lowest maximum acceleration, jerk, pressure angle (roller\n"
-    "                follower only) or smallest estimated cam (default: search order)\n"
-    "  --match M     junction criterion (default: the project's)\n"
-    "  --impulsive   leave out laws with impulsive events (default: the project's setting)\n";
 
 constexpr double kMaxSuggestLimit = 100000;
 
@@ -397,13 +354,13 @@ MatchMode matchFromOptions(const Options& options, const Project& project) {
   const auto text = options.get("--match");
   if (!text) return project.curveMatchMode;
   const auto mode = parseEnum<MatchMode>(*text);
-  if (!mode) throw UsageError("--match expects va or vaj");
+  if (!mode) throw expectsChoice("--match", {"va", "vaj"});
   return *mode;
 }
 
 int suggestCommand(std::span<const std::string> args, std::ostream& out) {
   const auto started = startCommand(args, {"--example", "--limit", "--sort", "--match", "--lang"},
-                                    1, kSuggestHelp, out, {"--impulsive"});
+                                    1, "cliHelpSuggest", out, {"--impulsive"});
   if (!started) return 0;
   const Options& options = *started;
   int limit = kDefaultSolutionLimit;
@@ -411,16 +368,18 @@ int suggestCommand(std::span<const std::string> args, std::ostream& out) {
     const double value = parseNumber("--limit", *text);
     // Every sequence is held in memory before it is printed.
     if (!(value >= 1 && value <= kMaxSuggestLimit) || value != std::floor(value)) {
-      throw UsageError("--limit expects a whole number from 1 to 100000");
+      throw UsageError(translate("cliExpectsWholeNumber",
+                                 {{"option", "--limit"}, {"lowest", "1"}, {"highest", "100000"}}));
     }
     limit = static_cast<int>(value);
   }
   std::optional<SortCriterion> criterion;
   if (const auto text = options.get("--sort")) {
     criterion = parseEnum<SortCriterion>(*text);
-    if (!criterion) throw UsageError("--sort expects acceleration, jerk, pressure or compact");
+    if (!criterion) throw expectsChoice("--sort", {"acceleration", "jerk", "pressure", "compact"});
   }
   const Project project = projectFromOptions(options);
+  refuseUncalculable(project);
   const MatchMode mode = matchFromOptions(options, project);
   const bool impulsive = options.has("--impulsive") || project.settings.considerImpulsiveEvents;
 
@@ -445,31 +404,22 @@ int suggestCommand(std::span<const std::string> args, std::ostream& out) {
   return 0;
 }
 
-constexpr std::string_view kDiagnoseHelp =
-    "usage: lobewright-cli diagnose FILE|--example N [--match va|vaj] [--format text|json]\n"
-    "         [--lang pt|en]\n"
-    "\n"
-    "Measures every junction of the project's chosen laws (a cycle that ends before 360 degrees\n"
-    "is closed with a dwell) and prints one line per junction: its index, the two laws, its kind\n"
-    "(continuous, adjustable, structural or closure) and the jumps from the left law's end to\n"
-    "the right law's start in S (mm), V (mm/rad), A (mm/rad^2) and J (mm/rad^3), rounded to 8\n"
-    "decimals. JSON gives the exact values and the corrections that can remove each jump.\n"
-    "  --match M     junction criterion (default: the project's)\n";
-
-// Gaps as text: 8 decimals like the solved samples; a law that cannot be evaluated shows NaN.
+// Gaps as text: 8 decimals like the solved samples; a gap that cannot be measured (a law that
+// cannot be evaluated there) shows as "-".
 std::string gapText(double value) {
-  if (std::isnan(value)) return "NaN";
+  if (std::isnan(value)) return "-";
   return csvNumber(std::isfinite(value) ? round8(value) : value);
 }
 
 int diagnoseCommand(std::span<const std::string> args, std::ostream& out) {
   const auto started =
-      startCommand(args, {"--example", "--match", "--format", "--lang"}, 1, kDiagnoseHelp, out);
+      startCommand(args, {"--example", "--match", "--format", "--lang"}, 1, "cliHelpDiagnose", out);
   if (!started) return 0;
   const Options& options = *started;
   const std::string format(options.get("--format").value_or("text"));
-  if (format != "text" && format != "json") throw UsageError("--format expects text or json");
+  if (format != "text" && format != "json") throw expectsChoice("--format", {"text", "json"});
   const Project project = projectFromOptions(options);
+  refuseUncalculable(project);
   const std::vector<JunctionDiagnostic> diagnostics =
       diagnoseJunctions(project.points, project.selectedCurves, matchFromOptions(options, project),
                         project.customCurves);
@@ -509,32 +459,20 @@ int diagnoseCommand(std::span<const std::string> args, std::ostream& out) {
   return 0;
 }
 
-constexpr std::string_view kUsageText =
-    "usage: lobewright-cli <command> [options]\n"
-    "\n"
-    "commands:\n"
-    "  solve     print the sampled S, V, A, J of a project (CSV or JSON)\n"
-    "  profile   synthesise the cam contour and print its figures (JSON) or points (CSV)\n"
-    "  check     validate a project file\n"
-    "  example   write a built-in example as a project file\n"
-    "  format    read a project file and write it again in the program's own form\n"
-    "  suggest   list the sequences of laws whose signs agree at every junction\n"
-    "  diagnose  measure the jumps at every junction of the chosen laws\n"
-    "\n"
-    "Run 'lobewright-cli <command> --help' for the options of a command.\n";
-
 }  // namespace
 
 int runCli(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
   if (args.empty()) {
-    err << kUsageText;
+    setCurrentLanguage(languageFromEnvironment());
+    err << translate("cliUsage");
     return kUsage;
   }
   const std::string& command = args.front();
   const auto rest = args.subspan(1);
   try {
+    applyLanguage(args);
     if (command == "--help" || command == "-h" || command == "help") {
-      out << kUsageText;
+      out << translate("cliUsage");
       return 0;
     }
     if (command == "solve") return solveCommand(rest, out);
@@ -544,7 +482,7 @@ int runCli(std::span<const std::string> args, std::ostream& out, std::ostream& e
     if (command == "format") return formatCommand(rest, out);
     if (command == "suggest") return suggestCommand(rest, out);
     if (command == "diagnose") return diagnoseCommand(rest, out);
-    err << "unknown command: " << command << "\n" << kUsageText;
+    err << translate("cliUnknownCommand", {{"command", command}}) << "\n" << translate("cliUsage");
     return kUsage;
   } catch (const UsageError& e) {
     err << e.what() << "\n";

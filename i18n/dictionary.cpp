@@ -29,6 +29,188 @@ constexpr Entry kMessages[] = {
      "The specified base radius is below the recommended minimum of {value} mm and may produce "
      "sharp points. The drawing keeps the specified value."},
     {"cancel", "Cancelar", "Cancel"},
+    {"cliCheckNotCalculable", "O projeto não pode ser calculado como está. {reason}",
+     "The project cannot be calculated as it stands. {reason}"},
+    {"cliCheckValid", "válido", "ok"},
+    {"cliChoiceList", "{list} ou {last}", "{list} or {last}"},
+    {"cliExampleNeeded", "é preciso informar o número de um exemplo",
+     "an example number is needed"},
+    {"cliExampleNumbers", "os exemplos são 1, 2 e 3", "the examples are 1, 2 and 3"},
+    {"cliExpectsChoice", "{option} deve ser {choices}", "{option} expects {choices}"},
+    {"cliExpectsNumber", "{option} deve ser um número, não '{text}'",
+     "{option} expects a number, not '{text}'"},
+    {"cliExpectsPositive", "{option} deve ser um número positivo",
+     "{option} expects a positive number"},
+    {"cliExpectsWholeNumber", "{option} deve ser um número inteiro de {lowest} a {highest}",
+     "{option} expects a whole number from {lowest} to {highest}"},
+    {"cliFileOrExample", "informe um arquivo ou --example, não os dois",
+     "give a file or --example, not both"},
+    {"cliHelpCheck",
+     "uso: lobewright-cli check ARQUIVO [--lang pt|en]\n"
+     "\n"
+     "Lê e valida um arquivo de projeto; imprime \"válido\" e um resumo (e por que o projeto não\n"
+     "pode ser calculado, quando não pode), ou o motivo da recusa.\n",
+     "usage: lobewright-cli check FILE [--lang pt|en]\n"
+     "\n"
+     "Reads and validates a project file; prints \"ok\" and a summary (and why the project cannot\n"
+     "be calculated, when it cannot), or why it is refused.\n"},
+    {"cliHelpDiagnose",
+     "uso: lobewright-cli diagnose ARQUIVO|--example N [--match va|vaj] [--format text|json]\n"
+     "         [--lang pt|en]\n"
+     "\n"
+     "Mede cada junção das leis escolhidas do projeto (um ciclo que termina antes de 360 graus é\n"
+     "fechado com uma parada) e imprime uma linha por junção: seu índice, as duas leis, seu tipo\n"
+     "(continuous, adjustable, structural ou closure) e os saltos do fim da lei da esquerda ao\n"
+     "início da lei da direita em S (mm), V (mm/rad), A (mm/rad^2) e J (mm/rad^3), arredondados\n"
+     "a 8 casas decimais; um salto que não pode ser medido aparece como \"-\". O JSON traz os\n"
+     "valores exatos (null para um salto que não pode ser medido) e as correções que podem\n"
+     "eliminar cada salto.\n"
+     "  --match M     critério de compatibilidade nas junções (padrão: o do projeto)\n",
+     "usage: lobewright-cli diagnose FILE|--example N [--match va|vaj] [--format text|json]\n"
+     "         [--lang pt|en]\n"
+     "\n"
+     "Measures every junction of the project's chosen laws (a cycle that ends before 360 degrees\n"
+     "is closed with a dwell) and prints one line per junction: its index, the two laws, its kind\n"
+     "(continuous, adjustable, structural or closure) and the jumps from the left law's end to\n"
+     "the right law's start in S (mm), V (mm/rad), A (mm/rad^2) and J (mm/rad^3), rounded to 8\n"
+     "decimals; a jump that cannot be measured shows as \"-\". JSON gives the exact values (null\n"
+     "for a jump that cannot be measured) and the corrections that can remove each jump.\n"
+     "  --match M     junction criterion (default: the project's)\n"},
+    {"cliHelpExample",
+     "uso: lobewright-cli example N -o ARQUIVO [--lang pt|en]\n"
+     "\n"
+     "Grava o exemplo embutido N (1 a 3) como arquivo de projeto.\n",
+     "usage: lobewright-cli example N -o FILE [--lang pt|en]\n"
+     "\n"
+     "Writes built-in example N (1 to 3) as a project file.\n"},
+    {"cliHelpFormat",
+     "uso: lobewright-cli format ARQUIVO -o ARQUIVO [--lang pt|en]\n"
+     "\n"
+     "Lê um arquivo de projeto e o grava de novo na forma própria do programa (a saída pode ser o\n"
+     "próprio arquivo de entrada).\n",
+     "usage: lobewright-cli format FILE -o FILE [--lang pt|en]\n"
+     "\n"
+     "Reads a project file and writes it again in the program's own form (the output may be the\n"
+     "input file itself).\n"},
+    {"cliHelpProfile",
+     "uso: lobewright-cli profile ARQUIVO|--example N [--follower flat|roller] [--base-radius R]\n"
+     "         [--roller-radius R] [--eccentricity E] [--direction clockwise|counterclockwise]\n"
+     "         [--resolution R] [--format json|csv] [--lang pt|en]\n"
+     "\n"
+     "Sintetiza o came de um arquivo de projeto ou de um exemplo embutido (1 a 3) com os dados de\n"
+     "came do projeto, ou com os valores informados aqui (comprimentos em mm), e imprime seus\n"
+     "valores em JSON (padrão) ou seu contorno em CSV: theta, x e y do contorno, x e y da curva\n"
+     "primitiva, ângulo de pressão (graus), raios de curvatura da curva primitiva e da superfície\n"
+     "(mm). As colunas da curva primitiva ficam vazias para um seguidor plano.\n",
+     "usage: lobewright-cli profile FILE|--example N [--follower flat|roller] [--base-radius R]\n"
+     "         [--roller-radius R] [--eccentricity E] [--direction clockwise|counterclockwise]\n"
+     "         [--resolution R] [--format json|csv] [--lang pt|en]\n"
+     "\n"
+     "Synthesises the cam of a project file or a built-in example (1 to 3) for its cam data, or\n"
+     "for the values given here (lengths in mm), and prints its figures as JSON (default) or its\n"
+     "contour as CSV: theta, contour x and y, pitch-curve x and y, pressure angle (degrees), "
+     "pitch\n"
+     "and surface radius of curvature (mm). Pitch columns stay empty for a flat follower.\n"},
+    {"cliHelpSolve",
+     "uso: lobewright-cli solve ARQUIVO|--example N [--resolution R] [--format csv|json]\n"
+     "         [--lang pt|en]\n"
+     "\n"
+     "Resolve o programa de movimento de um arquivo de projeto ou de um exemplo embutido (1 a 3) "
+     "e\n"
+     "imprime suas amostras: theta (graus), S (mm), V (mm/rad), A (mm/rad^2), J (mm/rad^3), como\n"
+     "linhas CSV (padrão) ou listas JSON. Segmentos sem lei ficam em parada, um ciclo que termina\n"
+     "antes de 360 graus é fechado com uma parada e as descontinuidades são mantidas.\n"
+     "  --resolution R  amostras por grau (padrão: a configuração do projeto)\n"
+     "  --lang pt|en    idioma das mensagens (padrão: o do ambiente)\n",
+     "usage: lobewright-cli solve FILE|--example N [--resolution R] [--format csv|json]\n"
+     "         [--lang pt|en]\n"
+     "\n"
+     "Solves the motion program of a project file or a built-in example (1 to 3) and prints its\n"
+     "samples: theta (degrees), S (mm), V (mm/rad), A (mm/rad^2), J (mm/rad^3), as CSV rows\n"
+     "(default) or as JSON lists. Segments without a law dwell, a cycle that ends before 360\n"
+     "degrees is closed with a dwell, and discontinuities are kept.\n"
+     "  --resolution R  samples per degree (default: the project's setting)\n"
+     "  --lang pt|en    language of messages (default: from the environment)\n"},
+    {"cliHelpSuggest",
+     "uso: lobewright-cli suggest ARQUIVO|--example N [--limit N]\n"
+     "         [--sort acceleration|jerk|pressure|compact] [--match va|vaj] [--impulsive]\n"
+     "         [--lang pt|en]\n"
+     "\n"
+     "Lista as sequências de leis, uma por segmento, cujos sinais de velocidade e aceleração (e "
+     "de\n"
+     "pulso com --match vaj) concordam em todas as junções dos pontos do projeto, como faz a "
+     "busca\n"
+     "automática: uma sequência por linha, com os códigos unidos por \" - \", e em seguida se a "
+     "lista\n"
+     "foi cortada no limite. As curvas personalizadas automáticas aparecem por seus ids\n"
+     "(custom-auto-...). As leis que o projeto desativa não são usadas.\n"
+     "  --limit N     máximo de sequências listadas, até 100000 (padrão 5000)\n"
+     "  --sort C      ordena pela menor aceleração máxima, pelo menor pulso máximo, pelo menor\n"
+     "                ângulo de pressão máximo (só com seguidor de rolete) ou pelo menor came\n"
+     "                estimado (padrão: a ordem da busca)\n"
+     "  --match M     critério de compatibilidade nas junções (padrão: o do projeto)\n"
+     "  --impulsive   deixa de fora as leis com eventos impulsivos (padrão: a configuração do\n"
+     "                projeto)\n",
+     "usage: lobewright-cli suggest FILE|--example N [--limit N]\n"
+     "         [--sort acceleration|jerk|pressure|compact] [--match va|vaj] [--impulsive]\n"
+     "         [--lang pt|en]\n"
+     "\n"
+     "Lists the sequences of laws, one per segment, whose velocity and acceleration signs (and\n"
+     "jerk signs under --match vaj) agree at every junction of the project's points, as the\n"
+     "automatic search does: one sequence per line, codes joined by \" - \", then whether the "
+     "list\n"
+     "was cut at the limit. Automatic custom curves appear by their ids (custom-auto-...). Laws\n"
+     "the project switches off are not used.\n"
+     "  --limit N     most sequences listed, up to 100000 (default 5000)\n"
+     "  --sort C      order by lowest maximum acceleration, jerk, pressure angle (roller\n"
+     "                follower only) or smallest estimated cam (default: search order)\n"
+     "  --match M     junction criterion (default: the project's)\n"
+     "  --impulsive   leave out laws with impulsive events (default: the project's setting)\n"},
+    {"cliNeedsValue", "{option} precisa de um valor", "{option} needs a value"},
+    {"cliOutputNeeded", "é preciso informar o arquivo de saída: -o ARQUIVO",
+     "an output file is needed: -o FILE"},
+    {"cliProjectFileNeeded", "é preciso informar um arquivo de projeto",
+     "a project file is needed"},
+    {"cliProjectNeeded", "é preciso informar um projeto: ARQUIVO ou --example N",
+     "a project is needed: FILE or --example N"},
+    {"cliSummaryCustomCurve", "{count} curva personalizada", "{count} custom curve"},
+    {"cliSummaryCustomCurves", "{count} curvas personalizadas", "{count} custom curves"},
+    {"cliSummaryFlatFollower", "seguidor plano", "flat follower"},
+    {"cliSummaryPoint", "{count} ponto", "{count} point"},
+    {"cliSummaryPoints", "{count} pontos", "{count} points"},
+    {"cliSummaryRollerFollower", "seguidor de rolete", "roller follower"},
+    {"cliSummarySegment", "{count} segmento", "{count} segment"},
+    {"cliSummarySegments", "{count} segmentos", "{count} segments"},
+    {"cliSummaryWithLaw", "{count} com lei", "{count} with a law"},
+    {"cliUnexpectedArgument", "argumento inesperado: {argument}",
+     "unexpected argument: {argument}"},
+    {"cliUnknownArgument", "argumento desconhecido: {argument}", "unknown argument: {argument}"},
+    {"cliUnknownCommand", "comando desconhecido: {command}", "unknown command: {command}"},
+    {"cliUsage",
+     "uso: lobewright-cli <comando> [opções]\n"
+     "\n"
+     "comandos:\n"
+     "  solve     imprime S, V, A, J amostrados de um projeto (CSV ou JSON)\n"
+     "  profile   sintetiza o contorno do came e imprime seus valores (JSON) ou pontos (CSV)\n"
+     "  check     valida um arquivo de projeto\n"
+     "  example   grava um exemplo embutido como arquivo de projeto\n"
+     "  format    lê um arquivo de projeto e o grava de novo na forma própria do programa\n"
+     "  suggest   lista as sequências de leis cujos sinais concordam em todas as junções\n"
+     "  diagnose  mede os saltos em todas as junções das leis escolhidas\n"
+     "\n"
+     "Execute 'lobewright-cli <comando> --help' para ver as opções de um comando.\n",
+     "usage: lobewright-cli <command> [options]\n"
+     "\n"
+     "commands:\n"
+     "  solve     print the sampled S, V, A, J of a project (CSV or JSON)\n"
+     "  profile   synthesise the cam contour and print its figures (JSON) or points (CSV)\n"
+     "  check     validate a project file\n"
+     "  example   write a built-in example as a project file\n"
+     "  format    read a project file and write it again in the program's own form\n"
+     "  suggest   list the sequences of laws whose signs agree at every junction\n"
+     "  diagnose  measure the jumps at every junction of the chosen laws\n"
+     "\n"
+     "Run 'lobewright-cli <command> --help' for the options of a command.\n"},
     {"close", "Fechar", "Close"},
     {"copyImage", "Copiar imagem", "Copy image"},
     {"eccentricityPrimitiveRadiusError",

@@ -85,9 +85,11 @@ TEST_F(CliProgram, RefusesBadFilesWithTheirMessage) {
   write("broken.lbwp", "{\"format\": \"oxel-cams-project\", \"version\": 4}");
   write("future.lbwp", "{\"format\": \"oxel-cams-project\", \"version\": 9}");
   write("latin1.lbwp", "{\"format\": \"oxel-cams-project\", \"x\": \"\xE7\"}");
-  write("huge.lbwp", std::string(1000001, ' '));
+  write("huge.lbwp", std::string(kMaxProjectFileBytes + 1, ' '));
+  write("limit.lbwp", std::string(kMaxProjectFileBytes, ' '));  // read, then refused as JSON
+  write("empty.lbwp", "");
   const struct {
-    const char* file;
+    std::string file;
     const char* message;
   } cases[] = {
       {"broken.lbwp", "This file is not a valid Lobewright project.\n"},
@@ -95,9 +97,14 @@ TEST_F(CliProgram, RefusesBadFilesWithTheirMessage) {
       {"latin1.lbwp", "The project file could not be read.\n"},
       {"huge.lbwp", "The file is too large to be a valid project.\n"},
       {"missing.lbwp", "The project file could not be read.\n"},
+      {"limit.lbwp", "This file is not a valid Lobewright project.\n"},
+      {"empty.lbwp", "This file is not a valid Lobewright project.\n"},
+      {".", "The project file could not be read.\n"},  // a folder
+      {"/dev/zero", "The file is too large to be a valid project.\n"},
   };
   for (const auto& c : cases) {
-    const Result r = runProgram("check --lang en " + path(c.file));
+    const Result r =
+        runProgram("check --lang en " + (c.file.starts_with('/') ? c.file : path(c.file)));
     EXPECT_EQ(r.code, 1) << c.file;
     EXPECT_EQ(r.out, c.message) << c.file;
   }
@@ -105,6 +112,62 @@ TEST_F(CliProgram, RefusesBadFilesWithTheirMessage) {
   write("target.lbwp", "precious");
   EXPECT_EQ(runProgram("format " + path("broken.lbwp") + " -o " + path("target.lbwp")).code, 1);
   EXPECT_EQ(read("target.lbwp"), "precious");
+}
+
+// The written file stays what it was: its permission bits, and a link stays a link.
+TEST_F(CliProgram, FormatKeepsWhatTheTargetIs) {
+  ASSERT_EQ(runProgram("example 1 -o " + path("private.lbwp")).code, 0);
+  fs::permissions(path("private.lbwp"), fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_EQ(runProgram("format " + path("private.lbwp") + " -o " + path("private.lbwp")).code, 0);
+  EXPECT_EQ(fs::status(path("private.lbwp")).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write);
+
+  ASSERT_EQ(runProgram("example 2 -o " + path("real.lbwp")).code, 0);
+  fs::create_symlink("real.lbwp", folder / "link.lbwp");
+  ASSERT_EQ(runProgram("format " + path("private.lbwp") + " -o " + path("link.lbwp")).code, 0);
+  EXPECT_TRUE(fs::is_symlink(folder / "link.lbwp"));
+  const ProjectReadResult written = readProjectFile(read("real.lbwp"));
+  ASSERT_TRUE(written.project.has_value());
+  EXPECT_EQ(canonicalText(*written.project),
+            canonicalText(*readProjectFile(read("private.lbwp")).project));
+
+  if (::geteuid() == 0) GTEST_SKIP() << "permission checks do not apply to root";
+  fs::create_directories(folder / "locked");
+  write("locked/kept.lbwp", "precious");
+  fs::permissions(folder / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+  const Result r = runProgram("example 1 --lang en -o " + path("locked/kept.lbwp"));
+  fs::permissions(folder / "locked", fs::perms::owner_all);
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.out.rfind("The project file could not be saved. (", 0), 0u) << r.out;
+  EXPECT_EQ(read("locked/kept.lbwp"), "precious");
+}
+
+// Points with a zero span are a valid file, but nothing can be calculated from them.
+TEST_F(CliProgram, ZeroSpansAreRefusedByEveryCalculation) {
+  ASSERT_EQ(runProgram("example 1 -o " + path("one.lbwp")).code, 0);
+  std::string text = read("one.lbwp");
+  // Example 1 rises at 90° and falls until 180°: a fall ending at 90° has zero width.
+  const std::string fallEnd = "\"x\": 180,";
+  const std::size_t at = text.find(fallEnd);
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, fallEnd.size(), "\"x\": 90,");
+  write("zero.lbwp", text);
+
+  const Result check = runProgram("check --lang en " + path("zero.lbwp"));
+  EXPECT_EQ(check.code, 0) << check.out;
+  EXPECT_NE(check.out.find("The project cannot be calculated as it stands. All β values must be "
+                           "greater than 0°.\n"),
+            std::string::npos)
+      << check.out;
+  for (const std::string command : {"solve", "profile", "suggest", "diagnose"}) {
+    for (const auto& [code, message] :
+         {std::pair{"en", "All β values must be greater than 0°.\n"},
+          std::pair{"pt", "Para calcular, todos os valores de β devem ser maiores que 0°.\n"}}) {
+      const Result r = runProgram(command + " --lang " + code + " " + path("zero.lbwp"));
+      EXPECT_EQ(r.code, 1) << command;
+      EXPECT_EQ(r.out, message) << command;
+    }
+  }
 }
 
 TEST_F(CliProgram, WrongUsageExitsWith2) {

@@ -1,0 +1,148 @@
+// Everything the command-line tool says comes in the chosen language.
+#include "tests/cli/cli_run.h"
+
+#include "i18n/dictionary.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace lobewright {
+namespace {
+
+using test::CliRun;
+using test::run;
+
+// Words of English prose that Portuguese text never holds (option names and their values, such
+// as --follower or counterclockwise, are not among them: they stay as they are in both).
+bool looksEnglish(const std::string& text) {
+  static const std::regex words(
+      R"(\b(the|and|or|of|with|is|not|usage|expects|needs|needed|unknown|unexpected|default|prints|points)\b)",
+      std::regex::icase);
+  return std::regex_search(text, words);
+}
+
+// A dictionary key that is missing comes out as the key itself, a camelCase word.
+bool hasUntranslatedKey(const std::string& text) {
+  static const std::regex key(R"(\b[a-z]+[A-Z][A-Za-z]*\b)");
+  return std::regex_search(text, key);
+}
+
+void expectTranslated(const CliRun& pt, const CliRun& en, const std::string& what) {
+  const std::string ptText = pt.out + pt.err;
+  const std::string enText = en.out + en.err;
+  EXPECT_EQ(pt.code, en.code) << what;
+  EXPECT_NE(ptText, enText) << what;
+  EXPECT_FALSE(looksEnglish(ptText)) << what << ":\n" << ptText;
+  EXPECT_TRUE(looksEnglish(enText)) << what << ":\n" << enText;  // the check above can fail
+  EXPECT_FALSE(hasUntranslatedKey(ptText)) << what << ":\n" << ptText;
+  EXPECT_FALSE(hasUntranslatedKey(enText)) << what << ":\n" << enText;
+}
+
+// The arguments with --lang right after the command.
+std::vector<std::string> inLanguage(std::vector<std::string> args, const std::string& code) {
+  args.insert(args.begin() + 1, {"--lang", code});
+  return args;
+}
+
+TEST(CliLanguage, HelpTextsAreTranslated) {
+  for (const std::string command :
+       {"solve", "profile", "check", "example", "format", "suggest", "diagnose"}) {
+    const CliRun pt = run({command, "--help", "--lang", "pt"});
+    const CliRun en = run({command, "--help", "--lang", "en"});
+    EXPECT_EQ(pt.code, 0) << command;
+    EXPECT_EQ(pt.out.rfind("uso: lobewright-cli " + command, 0), 0u) << pt.out;
+    EXPECT_EQ(en.out.rfind("usage: lobewright-cli " + command, 0), 0u) << en.out;
+    expectTranslated(pt, en, command + " --help");
+  }
+  expectTranslated(run({"--help", "--lang", "pt"}), run({"--help", "--lang", "en"}), "--help");
+}
+
+TEST(CliLanguage, UsageErrorsAreTranslated) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"bogus"},
+      {"solve"},
+      {"solve", "--example"},
+      {"solve", "--example", "4"},
+      {"solve", "--example", "x"},
+      {"solve", "--example", "1", "--resolution", "0"},
+      {"solve", "--example", "1", "--resolution", "abc"},
+      {"solve", "--example", "1", "--extra", "1"},
+      {"solve", "a.lbwp", "b.lbwp"},
+      {"solve", "a.lbwp", "--example", "1"},
+      {"solve", "--example", "1", "--format", "xml"},
+      {"profile", "--example", "1", "--follower", "round"},
+      {"profile", "--example", "1", "--direction", "up"},
+      {"suggest", "--example", "1", "--limit", "0"},
+      {"suggest", "--example", "1", "--sort", "size"},
+      {"diagnose", "--example", "1", "--match", "v"},
+      {"diagnose", "--example", "1", "--format", "csv"},
+      {"check"},
+      {"example"},
+      {"example", "1"},
+      {"format", "a.lbwp"},
+  };
+  for (const auto& args : cases) {
+    const CliRun pt = run(inLanguage(args, "pt"));
+    const CliRun en = run(inLanguage(args, "en"));
+    EXPECT_EQ(pt.code, 2) << args[0] << ' ' << pt.err;
+    EXPECT_TRUE(pt.out.empty()) << args[0];
+    expectTranslated(pt, en, args[0] + " " + (args.size() > 1 ? args[1] : ""));
+  }
+}
+
+// Sets a variable for one test and puts the old value back.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    ::setenv(name, value, 1);
+  }
+  ~ScopedEnvironment() {
+    if (old_) {
+      ::setenv(name_, old_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(CliLanguage, TheEnvironmentChoosesWithoutLang) {
+  const ScopedEnvironment language("LANGUAGE", "pt_BR:pt");
+  EXPECT_EQ(run({"solve"}).err, translate("cliProjectNeeded", {}, Language::pt) + "\n");
+  // An invalid --lang cannot choose: it is reported in the environment's language.
+  EXPECT_EQ(run({"solve", "--example", "1", "--lang", "de"}).err, "--lang deve ser pt ou en\n");
+  // --lang overrides the environment, wherever it stands.
+  EXPECT_EQ(run({"solve", "--example", "9", "--lang", "en"}).err, "the examples are 1, 2 and 3\n");
+}
+
+TEST(CliLanguage, CheckSummaryIsTranslated) {
+  const std::string file = (std::filesystem::temp_directory_path() /
+                            ("lobewright-language-" + std::to_string(::getpid()) + ".lbwp"))
+                               .string();
+  ASSERT_EQ(run({"example", "3", "-o", file}).code, 0);
+  const CliRun pt = run({"check", file, "--lang", "pt"});
+  const CliRun en = run({"check", file, "--lang", "en"});
+  std::filesystem::remove(file);
+  EXPECT_EQ(pt.out,
+            "válido\n9 pontos, 8 segmentos (8 com lei), 0 curvas personalizadas, "
+            "seguidor de rolete\n");
+  EXPECT_EQ(en.out, "ok\n9 points, 8 segments (8 with a law), 0 custom curves, roller follower\n");
+  expectTranslated(pt, en, "check");
+}
+
+}  // namespace
+}  // namespace lobewright
