@@ -72,7 +72,8 @@ std::span<const std::string_view> curveDisplayOrder();
 // Everything a user can pick or switch off: the display order and the two custom-law markers.
 std::span<const std::string_view> curveOptions();
 
-// "P67 - 4-5-6-7 polynomial (rise)"; a code the table does not know is returned unchanged.
-std::string curveDisplayName(std::string_view code, Language language);
+// "P67 - 4-5-6-7 polynomial (rise)", or without " (rise)" when the list around it already shows
+// the direction; a code the table does not know is returned unchanged.
+std::string curveDisplayName(std::string_view code, Language language, bool withDirection = true);
 
 }  // namespace lobewright

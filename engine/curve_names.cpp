@@ -107,14 +107,14 @@ std::string_view kindText(Kind kind, Language language) {
 
 }  // namespace
 
-std::string curveDisplayName(std::string_view code, Language language) {
+std::string curveDisplayName(std::string_view code, Language language, bool withDirection) {
   const auto it = std::find_if(kNames.begin(), kNames.end(),
                                [&](const CurveName& name) { return name.code == code; });
   if (it == kNames.end()) return std::string(code);
   std::string text(it->abbreviation);
   text += " - ";
   text += language == Language::pt ? it->pt : it->en;
-  text += kindText(it->kind, language);
+  if (withDirection) text += kindText(it->kind, language);
   return text;
 }
 

@@ -23,6 +23,7 @@ constexpr Entry kMessages[] = {
     {"aboutWebsite", "Site do Lobewright", "Lobewright website"},
     {"addTwoPoints", "Adicione pelo menos dois pontos.", "Add at least two points."},
     {"bSpline", "BS - B-Spline", "BS - B-Spline"},
+    {"bSplinePlain", "B-Spline", "B-Spline"},
     {"baseRadiusWarning",
      "O raio de base informado é menor que o mínimo recomendado de {value} mm e pode produzir "
      "pontas. O desenho mantém o valor informado.",
@@ -230,6 +231,7 @@ constexpr Entry kMessages[] = {
     {"fullCycleRequired", "O ciclo deve começar em 0° e terminar em 360°.",
      "The cycle must start at 0° and end at 360°."},
     {"generalPolynomial", "PO - Polinômio geral", "GP - General polynomial"},
+    {"generalPolynomialPlain", "Polinômio geral", "General polynomial"},
     {"nonFiniteMotion",
      "O movimento não pode ser calculado: os valores excedem o intervalo dos números. Verifique "
      "segmentos muito curtos e deslocamentos muito grandes.",
@@ -238,6 +240,7 @@ constexpr Entry kMessages[] = {
     {"ok", "OK", "OK"},
     {"orderedAngles", "Os ângulos dos pontos precisam estar em ordem crescente.",
      "Point angles must be in ascending order."},
+    {"pageOf", "Página {page} de {pages}", "Page {page} of {pages}"},
     {"primitiveRadiusWarning",
      "O raio primitivo informado é menor que o mínimo recomendado de {value} mm para respeitar 30° "
      "de pressão. O desenho mantém o valor informado.",
@@ -267,6 +270,11 @@ constexpr Entry kMessages[] = {
      "To avoid sharp points, the roller radius must be greater than 0 and less than {value} mm. "
      "The drawing keeps the specified value."},
     {"saveImageAs", "Salvar imagem como", "Save image as"},
+    {"solutionLimitNote",
+     "Foram exibidas as primeiras {count} sequências compatíveis. Refine os deslocamentos para "
+     "reduzir as combinações.",
+     "The first {count} compatible sequences are shown. Refine the displacements to reduce the "
+     "number of combinations."},
     {"tooManyCombinations",
      "Há combinações demais. Desmarque algumas curvas ou remova pontos antes de resolver.",
      "There are too many combinations. Deselect some curves or remove points before solving."},
