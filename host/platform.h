@@ -3,7 +3,9 @@
 #pragma once
 
 #include "base/json_writer.h"
-#include "host/page.h"
+#include "host/command.h"
+#include "host/page_address.h"
+#include "host/protocol.h"
 
 #include <cstdint>
 #include <optional>
