@@ -10,11 +10,11 @@
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
-  QApplication::setApplicationName("Lobewright");
-  QApplication::setOrganizationName("Lobewright");
-  QApplication::setApplicationVersion(LOBEWRIGHT_VERSION);
+  QApplication::setApplicationName(QStringLiteral("Lobewright"));
+  QApplication::setOrganizationName(QStringLiteral("Lobewright"));
+  QApplication::setApplicationVersion(QStringLiteral(LOBEWRIGHT_VERSION));
   // One style everywhere, so the program's palette applies whole on every system.
-  QApplication::setStyle(QStyleFactory::create("Fusion"));
+  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
   lobewright::UserStore store;
   lobewright::PageRouter pages(store);

@@ -1,7 +1,9 @@
 // Renders every window of the program to PNG without a display, in both themes, so anyone can
 // look at the interface: lobewright-screenshots OUTPUT_FOLDER [pt|en].
 #include "host/host.h"
+#include "host/protocol.h"
 #include "host/qt_platform.h"
+#include "ui/interface_context.h"
 #include "ui/page_router.h"
 #include "ui/user_store.h"
 
@@ -26,13 +28,16 @@ void settle() {
   }
 }
 
-bool save(QtPlatform& platform, const char* window, const QDir& folder, const QString& suffix) {
+bool save(QtPlatform& platform, std::string_view window, const QDir& folder,
+          const QString& suffix) {
+  const std::string name(window);
   QMainWindow* frame = platform.frame(window);
   if (frame == nullptr) {
-    std::fprintf(stderr, "no %s window to render\n", window);
+    std::fprintf(stderr, "no %s window to render\n", name.c_str());
     return false;
   }
-  const QString path = folder.filePath(QString(window) + "-" + suffix + ".png");
+  const QString path = folder.filePath(QString::fromStdString(name) + QLatin1Char('-') + suffix +
+                                       QStringLiteral(".png"));
   if (!frame->grab().save(path)) {
     std::fprintf(stderr, "could not write %s\n", qPrintable(path));
     return false;
@@ -43,33 +48,34 @@ bool save(QtPlatform& platform, const char* window, const QDir& folder, const QS
 
 bool renderTheme(const QDir& folder, const char* theme, const std::string& lang) {
   QTemporaryDir storeFolder;
-  UserStore store(storeFolder.filePath("store.ini"));
-  store.setValue("lobewright-theme", theme);
-  store.setValue("lobewright-language", lang);
+  UserStore store(storeFolder.filePath(QStringLiteral("store.ini")));
+  store.setValue(kThemeKey, theme);
+  store.setValue(kLanguageKey, lang);
   PageRouter pages(store);
   QtPlatform platform(pages);
   Host host(platform, builtHostSettings());
   host.start();
   // The splash now, before the main page loads and closes it.
-  const QString suffix = QString(theme) + "-" + QString::fromStdString(lang);
-  bool ok = save(platform, "splash", folder, suffix);
+  const QString suffix = QString::fromUtf8(theme) + QLatin1Char('-') + QString::fromStdString(lang);
+  bool ok = save(platform, kSplashWindow, folder, suffix);
   settle();
-  platform.frame("main")->showNormal();  // offscreen "maximised" has no useful size
-  platform.frame("main")->resize(1280, 800);
+  // Offscreen "maximised" has no useful size.
+  platform.frame(kMainWindow)->showNormal();
+  platform.frame(kMainWindow)->resize(kMainWindowKind.width, kMainWindowKind.height);
   settle();
-  ok = save(platform, "main", folder, suffix) && ok;
-  for (const char* kind :
-       {"about", "update", "settings", "solutions", "correction", "curve-editor", "report"}) {
-    JsonValue arguments = {{"kind", kind}, {"lang", lang}, {"version", nullptr}};
-    if (std::string_view(kind) == "update") arguments["version"] = "1.6.0";
-    const CommandAnswer answer = host.handleCommand("main", "open_aux_window", arguments);
+  ok = save(platform, kMainWindow, folder, suffix) && ok;
+  for (const WindowKind& kind : kAuxWindowKinds) {
+    JsonValue arguments = {{"kind", kind.name}, {"lang", lang}, {"version", nullptr}};
+    if (kind.name == kUpdateWindow) arguments["version"] = "1.6.0";
+    const CommandAnswer answer =
+        host.handleCommand(kMainWindow, commands::kOpenAuxWindow, arguments);
     if (!answer.ok()) {
-      std::fprintf(stderr, "%s: %s\n", kind, answer.error->c_str());
+      std::fprintf(stderr, "%s: %s\n", std::string(kind.name).c_str(), answer.error->c_str());
       ok = false;
       continue;
     }
     settle();
-    ok = save(platform, kind, folder, suffix) && ok;
+    ok = save(platform, kind.name, folder, suffix) && ok;
   }
   return ok;
 }
@@ -79,14 +85,14 @@ bool renderTheme(const QDir& folder, const char* theme, const std::string& lang)
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
-  QApplication::setApplicationName("Lobewright");
-  QApplication::setStyle(QStyleFactory::create("Fusion"));  // as the program does
+  QApplication::setApplicationName(QStringLiteral("Lobewright"));
+  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));  // as the program does
   if (argc < 2) {
     std::fprintf(stderr, "usage: lobewright-screenshots OUTPUT_FOLDER [pt|en]\n");
     return 2;
   }
   const QDir folder(QString::fromLocal8Bit(argv[1]));
-  if (!folder.mkpath(".")) {
+  if (!folder.mkpath(QStringLiteral("."))) {
     std::fprintf(stderr, "cannot create %s\n", argv[1]);
     return 1;
   }

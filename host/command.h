@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/json_writer.h"
+#include "host/protocol.h"
 
 #include <optional>
 #include <string>
@@ -28,15 +29,5 @@ class HostConnection {
   virtual CommandAnswer call(std::string_view command,
                              const JsonValue& arguments = JsonValue::object()) = 0;
 };
-
-// Windows the host names: the main window, the splash, and one per auxiliary kind.
-inline constexpr std::string_view kMainWindow = "main";
-inline constexpr std::string_view kSplashWindow = "splash";
-
-// `lang` as the host reads it: English exactly when it is two letters reading "en" in any case.
-inline bool isEnglish(std::string_view lang) {
-  return lang.size() == 2 && (lang[0] == 'e' || lang[0] == 'E') &&
-         (lang[1] == 'n' || lang[1] == 'N');
-}
 
 }  // namespace lobewright

@@ -3,11 +3,13 @@
 #include "base/text.h"
 #include "base/utf8.h"
 #include "host/menu.h"
+#include "project/project_file.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <stdexcept>
+#include <utility>
 
 namespace lobewright {
 
@@ -56,41 +58,6 @@ std::string bytesArgument(const JsonValue& arguments, const char* key) {
   }
   return bytes;
 }
-
-std::string languageCode(std::string_view lang) {
-  return isEnglish(lang) ? "en" : "pt";
-}
-
-struct AuxWindow {
-  std::string_view kind;
-  int width, height;
-  std::string_view titleEn, titlePt;
-  bool resizable;
-  int minimumWidth, minimumHeight;
-};
-
-constexpr std::array<AuxWindow, 7> kAuxWindows{{
-    {"settings", 540, 740, "Lobewright Settings", "Configurações do Lobewright", false, 0, 0},
-    {"solutions", 840, 760, "Possible solutions", "Soluções possíveis", true, 640, 520},
-    {"correction", 780, 820, "Correct discontinuities", "Corrigir descontinuidades", true, 640,
-     520},
-    {"curve-editor", 780, 680, "Curve conditions", "Condições da curva", true, 640, 520},
-    {"report", 780, 620, "Lobewright project report", "Relatório do projeto Lobewright", false, 0,
-     0},
-    {"about", 520, 360, "About Lobewright", "Sobre o Lobewright", false, 0, 0},
-    {"update", 420, 290, "Update available", "Atualização disponível", false, 0, 0},
-}};
-
-// The only actions auxiliary pages may relay to the main page.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kRelayedActions{{
-    {"solutions", "select"},
-    {"curve-editor", "apply"},
-    {"curve-editor", "cancel"},
-    {"correction", "preview"},
-    {"correction", "reset"},
-    {"correction", "apply"},
-    {"correction", "cancel"},
-}};
 
 // A version is letters, digits and . - _ + only, after trimming; anything else is no version.
 std::optional<std::string> validVersion(const JsonValue* value) {
@@ -148,15 +115,51 @@ std::string withExtension(const std::string& path, std::string_view extension) {
   return (hasExtension ? path.substr(0, dot) : path) + "." + std::string(extension);
 }
 
-constexpr std::uintmax_t kMaxProjectFileBytes = 1'000'000;
-
 }  // namespace
 
+// A save dialog's filters, default file name and enforced extension. Filter names and default
+// names read the same in both interface languages; the filters still come from the dictionary so
+// that every shown text has its one home there.
 struct Host::SaveDialog {
-  std::vector<FileFilter> filters;
+  struct Filter {
+    std::string_view nameKey;
+    std::vector<std::string> extensions;  // without the dot
+  };
+  std::vector<Filter> filters;
   std::string_view defaultName;
   std::optional<std::string_view> extension;  // enforced on the chosen path
 };
+
+struct Host::CommandHandler {
+  std::string_view name;
+  CommandAnswer (Host::*handler)(std::string_view window, const JsonValue& arguments);
+};
+
+std::span<const Host::CommandHandler> Host::commandHandlers() {
+  static constexpr CommandHandler kHandlers[] = {
+      {commands::kFrontendReady, &Host::frontendReady},
+      {commands::kOpenAuxWindow, &Host::openAuxWindow},
+      {commands::kCloseCurrentWindow, &Host::closeCurrentWindow},
+      {commands::kSetWindowTitle, &Host::setWindowTitle},
+      {commands::kQuitApp, &Host::quitApp},
+      {commands::kDispatchAuxActionToMain, &Host::dispatchAuxActionToMain},
+      {commands::kApplySettingsToMain, &Host::applySettingsToMain},
+      {commands::kSetToolsMenuEnabled, &Host::setToolsMenuEnabled},
+      {commands::kSetApplicationMenuLanguage, &Host::setApplicationMenuLanguage},
+      {commands::kSaveProjectFileDialog, &Host::saveProjectFileDialog},
+      {commands::kSaveProjectFileToPath, &Host::saveProjectFileToPath},
+      {commands::kOpenProjectFileDialog, &Host::openProjectFileDialog},
+      {commands::kSaveExportFileDialog, &Host::saveExportFileDialog},
+      {commands::kSaveReportPdfDialog, &Host::saveReportPdfDialog},
+      {commands::kSaveImageFileDialog, &Host::saveImageFileDialog},
+      {commands::kShowUnsavedChangesDialog, &Host::showUnsavedChangesDialog},
+      {commands::kOpenExternalUrl, &Host::openExternalUrl},
+      {commands::kOpenLobewrightWebsite, &Host::openLobewrightWebsite},
+      {commands::kOpenUserGuide, &Host::openUserGuide},
+      {commands::kGetAppVersion, &Host::getAppVersion},
+  };
+  return kHandlers;
+}
 
 Host::Host(Platform& platform, HostSettings settings)
     : platform_(platform), settings_(std::move(settings)) {
@@ -167,25 +170,31 @@ Host::~Host() {
   platform_.setListener(nullptr);
 }
 
+namespace {
+
+WindowOptions windowOptions(const WindowKind& kind, Language language) {
+  WindowOptions options;
+  options.name = kind.name;
+  options.title = translate(kind.titleKey, {}, language);
+  options.width = kind.width;
+  options.height = kind.height;
+  options.minimumWidth = kind.minimumWidth;
+  options.minimumHeight = kind.minimumHeight;
+  options.resizable = kind.resizable;
+  return options;
+}
+
+}  // namespace
+
 void Host::start() {
-  WindowOptions main;
-  main.name = kMainWindow;
-  main.title = "Lobewright";
-  main.width = 1280;
-  main.height = 800;
-  main.minimumWidth = 1024;
-  main.minimumHeight = 700;
+  WindowOptions main = windowOptions(kMainWindowKind, language_);
   platform_.createWindow(main);
   platform_.centreWindow(kMainWindow);
   platform_.installMenu(buildApplicationMenu());
   if (platform_.hasWindow(kMainWindow)) platform_.maximizeWindow(kMainWindow);
 
-  WindowOptions splash;
-  splash.name = kSplashWindow;
-  splash.address.page = "splash.html";
-  splash.title = "Lobewright";
-  splash.width = splash.height = 300;
-  splash.resizable = false;
+  WindowOptions splash = windowOptions(kSplashWindowKind, language_);
+  splash.address.page = kSplashPage;
   splash.framed = false;
   splash.minimizeButton = splash.maximizeButton = false;
   splash.transparent = true;
@@ -198,178 +207,164 @@ void Host::start() {
 
 CommandAnswer Host::handleCommand(std::string_view window, std::string_view command,
                                   const JsonValue& arguments) {
+  const auto handlers = commandHandlers();
+  const auto found = std::find_if(handlers.begin(), handlers.end(),
+                                  [command](const CommandHandler& h) { return h.name == command; });
+  if (found == handlers.end())
+    return CommandAnswer::failure("unknown_command:" + std::string(command));
   try {
-    if (command == "frontend_ready") {
-      // Failures to show the main window or close the splash change nothing for the page.
-      platform_.showWindow(kMainWindow);
-      platform_.closeWindow(kSplashWindow);
-      return CommandAnswer::success();
-    }
-    if (command == "open_aux_window") return openAuxWindow(arguments);
-    if (command == "close_current_window") {
-      if (PlatformError error = platform_.destroyWindow(window))
-        return CommandAnswer::failure(*error);
-      return CommandAnswer::success();
-    }
-    if (command == "set_window_title") {
-      const std::string title = textArgument(arguments, "title");
-      if (PlatformError error = platform_.setWindowTitle(window, title)) {
-        return CommandAnswer::failure(*error);
-      }
-      return CommandAnswer::success();
-    }
-    if (command == "quit_app") return quitApp();
-    if (command == "dispatch_aux_action_to_main") return dispatchAuxActionToMain(arguments);
-    if (command == "apply_settings_to_main") return applySettingsToMain(arguments);
-    if (command == "set_tools_menu_enabled") {
-      const bool calculate = booleanArgument(arguments, "calculateEnabled");
-      const bool correction = booleanArgument(arguments, "correctionEnabled");
-      return setToolsMenuEnabled(platform_, calculate, correction);
-    }
-    if (command == "set_application_menu_language") {
-      return setApplicationMenuLanguage(platform_, optionalText(arguments, "lang"));
-    }
-    if (command == "save_project_file_dialog") {
-      const SaveDialog dialog{{{"Projeto do Lobewright", {"lbwp"}}, {"JSON", {"json"}}},
-                              "Sem título.lbwp",
-                              std::nullopt};
-      const std::string fileName = textArgument(arguments, "fileName");
-      return saveThroughDialog(dialog, fileName, textArgument(arguments, "content"),
-                               mainWindowIfOpen());
-    }
-    if (command == "save_project_file_to_path") {
-      const std::string path = textArgument(arguments, "path");
-      const std::string content = textArgument(arguments, "content");
-      if (PlatformError error = platform_.writeFile(path, content)) {
-        return CommandAnswer::failure(*error);
-      }
-      return CommandAnswer::success();
-    }
-    if (command == "open_project_file_dialog") return openProjectFileDialog();
-    if (command == "save_export_file_dialog") {
-      const std::string format = optionalText(arguments, "format");
-      if (format != "dxf" && format != "xlsx") {
-        return CommandAnswer::failure("invalid_export_format");
-      }
-      const SaveDialog dxf{{{"Arquivo DXF", {"dxf"}}}, "Lobewright.dxf", "dxf"};
-      const SaveDialog xlsx{{{"Planilha do Excel", {"xlsx"}}}, "Lobewright.xlsx", "xlsx"};
-      const std::string fileName = textArgument(arguments, "fileName");
-      return saveThroughDialog(format == "dxf" ? dxf : xlsx, fileName,
-                               bytesArgument(arguments, "content"), mainWindowIfOpen());
-    }
-    if (command == "save_report_pdf_dialog" || command == "save_image_file_dialog") {
-      const SaveDialog pdf{{{"Arquivo PDF", {"pdf"}}}, "Lobewright-relatorio.pdf", "pdf"};
-      const SaveDialog png{{{"Imagem PNG", {"png"}}}, "Lobewright.png", "png"};
-      const bool report = command == "save_report_pdf_dialog";
-      std::optional<std::string> owner;
-      if (platform_.hasWindow(window)) owner = std::string(window);
-      const std::string fileName = textArgument(arguments, "fileName");
-      return saveThroughDialog(report ? pdf : png, fileName, bytesArgument(arguments, "content"),
-                               owner);
-    }
-    if (command == "show_unsaved_changes_dialog") return showUnsavedChangesDialog(arguments);
-    if (command == "open_external_url") return openExternalUrl(textArgument(arguments, "url"));
-    if (command == "open_lobewright_website") {
-      if (!platform_.openUrl(settings_.productPage)) {
-        return CommandAnswer::failure("browser_open_failed");
-      }
-      return CommandAnswer::success();
-    }
-    if (command == "open_user_guide") return openUserGuide(arguments);
-    if (command == "get_app_version") return CommandAnswer::success(settings_.version);
+    return (this->*found->handler)(window, arguments);
   } catch (const ArgumentError& error) {
     return CommandAnswer::failure(std::string("invalid_argument:") + error.what());
   } catch (const std::exception& error) {
     // Nothing may escape into the window system's event handling.
     return CommandAnswer::failure(error.what());
   }
-  return CommandAnswer::failure("unknown_command:" + std::string(command));
 }
 
-CommandAnswer Host::openAuxWindow(const JsonValue& arguments) {
-  const std::string language = languageCode(optionalText(arguments, "lang"));
+CommandAnswer Host::frontendReady(std::string_view, const JsonValue&) {
+  // Failures to show the main window or close the splash change nothing for the page.
+  platform_.showWindow(kMainWindow);
+  platform_.closeWindow(kSplashWindow);
+  return CommandAnswer::success();
+}
+
+CommandAnswer Host::openAuxWindow(std::string_view, const JsonValue& arguments) {
+  const Language language = followLanguage(arguments);
+  const std::string languageText(languageCode(language));
   const std::string kind = optionalText(arguments, "kind");
-  const auto auxWindow = std::find_if(kAuxWindows.begin(), kAuxWindows.end(),
-                                      [&](const AuxWindow& w) { return w.kind == kind; });
-  if (auxWindow == kAuxWindows.end()) return CommandAnswer::failure("invalid_aux_window_kind");
+  const WindowKind* auxWindow = findAuxWindowKind(kind);
+  if (auxWindow == nullptr) return CommandAnswer::failure("invalid_aux_window_kind");
   const std::optional<std::string> version = validVersion(argument(arguments, "version"));
-  if (kind == "update" && !version) return CommandAnswer::failure("invalid_update_version");
-  const std::string title(language == "en" ? auxWindow->titleEn : auxWindow->titlePt);
+  if (kind == kUpdateWindow && !version) return CommandAnswer::failure("invalid_update_version");
+  WindowOptions options = windowOptions(*auxWindow, language);
 
   if (platform_.hasWindow(kind)) {
     // Refreshed in place: failures to retitle, show or notify are not the caller's concern.
-    platform_.setWindowTitle(kind, title);
+    platform_.setWindowTitle(kind, options.title);
     platform_.showWindow(kind);
-    platform_.raiseEvent(kind, "lobewright-language-change", {{"language", language}});
-    platform_.raiseEvent(kind, "lobewright-aux-refresh", nullptr);
+    platform_.raiseEvent(kind, std::string(events::kLanguageChange), {{"language", languageText}});
+    platform_.raiseEvent(kind, std::string(events::kAuxRefresh), nullptr);
     if (version) {
-      platform_.raiseEvent(kind, "lobewright-update-state",
-                           {{"language", language}, {"version", *version}});
+      platform_.raiseEvent(kind, std::string(events::kUpdateState),
+                           {{"language", languageText}, {"version", *version}});
     }
     return CommandAnswer::success();
   }
 
-  WindowOptions options;
-  options.name = kind;
   options.address.window = kind;
-  options.address.lang = language;
+  options.address.lang = languageText;
   options.address.version = version;
-  options.title = title;
-  options.width = auxWindow->width;
-  options.height = auxWindow->height;
-  options.minimumWidth = auxWindow->minimumWidth;
-  options.minimumHeight = auxWindow->minimumHeight;
-  options.resizable = auxWindow->resizable;
   options.minimizeButton = options.maximizeButton = false;
-  options.owner = mainWindowIfOpen();
+  if (auxWindow->owner == WindowOwner::main) options.owner = mainWindowIfOpen();
   if (PlatformError error = platform_.createWindow(options)) return CommandAnswer::failure(*error);
   platform_.centreWindow(kind);
   platform_.showWindow(kind);
   return CommandAnswer::success();
 }
 
-CommandAnswer Host::quitApp() {
-  {
-    const std::lock_guard lock(closeMutex_);
-    closeApproved_ = true;
+CommandAnswer Host::closeCurrentWindow(std::string_view window, const JsonValue&) {
+  if (PlatformError error = platform_.destroyWindow(window)) return CommandAnswer::failure(*error);
+  return CommandAnswer::success();
+}
+
+CommandAnswer Host::setWindowTitle(std::string_view window, const JsonValue& arguments) {
+  const std::string title = textArgument(arguments, "title");
+  if (PlatformError error = platform_.setWindowTitle(window, title)) {
+    return CommandAnswer::failure(*error);
   }
+  return CommandAnswer::success();
+}
+
+CommandAnswer Host::quitApp(std::string_view, const JsonValue&) {
+  closeApproved_ = true;
   if (!platform_.requestExit(0)) platform_.terminate(0);
   return CommandAnswer::success(nullptr);
 }
 
-CommandAnswer Host::dispatchAuxActionToMain(const JsonValue& arguments) {
+CommandAnswer Host::dispatchAuxActionToMain(std::string_view, const JsonValue& arguments) {
   const std::string kind = optionalText(arguments, "kind");
   const std::string action = optionalText(arguments, "action");
-  const bool relayed = std::find(kRelayedActions.begin(), kRelayedActions.end(),
-                                 std::pair<std::string_view, std::string_view>(kind, action)) !=
-                       kRelayedActions.end();
-  if (!relayed) return CommandAnswer::failure("invalid_aux_window_action");
+  if (!isRelayedAction(kind, action)) return CommandAnswer::failure("invalid_aux_window_action");
   if (!platform_.hasWindow(kMainWindow)) return CommandAnswer::failure("main_window_unavailable");
   const JsonValue* payload = argument(arguments, "payload");
   const JsonValue detail = {{"payload", payload ? *payload : JsonValue(nullptr)}};
   if (PlatformError error =
-          platform_.raiseEvent(kMainWindow, "lobewright-" + kind + "-" + action, detail)) {
+          platform_.raiseEvent(kMainWindow, relayedActionEvent(kind, action), detail)) {
     return CommandAnswer::failure(*error);
   }
   return CommandAnswer::success();
 }
 
-CommandAnswer Host::applySettingsToMain(const JsonValue& arguments) {
+CommandAnswer Host::applySettingsToMain(std::string_view, const JsonValue& arguments) {
   if (!platform_.hasWindow(kMainWindow)) return CommandAnswer::failure("main_window_unavailable");
   const JsonValue* settings = argument(arguments, "settings");
   const JsonValue detail = {{"settings", settings ? *settings : JsonValue(nullptr)}};
   if (PlatformError error =
-          platform_.raiseEvent(kMainWindow, "lobewright-settings-apply", detail)) {
+          platform_.raiseEvent(kMainWindow, std::string(events::kSettingsApply), detail)) {
     return CommandAnswer::failure(*error);
   }
   return CommandAnswer::success();
+}
+
+CommandAnswer Host::setToolsMenuEnabled(std::string_view, const JsonValue& arguments) {
+  const bool calculate = booleanArgument(arguments, "calculateEnabled");
+  const bool correction = booleanArgument(arguments, "correctionEnabled");
+  return lobewright::setToolsMenuEnabled(platform_, calculate, correction);
+}
+
+CommandAnswer Host::setApplicationMenuLanguage(std::string_view, const JsonValue& arguments) {
+  return lobewright::setApplicationMenuLanguage(platform_, followLanguage(arguments));
+}
+
+CommandAnswer Host::saveProjectFileDialog(std::string_view, const JsonValue& arguments) {
+  static const SaveDialog project{
+      {{"fileFilterProject", {"lbwp"}}, {"fileFilterJson", {"json"}}}, "Sem título.lbwp", {}};
+  const std::string fileName = textArgument(arguments, "fileName");
+  return saveThroughDialog(project, fileName, textArgument(arguments, "content"),
+                           mainWindowIfOpen());
+}
+
+CommandAnswer Host::saveProjectFileToPath(std::string_view, const JsonValue& arguments) {
+  const std::string path = textArgument(arguments, "path");
+  const std::string content = textArgument(arguments, "content");
+  if (PlatformError error = platform_.writeFile(path, content)) {
+    return CommandAnswer::failure(*error);
+  }
+  return CommandAnswer::success();
+}
+
+CommandAnswer Host::saveExportFileDialog(std::string_view, const JsonValue& arguments) {
+  static const SaveDialog dxf{{{"fileFilterDxf", {"dxf"}}}, "Lobewright.dxf", "dxf"};
+  static const SaveDialog xlsx{{{"fileFilterXlsx", {"xlsx"}}}, "Lobewright.xlsx", "xlsx"};
+  const std::string format = optionalText(arguments, "format");
+  if (format != "dxf" && format != "xlsx") return CommandAnswer::failure("invalid_export_format");
+  const std::string fileName = textArgument(arguments, "fileName");
+  return saveThroughDialog(format == "dxf" ? dxf : xlsx, fileName,
+                           bytesArgument(arguments, "content"), mainWindowIfOpen());
+}
+
+CommandAnswer Host::saveReportPdfDialog(std::string_view window, const JsonValue& arguments) {
+  static const SaveDialog pdf{{{"fileFilterPdf", {"pdf"}}}, "Lobewright-relatorio.pdf", "pdf"};
+  const std::string fileName = textArgument(arguments, "fileName");
+  return saveThroughDialog(pdf, fileName, bytesArgument(arguments, "content"),
+                           callingWindowIfOpen(window));
+}
+
+CommandAnswer Host::saveImageFileDialog(std::string_view window, const JsonValue& arguments) {
+  static const SaveDialog png{{{"fileFilterPng", {"png"}}}, "Lobewright.png", "png"};
+  const std::string fileName = textArgument(arguments, "fileName");
+  return saveThroughDialog(png, fileName, bytesArgument(arguments, "content"),
+                           callingWindowIfOpen(window));
 }
 
 CommandAnswer Host::saveThroughDialog(const SaveDialog& dialog, const std::string& fileName,
                                       std::string_view content, std::optional<std::string> owner) {
   FileDialogOptions options;
   options.startFolder = startFolder();
-  options.filters = dialog.filters;
+  for (const SaveDialog::Filter& filter : dialog.filters) {
+    options.filters.push_back({translate(filter.nameKey, {}, language_), filter.extensions});
+  }
   options.suggestedName = suggestedFileName(fileName, dialog.defaultName);
   if (dialog.extension) options.defaultSuffix = std::string(*dialog.extension);
   options.owner = std::move(owner);
@@ -383,10 +378,11 @@ CommandAnswer Host::saveThroughDialog(const SaveDialog& dialog, const std::strin
   return CommandAnswer::success(path);
 }
 
-CommandAnswer Host::openProjectFileDialog() {
+CommandAnswer Host::openProjectFileDialog(std::string_view, const JsonValue&) {
   FileDialogOptions options;
   options.startFolder = startFolder();
-  options.filters = {{"Projeto do Lobewright", {"lbwp", "lobewright", "json"}}};
+  options.filters = {
+      {translate("fileFilterProject", {}, language_), {"lbwp", "lobewright", "json"}}};
   options.owner = mainWindowIfOpen();
   const std::optional<std::string> chosen = platform_.openFileDialog(options);
   if (!chosen) return CommandAnswer::success(nullptr);
@@ -394,7 +390,8 @@ CommandAnswer Host::openProjectFileDialog() {
   const std::optional<std::uintmax_t> size = platform_.fileSize(*chosen, error);
   if (!size) return CommandAnswer::failure(error);
   if (*size > kMaxProjectFileBytes) return CommandAnswer::failure("project_file_too_large");
-  // Read no more than the limit allows, in case the file grew after its size was taken.
+  // The size is only a first answer: a file may grow after its size was taken, and pipes and
+  // devices have none. Reading one byte past the limit tells for certain.
   FileContent file = platform_.readFile(*chosen, kMaxProjectFileBytes + 1);
   if (file.error) return CommandAnswer::failure(*file.error);
   if (file.bytes.size() > kMaxProjectFileBytes) {
@@ -405,13 +402,12 @@ CommandAnswer Host::openProjectFileDialog() {
   return CommandAnswer::success({{"path", *chosen}, {"content", std::move(file.bytes)}});
 }
 
-CommandAnswer Host::showUnsavedChangesDialog(const JsonValue& arguments) {
+CommandAnswer Host::showUnsavedChangesDialog(std::string_view, const JsonValue& arguments) {
   const std::string name = optionalText(arguments, "projectName");
-  const bool english = isEnglish(optionalText(arguments, "lang"));
-  const std::string text =
-      (english ? "Do you want to save changes to " : "Deseja salvar as alterações em ") + name +
-      "?";
-  switch (platform_.askYesNoCancel(mainWindowIfOpen(), "Lobewright", text)) {
+  const Language language = followLanguage(arguments);
+  const std::string text = translate("unsavedChangesQuestion", {{"name", name}}, language);
+  const std::string title = translate("programName", {}, language);
+  switch (platform_.askYesNoCancel(mainWindowIfOpen(), title, text)) {
     case QuestionAnswer::yes:
       return CommandAnswer::success("save");
     case QuestionAnswer::no:
@@ -422,7 +418,8 @@ CommandAnswer Host::showUnsavedChangesDialog(const JsonValue& arguments) {
   return CommandAnswer::success("cancel");
 }
 
-CommandAnswer Host::openExternalUrl(const std::string& url) {
+CommandAnswer Host::openExternalUrl(std::string_view, const JsonValue& arguments) {
+  const std::string url = textArgument(arguments, "url");
   // Byte for byte: no decoding or case folding may turn a foreign address into an allowed one.
   if (settings_.websiteRoot.empty() || !url.starts_with(settings_.websiteRoot)) {
     return CommandAnswer::failure("external_url_not_allowed");
@@ -431,8 +428,16 @@ CommandAnswer Host::openExternalUrl(const std::string& url) {
   return CommandAnswer::success();
 }
 
-CommandAnswer Host::openUserGuide(const JsonValue& arguments) {
-  const bool english = isEnglish(optionalText(arguments, "lang"));
+CommandAnswer Host::openLobewrightWebsite(std::string_view, const JsonValue&) {
+  if (!platform_.openUrl(settings_.productPage)) {
+    return CommandAnswer::failure("browser_open_failed");
+  }
+  return CommandAnswer::success();
+}
+
+CommandAnswer Host::openUserGuide(std::string_view, const JsonValue& arguments) {
+  // The guide's file names are files on disk, not shown texts: they stay here.
+  const bool english = followLanguage(arguments) == Language::en;
   const std::string relative = std::string("docs/") + (english ? "Lobewright User's Guide.pdf"
                                                                : "Lobewright Guia do Usuário.pdf");
   std::vector<std::string> folders;
@@ -450,38 +455,36 @@ CommandAnswer Host::openUserGuide(const JsonValue& arguments) {
   return CommandAnswer::failure("user_guide_file_not_found: " + relative);
 }
 
+CommandAnswer Host::getAppVersion(std::string_view, const JsonValue&) {
+  return CommandAnswer::success(settings_.version);
+}
+
 void Host::menuClicked(const std::string& id) {
   if (!platform_.hasWindow(kMainWindow)) return;
   if (id == kExitItem) {
-    platform_.raiseEvent(kMainWindow, "lobewright-app-close-requested", nullptr);
+    platform_.raiseEvent(kMainWindow, std::string(events::kAppCloseRequested), nullptr);
   } else {
-    platform_.raiseEvent(kMainWindow, "lobewright-native-menu", {{"id", id}});
+    platform_.raiseEvent(kMainWindow, std::string(events::kNativeMenu), {{"id", id}});
   }
 }
 
 bool Host::mainWindowCloseRequested() {
-  if (closeApproved()) return true;
-  platform_.raiseEvent(kMainWindow, "lobewright-app-close-requested", nullptr);
+  if (closeApproved_) return true;
+  platform_.raiseEvent(kMainWindow, std::string(events::kAppCloseRequested), nullptr);
   return false;
 }
 
-std::optional<std::string> Host::lastDialogDir() const {
-  const std::lock_guard lock(dialogDirMutex_);
-  return lastDialogDir_;
-}
-
-bool Host::closeApproved() const {
-  const std::lock_guard lock(closeMutex_);
-  return closeApproved_;
+std::optional<std::string> Host::callingWindowIfOpen(std::string_view window) const {
+  if (!platform_.hasWindow(window)) return std::nullopt;
+  return std::string(window);
 }
 
 std::optional<std::string> Host::mainWindowIfOpen() const {
-  if (!platform_.hasWindow(kMainWindow)) return std::nullopt;
-  return std::string(kMainWindow);
+  return callingWindowIfOpen(kMainWindow);
 }
 
 std::string Host::startFolder() {
-  if (std::optional<std::string> folder = lastDialogDir()) return *folder;
+  if (lastDialogDir_) return *lastDialogDir_;
   if (std::optional<std::string> profile = platform_.environmentVariable("USERPROFILE")) {
     return joinPath(*profile, "Documents");
   }
@@ -490,8 +493,12 @@ std::string Host::startFolder() {
 }
 
 void Host::rememberFolderOf(const std::string& path) {
-  const std::lock_guard lock(dialogDirMutex_);
   lastDialogDir_ = parentFolder(path);
+}
+
+Language Host::followLanguage(const JsonValue& arguments) {
+  language_ = isEnglish(optionalText(arguments, "lang")) ? Language::en : Language::pt;
+  return language_;
 }
 
 HostSettings builtHostSettings() {

@@ -4,9 +4,10 @@
 #pragma once
 
 #include "host/platform.h"
+#include "i18n/dictionary.h"
 
-#include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -38,32 +39,56 @@ class Host : public PlatformListener {
   void menuClicked(const std::string& id) override;
   bool mainWindowCloseRequested() override;
 
-  std::optional<std::string> lastDialogDir() const;
-  bool closeApproved() const;
+  std::optional<std::string> lastDialogDir() const { return lastDialogDir_; }
+  bool closeApproved() const { return closeApproved_; }
+  // The interface language: Portuguese until a page says otherwise.
+  Language language() const { return language_; }
 
  private:
   struct SaveDialog;
-  CommandAnswer openAuxWindow(const JsonValue& arguments);
-  CommandAnswer quitApp();
-  CommandAnswer dispatchAuxActionToMain(const JsonValue& arguments);
-  CommandAnswer applySettingsToMain(const JsonValue& arguments);
+  struct CommandHandler;
+  // Every command the host answers, by name.
+  static std::span<const CommandHandler> commandHandlers();
+
+  // The commands: each gets the calling window's name and the argument record.
+  CommandAnswer frontendReady(std::string_view window, const JsonValue& arguments);
+  CommandAnswer openAuxWindow(std::string_view window, const JsonValue& arguments);
+  CommandAnswer closeCurrentWindow(std::string_view window, const JsonValue& arguments);
+  CommandAnswer setWindowTitle(std::string_view window, const JsonValue& arguments);
+  CommandAnswer quitApp(std::string_view window, const JsonValue& arguments);
+  CommandAnswer dispatchAuxActionToMain(std::string_view window, const JsonValue& arguments);
+  CommandAnswer applySettingsToMain(std::string_view window, const JsonValue& arguments);
+  CommandAnswer setToolsMenuEnabled(std::string_view window, const JsonValue& arguments);
+  CommandAnswer setApplicationMenuLanguage(std::string_view window, const JsonValue& arguments);
+  CommandAnswer saveProjectFileDialog(std::string_view window, const JsonValue& arguments);
+  CommandAnswer saveProjectFileToPath(std::string_view window, const JsonValue& arguments);
+  CommandAnswer openProjectFileDialog(std::string_view window, const JsonValue& arguments);
+  CommandAnswer saveExportFileDialog(std::string_view window, const JsonValue& arguments);
+  CommandAnswer saveReportPdfDialog(std::string_view window, const JsonValue& arguments);
+  CommandAnswer saveImageFileDialog(std::string_view window, const JsonValue& arguments);
+  CommandAnswer showUnsavedChangesDialog(std::string_view window, const JsonValue& arguments);
+  CommandAnswer openExternalUrl(std::string_view window, const JsonValue& arguments);
+  CommandAnswer openLobewrightWebsite(std::string_view window, const JsonValue& arguments);
+  CommandAnswer openUserGuide(std::string_view window, const JsonValue& arguments);
+  CommandAnswer getAppVersion(std::string_view window, const JsonValue& arguments);
+
   CommandAnswer saveThroughDialog(const SaveDialog& dialog, const std::string& fileName,
                                   std::string_view content, std::optional<std::string> owner);
-  CommandAnswer openProjectFileDialog();
-  CommandAnswer showUnsavedChangesDialog(const JsonValue& arguments);
-  CommandAnswer openExternalUrl(const std::string& url);
-  CommandAnswer openUserGuide(const JsonValue& arguments);
+  std::optional<std::string> callingWindowIfOpen(std::string_view window) const;
   std::optional<std::string> mainWindowIfOpen() const;
   std::string startFolder();
   void rememberFolderOf(const std::string& path);
+  // Takes the interface language from a command's `lang`.
+  Language followLanguage(const JsonValue& arguments);
 
   Platform& platform_;
   HostSettings settings_;
-  // Each guarded by its own lock; no command holds both.
-  mutable std::mutex dialogDirMutex_;
-  std::optional<std::string> lastDialogDir_;
-  mutable std::mutex closeMutex_;
-  bool closeApproved_ = false;
+  // The interface language pages last told the host; the host shows its own texts in it.
+  Language language_ = Language::pt;
+  // No locks: every command, dialog and close request runs on the interface thread, one at a
+  // time, so nothing else can touch these while a command reads or writes them.
+  std::optional<std::string> lastDialogDir_;  // LastDialogDir
+  bool closeApproved_ = false;                // AppCloseState
 };
 
 }  // namespace lobewright

@@ -1,5 +1,7 @@
 #include "host/menu.h"
 
+#include "i18n/dictionary.h"
+
 #include <array>
 
 namespace lobewright {
@@ -10,7 +12,7 @@ struct MenuRow {
   int level;
   std::string_view id;  // empty for a separator
   MenuEntryKind kind;
-  std::string_view pt, en;
+  std::string_view labelKey;  // in the dictionary
   bool enabled;
 };
 
@@ -20,32 +22,31 @@ constexpr MenuEntryKind kSeparator = MenuEntryKind::separator;
 
 // In display order. `view.settings` sits in File although its name says view.
 constexpr std::array<MenuRow, 25> kMenu{{
-    {1, "file", kSub, "Arquivo", "File", true},
-    {2, "file.new", kItem, "Novo projeto", "New project", true},
-    {2, "file.open", kItem, "Abrir projeto", "Open project", true},
-    {2, "", kSeparator, "", "", true},
-    {2, "file.save", kItem, "Salvar", "Save", true},
-    {2, "file.save_as", kItem, "Salvar como", "Save as", true},
-    {2, "file.export", kSub, "Exportar", "Export", true},
-    {3, "file.export_dxf", kItem, "Exportar came para DXF", "Export cam to DXF", true},
-    {3, "file.export_xlsx", kItem, "Exportar dados para XLSX", "Export data to XLSX", true},
-    {2, "", kSeparator, "", "", true},
-    {2, "file.examples", kSub, "Exemplos", "Examples", true},
-    {3, "file.example1", kItem, "Exemplo 1", "Example 1", true},
-    {3, "file.example2", kItem, "Exemplo 2", "Example 2", true},
-    {3, "file.example3", kItem, "Exemplo 3", "Example 3", true},
-    {2, "view.settings", kItem, "Configurações", "Settings", true},
-    {2, "", kSeparator, "", "", true},
-    {2, "file.exit", kItem, "Sair", "Exit", true},
-    {1, "tools", kSub, "Ferramentas", "Tools", true},
-    {2, "tools.calculate_cam", kItem, "Calcular came", "Calculate cam", false},
-    {2, "tools.correct_discontinuities", kItem, "Corrigir descontinuidades",
-     "Correct discontinuities", false},
-    {2, "tools.project_report", kItem, "Criar relatório", "Create report", true},
-    {1, "help", kSub, "Ajuda", "Help", true},
-    {2, "help.user_guide", kItem, "Guia do usuário", "User guide", true},
-    {2, "", kSeparator, "", "", true},
-    {2, "help.about", kItem, "Sobre", "About", true},
+    {1, "file", kSub, "menuFile", true},
+    {2, "file.new", kItem, "menuFileNew", true},
+    {2, "file.open", kItem, "menuFileOpen", true},
+    {2, "", kSeparator, "", true},
+    {2, "file.save", kItem, "menuFileSave", true},
+    {2, "file.save_as", kItem, "menuFileSaveAs", true},
+    {2, "file.export", kSub, "menuFileExport", true},
+    {3, "file.export_dxf", kItem, "menuFileExportDxf", true},
+    {3, "file.export_xlsx", kItem, "menuFileExportXlsx", true},
+    {2, "", kSeparator, "", true},
+    {2, "file.examples", kSub, "menuFileExamples", true},
+    {3, "file.example1", kItem, "menuFileExample1", true},
+    {3, "file.example2", kItem, "menuFileExample2", true},
+    {3, "file.example3", kItem, "menuFileExample3", true},
+    {2, "view.settings", kItem, "menuViewSettings", true},
+    {2, "", kSeparator, "", true},
+    {2, "file.exit", kItem, "menuFileExit", true},
+    {1, "tools", kSub, "menuTools", true},
+    {2, "tools.calculate_cam", kItem, "menuToolsCalculateCam", false},
+    {2, "tools.correct_discontinuities", kItem, "menuToolsCorrectDiscontinuities", false},
+    {2, "tools.project_report", kItem, "menuToolsProjectReport", true},
+    {1, "help", kSub, "menuHelp", true},
+    {2, "help.user_guide", kItem, "menuHelpUserGuide", true},
+    {2, "", kSeparator, "", true},
+    {2, "help.about", kItem, "menuHelpAbout", true},
 }};
 
 MenuEntry* findEntry(std::vector<MenuEntry>& entries, std::string_view id) {
@@ -59,6 +60,10 @@ std::string withId(std::string_view code, std::string_view id) {
   return std::string(code) + ":" + std::string(id);
 }
 
+std::string label(const MenuRow& row, Language language) {
+  return row.kind == kSeparator ? std::string() : translate(row.labelKey, {}, language);
+}
+
 }  // namespace
 
 std::vector<MenuEntry> buildApplicationMenu() {
@@ -68,7 +73,7 @@ std::vector<MenuEntry> buildApplicationMenu() {
   std::array<std::vector<MenuEntry>*, 4> lists{&menus, nullptr, nullptr, nullptr};
   for (const MenuRow& row : kMenu) {
     std::vector<MenuEntry>& list = *lists[row.level - 1];
-    list.push_back({std::string(row.id), row.kind, std::string(row.pt), row.enabled, {}});
+    list.push_back({std::string(row.id), row.kind, label(row, Language::pt), row.enabled, {}});
     if (row.kind == kSub) lists[row.level] = &list.back().children;
   }
   return menus;
@@ -96,8 +101,7 @@ CommandAnswer setToolsMenuEnabled(Platform& platform, bool calculateEnabled,
   return CommandAnswer::success();
 }
 
-CommandAnswer setApplicationMenuLanguage(Platform& platform, std::string_view lang) {
-  const bool english = isEnglish(lang);
+CommandAnswer setApplicationMenuLanguage(Platform& platform, Language language) {
   std::vector<MenuEntry>* menus = platform.applicationMenu();
   if (menus == nullptr) return CommandAnswer::failure("menu_unavailable");
   // Walking the table in order, lists[level - 1] is where the row's entry must be found.
@@ -110,7 +114,7 @@ CommandAnswer setApplicationMenuLanguage(Platform& platform, std::string_view la
       return CommandAnswer::failure(
           withId(row.kind == kSub ? "submenu_invalid" : "menu_item_invalid", row.id));
     }
-    entry->label = english ? row.en : row.pt;
+    entry->label = label(row, language);
     if (PlatformError error = platform.showMenuEntry(*entry)) {
       return CommandAnswer::failure(*error);
     }

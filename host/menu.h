@@ -3,6 +3,7 @@
 #pragma once
 
 #include "host/platform.h"
+#include "i18n/dictionary.h"
 
 #include <string_view>
 #include <vector>
@@ -16,6 +17,7 @@ std::vector<MenuEntry> buildApplicationMenu();
 
 CommandAnswer setToolsMenuEnabled(Platform& platform, bool calculateEnabled,
                                   bool correctionEnabled);
-CommandAnswer setApplicationMenuLanguage(Platform& platform, std::string_view lang);
+// Relabels the whole tree in `language`.
+CommandAnswer setApplicationMenuLanguage(Platform& platform, Language language);
 
 }  // namespace lobewright

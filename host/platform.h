@@ -3,7 +3,9 @@
 #pragma once
 
 #include "base/json_writer.h"
-#include "host/page.h"
+#include "host/command.h"
+#include "host/page_address.h"
+#include "host/protocol.h"
 
 #include <cstdint>
 #include <optional>
@@ -110,8 +112,9 @@ class Platform {
 
   // Files. Writing replaces a file only once the new content is complete on disk.
   virtual PlatformError writeFile(const std::string& path, std::string_view bytes) = 0;
+  // A regular file's size; 0 for pipes and devices, which tell their length only by being read.
   virtual std::optional<std::uintmax_t> fileSize(const std::string& path, std::string& error) = 0;
-  // At most `maxBytes` bytes from the start of the file.
+  // At most `maxBytes` bytes from the start of the file, however little each read returns.
   virtual FileContent readFile(const std::string& path, std::size_t maxBytes) = 0;
   virtual bool pathExists(const std::string& path) = 0;
 

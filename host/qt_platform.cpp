@@ -17,8 +17,15 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+
+#if defined(Q_OS_UNIX)
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace lobewright {
 
@@ -36,10 +43,34 @@ QString filterText(const std::vector<FileFilter>& filters) {
   QStringList parts;
   for (const FileFilter& filter : filters) {
     QStringList patterns;
-    for (const std::string& extension : filter.extensions) patterns << "*." + qText(extension);
-    parts << qText(filter.name) + " (" + patterns.join(' ') + ")";
+    for (const std::string& extension : filter.extensions) {
+      patterns << QStringLiteral("*.") + qText(extension);
+    }
+    parts << qText(filter.name) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
+                 QLatin1Char(')');
   }
-  return parts.join(";;");
+  return parts.join(QStringLiteral(";;"));
+}
+
+// Where writing to `path` really lands: through every symbolic link to the file it names, so the
+// link stays a link. A path that is no link, or a loop of links, is written as given.
+std::filesystem::path writeTarget(const std::string& path) {
+  namespace fs = std::filesystem;
+  fs::path target = fs::u8path(path);
+  std::error_code code;
+  for (int depth = 0; depth < 40; ++depth) {
+    if (!fs::is_symlink(fs::symlink_status(target, code))) return target;
+    const fs::path next = fs::read_symlink(target, code);
+    if (code) return target;
+    target = next.is_absolute() ? next : target.parent_path() / next;
+  }
+  return fs::u8path(path);
+}
+
+QString pathText(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return QString::fromUtf8(reinterpret_cast<const char*>(text.data()),
+                           static_cast<qsizetype>(text.size()));
 }
 
 // Paths in the system's own form, as the pages are given them.
@@ -127,7 +158,7 @@ PlatformError QtPlatform::createWindow(const WindowOptions& options) {
   frame->setWindowFlags(flags);
   if (options.transparent) {
     frame->setAttribute(Qt::WA_TranslucentBackground);
-    frame->setStyleSheet("background: transparent;");
+    frame->setStyleSheet(QStringLiteral("background: transparent;"));
   }
   frame->setWindowTitle(qText(options.title));
   if (options.resizable) {
@@ -142,9 +173,14 @@ PlatformError QtPlatform::createWindow(const WindowOptions& options) {
   window.frame = frame;
   window.connection = std::make_unique<Connection>(*this, options.name);
   std::unique_ptr<Page> page = pages_.createPage(options.address, *window.connection);
-  window.page = page.get();
+  Page* const loading = page.get();
+  window.page = loading;
   frame->setCentralWidget(page.release());
   QObject::connect(frame, &QObject::destroyed, [this, frame] { forget(frame); });
+  // Once the caller has finished with the window (the host still installs the menu and makes
+  // the splash after the main window): dropped if the page is gone by then.
+  QMetaObject::invokeMethod(
+      loading, [loading] { loading->loaded(); }, Qt::QueuedConnection);
   return std::nullopt;
 }
 
@@ -304,9 +340,28 @@ QuestionAnswer QtPlatform::askYesNoCancel(const std::optional<std::string>& owne
 
 PlatformError QtPlatform::writeFile(const std::string& path, std::string_view bytes) {
   // Written beside the file and renamed over it once complete: a failed write never leaves a
-  // damaged or empty file where the previous one was.
-  QSaveFile file(qText(path));
+  // damaged or empty file where the previous one was. Through a symbolic link the new file goes
+  // beside the link's target, so the rename replaces the target and the link stays.
+  const std::filesystem::path target = writeTarget(path);
+  QSaveFile file(pathText(target));
   if (!file.open(QIODevice::WriteOnly)) return stdText(file.errorString());
+#if defined(Q_OS_UNIX)
+  // The replacement keeps the mode of the file it replaces (a private 600 file stays private),
+  // and its owner and group where this process may set them.
+  struct stat existing {};
+  if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+    if (::fchmod(file.handle(), existing.st_mode & 07777) != 0) {
+      const std::string error = std::error_code(errno, std::generic_category()).message();
+      file.cancelWriting();
+      return error;
+    }
+    // Only root may give a file away; anyone else may still keep the group when it is theirs.
+    if (::fchown(file.handle(), existing.st_uid, existing.st_gid) != 0 &&
+        ::fchown(file.handle(), static_cast<uid_t>(-1), existing.st_gid) != 0) {
+      // The new file keeps this process's owner and group, as any file it makes.
+    }
+  }
+#endif
   const auto size = static_cast<qint64>(bytes.size());
   if (file.write(bytes.data(), size) != size) {
     const std::string error = stdText(file.errorString());
@@ -318,8 +373,15 @@ PlatformError QtPlatform::writeFile(const std::string& path, std::string_view by
 }
 
 std::optional<std::uintmax_t> QtPlatform::fileSize(const std::string& path, std::string& error) {
+  namespace fs = std::filesystem;
   std::error_code code;
-  const std::uintmax_t size = std::filesystem::file_size(std::filesystem::u8path(path), code);
+  const fs::path file = fs::u8path(path);
+  const fs::file_status status = fs::status(file, code);
+  // Pipes and devices have no size to tell (/dev/zero never ends): reading is what bounds them.
+  if (!code && fs::exists(status) && !fs::is_regular_file(status) && !fs::is_directory(status)) {
+    return 0;
+  }
+  const std::uintmax_t size = fs::file_size(file, code);
   if (code) {
     error = code.message();
     return std::nullopt;
@@ -329,10 +391,20 @@ std::optional<std::uintmax_t> QtPlatform::fileSize(const std::string& path, std:
 
 FileContent QtPlatform::readFile(const std::string& path, std::size_t maxBytes) {
   QFile file(qText(path));
-  if (!file.open(QIODevice::ReadOnly)) return {{}, stdText(file.errorString())};
-  const QByteArray bytes = file.read(static_cast<qint64>(maxBytes));
-  if (file.error() != QFileDevice::NoError) return {{}, stdText(file.errorString())};
-  return {bytes.toStdString(), std::nullopt};
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    return {{}, stdText(file.errorString())};
+  }
+  // A pipe or a device may hand over less than asked for at a time: read until the limit or
+  // the end.
+  std::string bytes;
+  while (bytes.size() < maxBytes) {
+    const QByteArray chunk =
+        file.read(static_cast<qint64>(std::min<std::size_t>(maxBytes - bytes.size(), 1 << 20)));
+    if (file.error() != QFileDevice::NoError) return {{}, stdText(file.errorString())};
+    if (chunk.isEmpty()) break;
+    bytes.append(chunk.constData(), static_cast<std::size_t>(chunk.size()));
+  }
+  return {std::move(bytes), std::nullopt};
 }
 
 bool QtPlatform::pathExists(const std::string& path) {

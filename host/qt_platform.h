@@ -1,6 +1,7 @@
 // The platform of the desktop program: Qt windows, menu bar, dialogs and files.
 #pragma once
 
+#include "host/page.h"
 #include "host/platform.h"
 
 #include <QPointer>

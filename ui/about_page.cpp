@@ -19,7 +19,7 @@ constexpr int kLogoSide = 96;
 }  // namespace
 
 std::string hostVersion(HostConnection& host) {
-  const CommandAnswer answer = host.call("get_app_version");
+  const CommandAnswer answer = host.call(commands::kGetAppVersion);
   if (answer.ok() && answer.value.is_string() && !answer.value.get<std::string>().empty()) {
     return answer.value.get<std::string>();
   }
@@ -45,7 +45,7 @@ AboutPage::AboutPage(ShellServices& services, HostConnection& host, const PageAd
   nameFont.setBold(true);
   name_->setFont(nameFont);
   description_->setWordWrap(true);
-  description_->setProperty("role", "muted");
+  description_->setProperty("role", QStringLiteral("muted"));
   website_->setTextFormat(Qt::RichText);
   website_->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
   feedback_->setWordWrap(true);
@@ -112,15 +112,16 @@ void AboutPage::retranslate() {
 void AboutPage::showFeedback() {
   const auto& feedback = downloadFeedback_ ? downloadFeedback_ : checker_.feedback();
   feedback_->setText(feedback ? context().translate(feedback->key) : QString());
-  feedback_->setProperty("role",
-                         feedback && feedback->tone == FeedbackTone::error ? "error" : "muted");
+  feedback_->setProperty("role", feedback && feedback->tone == FeedbackTone::error
+                                     ? QStringLiteral("error")
+                                     : QStringLiteral("muted"));
   // A changed property takes effect in the style sheet only when the style is applied again.
   feedback_->style()->unpolish(feedback_);
   feedback_->style()->polish(feedback_);
 }
 
 void AboutPage::openWebsite() {
-  if (!host().call("open_lobewright_website").ok()) {
+  if (!host().call(commands::kOpenLobewrightWebsite).ok()) {
     qWarning("Unable to open the Lobewright website.");
   }
 }

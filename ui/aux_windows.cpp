@@ -4,36 +4,19 @@
 
 #include <QtGlobal>
 
-#include <array>
-#include <utility>
-
 namespace lobewright {
 
-namespace {
-
-constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kDraftKeys{{
-    {"settings", "lobewright-settings-draft"},
-    {"solutions", "lobewright-solutions-window-draft"},
-    {"correction", "lobewright-correction-window-draft"},
-    {"curve-editor", "lobewright-curve-editor-window-draft"},
-    {"report", "lobewright-project-report-window-draft"},
-}};
-
-}  // namespace
-
 std::string_view draftKey(std::string_view kind) {
-  for (const auto& [name, key] : kDraftKeys) {
-    if (name == kind) return key;
-  }
-  return {};
+  const WindowKind* window = findAuxWindowKind(kind);
+  return window == nullptr ? std::string_view() : window->draftKey;
 }
 
 bool openAuxWindow(HostConnection& host, std::string_view kind, Language language,
                    const std::optional<std::string>& version) {
-  const CommandAnswer answer =
-      host.call("open_aux_window", {{"kind", kind},
-                                    {"lang", languageCode(language)},
-                                    {"version", version ? JsonValue(*version) : JsonValue()}});
+  const CommandAnswer answer = host.call(
+      commands::kOpenAuxWindow, {{"kind", kind},
+                                 {"lang", languageCode(language)},
+                                 {"version", version ? JsonValue(*version) : JsonValue()}});
   const bool opened = answer.ok() && answer.value == true;
   if (!opened) qWarning("Unable to open Lobewright auxiliary window.");
   return opened;

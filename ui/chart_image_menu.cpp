@@ -36,7 +36,7 @@ bool saveChartImage(QCustomPlot& plot, HostConnection& host, const QString& file
     JsonValue content = JsonValue::array();
     for (const char byte : png) content.push_back(static_cast<unsigned char>(byte));
     // A cancelled dialog answers null: not a failure.
-    saved = host.call("save_image_file_dialog",
+    saved = host.call(commands::kSaveImageFileDialog,
                       {{"fileName", fileName.toStdString()}, {"content", std::move(content)}})
                 .ok();
   }

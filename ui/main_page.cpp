@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace lobewright {
@@ -43,8 +42,8 @@ MainPage::MainPage(ShellServices& services, HostConnection& host)
   title_->setAlignment(Qt::AlignCenter);
   emptyState_->setAlignment(Qt::AlignCenter);
   emptyState_->setWordWrap(true);
-  emptyState_->setProperty("role", "muted");
-  message_->setProperty("role", "error");
+  emptyState_->setProperty("role", QStringLiteral("muted"));
+  message_->setProperty("role", QStringLiteral("error"));
   message_->setContentsMargins(12, 4, 12, 8);
 
   auto* empty = new QVBoxLayout;
@@ -71,7 +70,6 @@ MainPage::MainPage(ShellServices& services, HostConnection& host)
 
   retranslate();
   themeApplied();
-  QTimer::singleShot(0, this, &MainPage::loaded);
 }
 
 void MainPage::loaded() {
@@ -82,11 +80,11 @@ void MainPage::loaded() {
 }
 
 void MainPage::pageEvent(const std::string& name, const JsonValue& detail) {
-  if (name == "lobewright-native-menu") {
+  if (name == events::kNativeMenu) {
     const JsonValue id = detail.is_object() ? detail.value("id", JsonValue()) : JsonValue();
     if (id == "help.about") openAbout();
     if (id == "help.user_guide") openUserGuide();
-  } else if (name == "lobewright-app-close-requested") {
+  } else if (name == events::kAppCloseRequested) {
     closeRequested();
   }
 }
@@ -106,28 +104,28 @@ void MainPage::themeApplied() {
 void MainPage::notifyReady() {
   if (services().frontendReadySent) return;
   services().frontendReadySent = true;
-  if (!host().call("frontend_ready").ok()) {
+  if (!host().call(commands::kFrontendReady).ok()) {
     qWarning("Unable to notify Lobewright that the interface is ready.");
   }
 }
 
 void MainPage::setMenuLanguage() {
   const std::string lang(context().languageCode());
-  if (!host().call("set_application_menu_language", {{"lang", lang}}).ok()) {
+  if (!host().call(commands::kSetApplicationMenuLanguage, {{"lang", lang}}).ok()) {
     qWarning("Unable to update the Lobewright menu language.");
   }
 }
 
 void MainPage::openUserGuide() {
   const std::string lang(context().languageCode());
-  if (!host().call("open_user_guide", {{"lang", lang}}).ok()) {
+  if (!host().call(commands::kOpenUserGuide, {{"lang", lang}}).ok()) {
     qWarning("Unable to open the Lobewright user guide.");
     message_->setText(context().translate("userGuideOpenError"));
   }
 }
 
 void MainPage::openAbout() {
-  if (!openAuxWindow(host(), "about", context().language())) showAboutMessage();
+  if (!openAuxWindow(host(), kAboutWindow, context().language())) showAboutMessage();
 }
 
 void MainPage::showAboutMessage() {
@@ -158,7 +156,7 @@ void MainPage::showAboutMessage() {
 
 void MainPage::closeRequested() {
   // No project exists yet, so nothing can be unsaved: closing is always approved.
-  if (!host().call("quit_app").ok()) {
+  if (!host().call(commands::kQuitApp).ok()) {
     qWarning("Unable to complete the Lobewright close request.");
   }
 }

@@ -18,6 +18,9 @@ class MainPage : public ShellPage {
 
   const std::string& version() const { return version_; }
   UpdateChecker& checker() { return checker_; }
+  // Sets the menu's language, tells the host the page is ready and checks for updates: only
+  // once the window exists, since before that the host has no menu or splash to change.
+  void loaded() override;
 
  protected:
   void pageEvent(const std::string& name, const JsonValue& detail) override;
@@ -25,9 +28,6 @@ class MainPage : public ShellPage {
   void themeApplied() override;
 
  private:
-  // What the page does once loaded: after the host has finished making its window, as a web
-  // page's scripts run after the window exists. Before that the menu and splash do not exist.
-  void loaded();
   void notifyReady();
   void setMenuLanguage();
   void openAbout();

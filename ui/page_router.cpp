@@ -18,15 +18,28 @@ namespace lobewright {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, PageKind>, 7> kAuxiliaryKinds{{
-    {"settings", PageKind::settings},
-    {"update", PageKind::update},
-    {"about", PageKind::about},
-    {"correction", PageKind::correction},
-    {"curve-editor", PageKind::curveEditor},
-    {"report", PageKind::report},
-    {"solutions", PageKind::solutions},
-}};
+// The page of every auxiliary kind the host makes windows for.
+constexpr std::array<std::pair<std::string_view, PageKind>, kAuxWindowKinds.size()> kAuxiliaryPages{
+    {
+        {kSettingsWindow, PageKind::settings},
+        {kUpdateWindow, PageKind::update},
+        {kAboutWindow, PageKind::about},
+        {kCorrectionWindow, PageKind::correction},
+        {kCurveEditorWindow, PageKind::curveEditor},
+        {kReportWindow, PageKind::report},
+        {kSolutionsWindow, PageKind::solutions},
+    }};
+
+static_assert(
+    [] {
+      for (const WindowKind& window : kAuxWindowKinds) {
+        bool routed = false;
+        for (const auto& page : kAuxiliaryPages) routed = routed || page.first == window.name;
+        if (!routed) return false;
+      }
+      return true;
+    }(),
+    "every auxiliary window kind needs its page");
 
 void prepareApplication() {
   initUiResources();
@@ -36,9 +49,9 @@ void prepareApplication() {
 }  // namespace
 
 PageKind pageKind(const PageAddress& address) {
-  if (address.page == "splash.html") return PageKind::splash;
+  if (address.page == kSplashPage) return PageKind::splash;
   if (address.window) {
-    for (const auto& [name, kind] : kAuxiliaryKinds) {
+    for (const auto& [name, kind] : kAuxiliaryPages) {
       if (name == *address.window) return kind;
     }
   }

@@ -25,14 +25,15 @@ ShellPage::ShellPage(ShellServices& services, HostConnection& host,
 }
 
 void ShellPage::hostEvent(const std::string& name, const JsonValue& detail) {
-  if (name == "lobewright-language-change") context_.applyLanguageEvent(detail);
+  if (name == events::kLanguageChange) context_.applyLanguageEvent(detail);
   pageEvent(name, detail);
 }
 
 void ShellPage::pageEvent(const std::string&, const JsonValue&) {}
 
 void ShellPage::closeWindow() {
-  if (!host_.call("close_current_window").ok()) qWarning("Unable to close the Lobewright window.");
+  if (!host_.call(commands::kCloseCurrentWindow).ok())
+    qWarning("Unable to close the Lobewright window.");
 }
 
 void ShellPage::applyLanguageLocale() {

@@ -14,7 +14,7 @@ UnavailablePage::UnavailablePage(ShellServices& services, HostConnection& host,
       close_(new QPushButton(this)) {
   text_->setAlignment(Qt::AlignCenter);
   text_->setWordWrap(true);
-  text_->setProperty("role", "muted");
+  text_->setProperty("role", QStringLiteral("muted"));
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(close_);

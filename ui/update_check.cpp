@@ -171,7 +171,7 @@ void UpdateNoticeState::setIgnored(bool ignored) {
 
 bool UpdateNoticeState::goToSite(HostConnection& host, const std::string& downloadAddress) {
   setIgnored(ignored_);
-  const CommandAnswer answer = host.call("open_external_url", {{"url", downloadAddress}});
+  const CommandAnswer answer = host.call(commands::kOpenExternalUrl, {{"url", downloadAddress}});
   return answer.ok() && answer.value == true;
 }
 

@@ -26,7 +26,7 @@ UpdatePage::UpdatePage(ShellServices& services, HostConnection& host, const Page
 }
 
 void UpdatePage::pageEvent(const std::string& name, const JsonValue& detail) {
-  if (name != "lobewright-update-state" || !detail.is_object()) return;
+  if (name != events::kUpdateState || !detail.is_object()) return;
   if (const auto language = detail.find("language"); language != detail.end()) {
     context().followLanguage(*language);
   }
@@ -43,8 +43,9 @@ void UpdatePage::themeApplied() {
       QStringLiteral("QWidget#updateNotice { border: 1px solid %1; background: %2; }"
                      "QWidget#updateNotice > QLabel, QWidget#updateNotice > QCheckBox"
                      " { color: %3; }")
-          .arg(light ? "#bcbcbc" : "#4e4e4e", light ? "#efefef" : "#323232",
-               light ? "#111111" : "#f0f0f0"));
+          .arg(QLatin1String(light ? "#bcbcbc" : "#4e4e4e"),
+               QLatin1String(light ? "#efefef" : "#323232"),
+               QLatin1String(light ? "#111111" : "#f0f0f0")));
   view_->setContentsMargins(16, 16, 16, 16);
 }
 

@@ -8,6 +8,8 @@
 
 namespace lobewright {
 
+const std::string_view kBuiltInVersion = LOBEWRIGHT_VERSION;
+
 namespace {
 
 // "1.10.0" → {"1", "10", "0"}, each number without its leading zeros (kept as digits, so a

@@ -5,8 +5,8 @@
 
 namespace lobewright {
 
-// The version the interface assumes when the host cannot say its own.
-inline constexpr std::string_view kBuiltInVersion = "1.5.0";
+// The version the interface assumes when the host cannot say its own: the build's version.
+extern const std::string_view kBuiltInVersion;
 
 // 1 when `published` is newer than `current`, -1 when older, 0 when the same. Each side is
 // trimmed, loses a leading "v" or "V" and everything from the first "-"; what remains must be

@@ -3,7 +3,9 @@
 #include "host/menu.h"
 #include "tests/host/fake_platform.h"
 
-#include <QtTest>
+#include <gtest/gtest.h>
+
+#include <functional>
 
 namespace lobewright {
 namespace {
@@ -26,9 +28,12 @@ struct Fixture {
   }
 };
 
-void compareAnswer(const CommandAnswer& answer, const std::string& error) {
-  QVERIFY2(!answer.ok(), ("expected the failure " + error).c_str());
-  QVERIFY2(*answer.error == error, (*answer.error + " instead of " + error).c_str());
+::testing::AssertionResult failsWith(const CommandAnswer& answer, const std::string& error) {
+  if (answer.ok()) return ::testing::AssertionFailure() << "expected the failure " << error;
+  if (*answer.error != error) {
+    return ::testing::AssertionFailure() << *answer.error << " instead of " << error;
+  }
+  return ::testing::AssertionSuccess();
 }
 
 JsonValue bytes(std::string_view text) {
@@ -45,434 +50,489 @@ const MenuEntry* findMenuEntry(const std::vector<MenuEntry>& entries, std::strin
   return nullptr;
 }
 
-}  // namespace
+TEST(Host, StartUpShowsOnlyTheSplashUntilThePageIsReady) {
+  Fixture f;
+  const auto& main = f.platform.windows.at("main");
+  EXPECT_TRUE(!main.shown);
+  EXPECT_TRUE(main.maximized);
+  EXPECT_EQ(main.options.width, 1280);
+  EXPECT_EQ(main.options.minimumWidth, 1024);
+  EXPECT_EQ(main.options.address.text(), std::string("index.html"));
+  const auto& splash = f.platform.windows.at("splash");
+  EXPECT_TRUE(splash.shown && splash.centred);
+  EXPECT_TRUE(!splash.options.framed && splash.options.transparent && splash.options.alwaysOnTop);
+  EXPECT_EQ(splash.options.address.text(), std::string("splash.html"));
+  EXPECT_TRUE(f.platform.menu.has_value());
 
-class HostTest : public QObject {
-  Q_OBJECT
+  EXPECT_TRUE(f.call("frontend_ready").value == true);
+  EXPECT_TRUE(f.platform.windows.at("main").shown);
+  EXPECT_TRUE(!f.platform.hasWindow("splash"));
+}
 
- private slots:
-  void startUpShowsOnlyTheSplashUntilThePageIsReady() {
+TEST(Host, RelayedActionsAreExactlyTheListedPairs) {
+  const struct {
+    const char *kind, *action, *error;
+  } cases[] = {
+      {"solutions", "select", nullptr},
+      {"curve-editor", "apply", nullptr},
+      {"curve-editor", "cancel", nullptr},
+      {"correction", "preview", nullptr},
+      {"correction", "reset", nullptr},
+      {"correction", "apply", nullptr},
+      {"correction", "cancel", nullptr},
+      {"solutions", "apply", "invalid_aux_window_action"},
+      {"Correction", "cancel", "invalid_aux_window_action"},
+      {"correction", "Apply", "invalid_aux_window_action"},
+      {"settings", "apply", "invalid_aux_window_action"},
+  };
+  for (const auto& c : cases) {
     Fixture f;
-    const auto& main = f.platform.windows.at("main");
-    QVERIFY(!main.shown);
-    QVERIFY(main.maximized);
-    QCOMPARE(main.options.width, 1280);
-    QCOMPARE(main.options.minimumWidth, 1024);
-    QCOMPARE(main.options.address.text(), std::string("index.html"));
-    const auto& splash = f.platform.windows.at("splash");
-    QVERIFY(splash.shown && splash.centred);
-    QVERIFY(!splash.options.framed && splash.options.transparent && splash.options.alwaysOnTop);
-    QCOMPARE(splash.options.address.text(), std::string("splash.html"));
-    QVERIFY(f.platform.menu.has_value());
-
-    QVERIFY(f.call("frontend_ready").value == true);
-    QVERIFY(f.platform.windows.at("main").shown);
-    QVERIFY(!f.platform.hasWindow("splash"));
-  }
-
-  void relayedActionsAreExactlyTheListedPairs() {
-    const struct {
-      const char *kind, *action, *error;
-    } cases[] = {
-        {"solutions", "select", nullptr},
-        {"curve-editor", "apply", nullptr},
-        {"curve-editor", "cancel", nullptr},
-        {"correction", "preview", nullptr},
-        {"correction", "reset", nullptr},
-        {"correction", "apply", nullptr},
-        {"correction", "cancel", nullptr},
-        {"solutions", "apply", "invalid_aux_window_action"},
-        {"Correction", "cancel", "invalid_aux_window_action"},
-        {"correction", "Apply", "invalid_aux_window_action"},
-        {"settings", "apply", "invalid_aux_window_action"},
-    };
-    for (const auto& c : cases) {
-      Fixture f;
-      const CommandAnswer answer = f.call("dispatch_aux_action_to_main",
-                                          {{"kind", c.kind}, {"action", c.action}}, "solutions");
-      if (c.error) {
-        compareAnswer(answer, c.error);
-        QVERIFY(f.platform.events.empty());
-      } else {
-        QVERIFY2(answer.ok(), c.kind);
-        QCOMPARE(f.platform.events.back().name,
-                 std::string("lobewright-") + c.kind + "-" + c.action);
-        QVERIFY(f.platform.events.back().detail == JsonValue({{"payload", nullptr}}));
-      }
+    const CommandAnswer answer = f.call("dispatch_aux_action_to_main",
+                                        {{"kind", c.kind}, {"action", c.action}}, "solutions");
+    if (c.error) {
+      EXPECT_TRUE(failsWith(answer, c.error));
+      EXPECT_TRUE(f.platform.events.empty());
+    } else {
+      EXPECT_TRUE(answer.ok()) << c.kind;
+      EXPECT_EQ(f.platform.events.back().name,
+                std::string("lobewright-") + c.kind + "-" + c.action);
+      EXPECT_TRUE(f.platform.events.back().detail == JsonValue({{"payload", nullptr}}));
     }
   }
+}
 
-  void payloadsTravelUnchangedAndNeedTheMainWindow() {
-    Fixture f;
-    const JsonValue payload = {"say \"hi\"", "back\\slash", "two\nlines"};
-    QVERIFY(f.call("dispatch_aux_action_to_main",
-                   {{"kind", "solutions"}, {"action", "select"}, {"payload", payload}})
-                .ok());
-    QVERIFY(f.platform.events.back().detail.at("payload") == payload);
-
-    QVERIFY(f.call("apply_settings_to_main", {{"settings", {{"xStep", 1}}}}).ok());
-    QCOMPARE(f.platform.events.back().name, std::string("lobewright-settings-apply"));
-    QVERIFY(f.platform.events.back().detail.at("settings") == JsonValue({{"xStep", 1}}));
-
-    f.platform.eventFailure = "delivery failed";
-    compareAnswer(f.call("apply_settings_to_main", {{"settings", {}}}), "delivery failed");
-    f.platform.eventFailure.reset();
-
-    f.platform.windows.erase("main");
-    compareAnswer(
-        f.call("dispatch_aux_action_to_main", {{"kind", "correction"}, {"action", "cancel"}}),
-        "main_window_unavailable");
-    compareAnswer(f.call("apply_settings_to_main", {{"settings", {}}}), "main_window_unavailable");
-  }
-
-  void auxiliaryWindowsOpenOncePerKindAndRefreshInPlace() {
-    Fixture f;
-    QVERIFY(f.call("open_aux_window", {{"kind", "settings"}, {"lang", "EN"}, {"version", nullptr}})
-                .ok());
-    const auto& settings = f.platform.windows.at("settings");
-    QCOMPARE(settings.title, std::string("Lobewright Settings"));
-    QCOMPARE(settings.options.address.text(), std::string("index.html?window=settings&lang=en"));
-    QCOMPARE(settings.options.width, 540);
-    QVERIFY(!settings.options.resizable && !settings.options.minimizeButton);
-    QCOMPARE(*settings.options.owner, std::string("main"));
-    QVERIFY(settings.shown && settings.centred);
-    QVERIFY(f.platform.events.empty());
-
-    QVERIFY(f.call("open_aux_window", {{"kind", "settings"}, {"lang", "pt-BR"}}).ok());
-    QCOMPARE(f.platform.windows.size(), std::size_t{3});  // main, splash, settings
-    QCOMPARE(f.platform.windows.at("settings").title, std::string("Configurações do Lobewright"));
-    QCOMPARE(f.platform.eventNames("settings"),
-             (std::vector<std::string>{"lobewright-language-change", "lobewright-aux-refresh"}));
-    QVERIFY(f.platform.events.front().detail == JsonValue({{"language", "pt"}}));
-
-    compareAnswer(f.call("open_aux_window", {{"kind", "preferences"}, {"lang", "en"}}),
-                  "invalid_aux_window_kind");
-    f.platform.createFailure = "out of handles";
-    compareAnswer(f.call("open_aux_window", {{"kind", "report"}, {"lang", "en"}}),
-                  "out of handles");
-  }
-
-  void theLanguageIsEnglishOnlyForTwoLettersReadingEn() {
-    const struct {
-      const char* lang;
-      const char* title;
-    } cases[] = {{"en", "About Lobewright"},  {"EN", "About Lobewright"},
-                 {"En", "About Lobewright"},  {"en-US", "Sobre o Lobewright"},
-                 {"e", "Sobre o Lobewright"}, {"", "Sobre o Lobewright"},
-                 {"pt", "Sobre o Lobewright"}};
-    for (const auto& c : cases) {
-      Fixture f;
-      QVERIFY(f.call("open_aux_window", {{"kind", "about"}, {"lang", c.lang}}).ok());
-      QCOMPARE(f.platform.windows.at("about").title, std::string(c.title));
-    }
-  }
-
-  void updateWindowsNeedAValidVersion() {
-    {
-      Fixture f;
-      QVERIFY(
-          f.call("open_aux_window", {{"kind", "update"}, {"lang", "en"}, {"version", " 1.6.0 "}})
-              .ok());
-      QCOMPARE(f.platform.windows.at("update").options.address.text(),
-               std::string("index.html?window=update&lang=en&version=1.6.0"));
-      QVERIFY(f.call("open_aux_window", {{"kind", "update"}, {"lang", "pt"}, {"version", "1.7.0"}})
+TEST(Host, PayloadsTravelUnchangedAndNeedTheMainWindow) {
+  Fixture f;
+  const JsonValue payload = {"say \"hi\"", "back\\slash", "two\nlines"};
+  EXPECT_TRUE(f.call("dispatch_aux_action_to_main",
+                     {{"kind", "solutions"}, {"action", "select"}, {"payload", payload}})
                   .ok());
-      QCOMPARE(f.platform.eventNames("update"),
-               (std::vector<std::string>{"lobewright-language-change", "lobewright-aux-refresh",
-                                         "lobewright-update-state"}));
-      QVERIFY(f.platform.events.back().detail ==
-              JsonValue({{"language", "pt"}, {"version", "1.7.0"}}));
-    }
-    for (const JsonValue& version : {JsonValue("1.6 beta"), JsonValue(""), JsonValue(nullptr),
-                                     JsonValue(160), JsonValue("1.6é")}) {
-      Fixture f;
-      compareAnswer(
-          f.call("open_aux_window", {{"kind", "update"}, {"lang", "en"}, {"version", version}}),
-          "invalid_update_version");
-      QVERIFY(!f.platform.hasWindow("update"));
-      QVERIFY(f.call("open_aux_window", {{"kind", "about"}, {"lang", "en"}, {"version", version}})
-                  .ok());
-      QCOMPARE(f.platform.windows.at("about").options.address.text(),
-               std::string("index.html?window=about&lang=en"));
-    }
-  }
+  EXPECT_TRUE(f.platform.events.back().detail.at("payload") == payload);
 
-  void windowCommandsActOnTheCallingWindow() {
+  EXPECT_TRUE(f.call("apply_settings_to_main", {{"settings", {{"xStep", 1}}}}).ok());
+  EXPECT_EQ(f.platform.events.back().name, std::string("lobewright-settings-apply"));
+  EXPECT_TRUE(f.platform.events.back().detail.at("settings") == JsonValue({{"xStep", 1}}));
+
+  f.platform.eventFailure = "delivery failed";
+  EXPECT_TRUE(failsWith(f.call("apply_settings_to_main", {{"settings", {}}}), "delivery failed"));
+  f.platform.eventFailure.reset();
+
+  f.platform.windows.erase("main");
+  EXPECT_TRUE(failsWith(
+      f.call("dispatch_aux_action_to_main", {{"kind", "correction"}, {"action", "cancel"}}),
+      "main_window_unavailable"));
+  EXPECT_TRUE(
+      failsWith(f.call("apply_settings_to_main", {{"settings", {}}}), "main_window_unavailable"));
+}
+
+TEST(Host, AuxiliaryWindowsOpenOncePerKindAndRefreshInPlace) {
+  Fixture f;
+  EXPECT_TRUE(
+      f.call("open_aux_window", {{"kind", "settings"}, {"lang", "EN"}, {"version", nullptr}}).ok());
+  const auto& settings = f.platform.windows.at("settings");
+  EXPECT_EQ(settings.title, std::string("Lobewright Settings"));
+  EXPECT_EQ(settings.options.address.text(), std::string("index.html?window=settings&lang=en"));
+  EXPECT_EQ(settings.options.width, 540);
+  EXPECT_TRUE(!settings.options.resizable && !settings.options.minimizeButton);
+  EXPECT_EQ(*settings.options.owner, std::string("main"));
+  EXPECT_TRUE(settings.shown && settings.centred);
+  EXPECT_TRUE(f.platform.events.empty());
+
+  EXPECT_TRUE(f.call("open_aux_window", {{"kind", "settings"}, {"lang", "pt-BR"}}).ok());
+  EXPECT_EQ(f.platform.windows.size(), std::size_t{3});  // main, splash, settings
+  EXPECT_EQ(f.platform.windows.at("settings").title, std::string("Configurações do Lobewright"));
+  EXPECT_EQ(f.platform.eventNames("settings"),
+            (std::vector<std::string>{"lobewright-language-change", "lobewright-aux-refresh"}));
+  EXPECT_TRUE(f.platform.events.front().detail == JsonValue({{"language", "pt"}}));
+
+  EXPECT_TRUE(failsWith(f.call("open_aux_window", {{"kind", "preferences"}, {"lang", "en"}}),
+                        "invalid_aux_window_kind"));
+  f.platform.createFailure = "out of handles";
+  EXPECT_TRUE(
+      failsWith(f.call("open_aux_window", {{"kind", "report"}, {"lang", "en"}}), "out of handles"));
+}
+
+TEST(Host, TheLanguageIsEnglishOnlyForTwoLettersReadingEn) {
+  const struct {
+    const char* lang;
+    const char* title;
+  } cases[] = {{"en", "About Lobewright"},  {"EN", "About Lobewright"},
+               {"En", "About Lobewright"},  {"en-US", "Sobre o Lobewright"},
+               {"e", "Sobre o Lobewright"}, {"", "Sobre o Lobewright"},
+               {"pt", "Sobre o Lobewright"}};
+  for (const auto& c : cases) {
     Fixture f;
-    f.call("open_aux_window", {{"kind", "correction"}, {"lang", "en"}});
-    QVERIFY(f.call("set_window_title", {{"title", "Projeto \"A\""}}, "correction").ok());
-    QCOMPARE(f.platform.windows.at("correction").title, std::string("Projeto \"A\""));
-    QVERIFY(f.call("close_current_window", {}, "correction").ok());
-    QCOMPARE(f.platform.destroyed, std::vector<std::string>{"correction"});
-    QVERIFY(f.platform.events.empty());  // no close request reached any page
-    compareAnswer(f.call("close_current_window", {}, "correction"), "no window");
-    compareAnswer(f.call("set_window_title", {}, "main"), "invalid_argument:title");
-    compareAnswer(f.call("no_such_command"), "unknown_command:no_such_command");
-    QVERIFY(f.call("get_app_version").value == "1.5.0");
+    EXPECT_TRUE(f.call("open_aux_window", {{"kind", "about"}, {"lang", c.lang}}).ok());
+    EXPECT_EQ(f.platform.windows.at("about").title, std::string(c.title));
   }
+}
 
-  void closingIsGuardedUntilQuitApproves() {
+TEST(Host, UpdateWindowsNeedAValidVersion) {
+  {
     Fixture f;
-    f.call("frontend_ready");
-    f.platform.closeWindow("main");
-    QVERIFY(f.platform.hasWindow("main"));
-    QCOMPARE(f.platform.eventNames("main"),
-             std::vector<std::string>{"lobewright-app-close-requested"});
-
-    QVERIFY(f.call("quit_app").value.is_null());
-    QCOMPARE(*f.platform.exitCode, 0);
-    f.platform.closeWindow("main");  // the exit closes the windows: no second request
-    QVERIFY(!f.platform.hasWindow("main"));
-    QCOMPARE(f.platform.events.size(), std::size_t{1});
-
-    Fixture g;
-    g.platform.exitDelivered = false;
-    g.call("quit_app");
-    QCOMPARE(*g.platform.terminatedWith, 0);
-  }
-
-  void theUnsavedChangesQuestionAnswersOneOfThreeTexts() {
-    const struct {
-      QuestionAnswer answer;
-      const char* text;
-    } cases[] = {{QuestionAnswer::yes, "save"},
-                 {QuestionAnswer::no, "dont_save"},
-                 {QuestionAnswer::cancel, "cancel"}};
-    for (const auto& c : cases) {
-      Fixture f;
-      f.platform.question = c.answer;
-      QVERIFY(f.call("show_unsaved_changes_dialog", {{"projectName", "cam.lbwp"}, {"lang", "en"}})
-                  .value == c.text);
-      QCOMPARE(f.platform.questionText, std::string("Do you want to save changes to cam.lbwp?"));
-    }
-    Fixture f;
-    f.call("show_unsaved_changes_dialog", {{"projectName", "Sem título"}, {"lang", "pt-BR"}});
-    QCOMPARE(f.platform.questionText, std::string("Deseja salvar as alterações em Sem título?"));
-  }
-
-  void saveDialogsCleanNamesAndEnforceExtensions() {
-    const struct {
-      const char *format, *fileName, *suggested, *chosen, *written;
-    } cases[] = {
-        {"dxf", "a/b:c?.dxf", "a_b_c_.dxf", "/d/drawing.txt", "/d/drawing.dxf"},
-        {"dxf", "   ", "Lobewright.dxf", "/d/DRAWING.DXF", "/d/DRAWING.DXF"},
-        {"xlsx", "cam.xlsx", "cam.xlsx", "/d/drawing", "/d/drawing.xlsx"},
-        {"xlsx", " data ", " data ", "/d.x/sheet", "/d.x/sheet.xlsx"},
-        {"dxf", "cam", "cam", "C:\\cams.v2\\part", "C:\\cams.v2\\part.dxf"},
-    };
-    for (const auto& c : cases) {
-      Fixture f;
-      f.platform.dialogAnswers.push_back(c.chosen);
-      const CommandAnswer answer =
-          f.call("save_export_file_dialog",
-                 {{"fileName", c.fileName}, {"format", c.format}, {"content", bytes("\x01\xff")}});
-      QVERIFY(answer.value == c.written);
-      QCOMPARE(f.platform.dialogs.back().suggestedName, std::string(c.suggested));
-      QCOMPARE(*f.platform.dialogs.back().defaultSuffix, std::string(c.format));
-      QCOMPARE(f.platform.files.at(c.written), std::string("\x01\xff"));
-    }
-    Fixture f;
-    compareAnswer(f.call("save_export_file_dialog",
-                         {{"fileName", "x"}, {"format", "DXF"}, {"content", bytes("")}}),
-                  "invalid_export_format");
-    QVERIFY(f.platform.dialogs.empty());
-    compareAnswer(f.call("save_image_file_dialog", {{"fileName", "x"}, {"content", {1, 256}}}),
-                  "invalid_argument:content");
-
-    // The project dialog keeps the path as the dialog returns it.
-    f.platform.dialogAnswers.push_back("/p/untitled");
-    QVERIFY(f.call("save_project_file_dialog", {{"fileName", "Sem título.lbwp"}, {"content", "{}"}})
-                .value == "/p/untitled");
-    QCOMPARE(f.platform.dialogs.back().filters.size(), std::size_t{2});
-    QVERIFY(!f.platform.dialogs.back().defaultSuffix);
-  }
-
-  void theLastDialogFolderFollowsSuccessfulSavesAndOpens() {
-    Fixture f;
-    f.platform.documents.reset();
-    const auto saveImage = [&](std::optional<std::string> chosen) {
-      f.platform.dialogAnswers.push_back(std::move(chosen));
-      return f.call("save_image_file_dialog",
-                    {{"fileName", "chart.png"}, {"content", bytes("png")}}, "report");
-    };
-    saveImage(std::nullopt);
-    QCOMPARE(f.platform.dialogs.back().startFolder, std::string("/projects/current/Documents"));
-    QVERIFY(!f.host.lastDialogDir());
-    f.platform.documents = "/home/user/Documents";
-    saveImage(std::nullopt);
-    QCOMPARE(f.platform.dialogs.back().startFolder, std::string("/home/user/Documents"));
-    f.platform.environment["USERPROFILE"] = "/users/ana";
-    saveImage(std::nullopt);
-    QCOMPARE(f.platform.dialogs.back().startFolder, std::string("/users/ana/Documents"));
-
-    f.platform.writeFailures["/locked/chart.png"] = "Permission denied";
-    compareAnswer(saveImage("/locked/chart.png"), "Permission denied");
-    QVERIFY(!f.host.lastDialogDir());
-    QVERIFY(saveImage("/charts/one.png").ok());
-    QCOMPARE(*f.host.lastDialogDir(), std::string("/charts"));
-    saveImage(std::nullopt);
-    QCOMPARE(f.platform.dialogs.back().startFolder, std::string("/charts"));
-
-    f.platform.files["/projects/cam.lbwp"] = "{}";
-    f.platform.dialogAnswers.push_back("/projects/cam.lbwp");
-    QVERIFY(f.call("open_project_file_dialog").value ==
-            JsonValue({{"path", "/projects/cam.lbwp"}, {"content", "{}"}}));
-    QCOMPARE(*f.host.lastDialogDir(), std::string("/projects"));
-  }
-
-  void openingRefusesLargeAndUndecodableFiles() {
-    Fixture f;
-    f.platform.files["/a/limit.lbwp"] = std::string(1'000'000, ' ');
-    f.platform.files["/b/over.lbwp"] = std::string(1'000'001, ' ');
-    f.platform.files["/c/latin1.lbwp"] = "caf\xe9";
-    f.platform.dialogAnswers = {"/a/limit.lbwp", "/b/over.lbwp", "/c/latin1.lbwp", "/d/gone.lbwp",
-                                std::nullopt};
-    QVERIFY(f.call("open_project_file_dialog").ok());
-    compareAnswer(f.call("open_project_file_dialog"), "project_file_too_large");
-    compareAnswer(f.call("open_project_file_dialog"), "the file is not valid UTF-8 text");
-    compareAnswer(f.call("open_project_file_dialog"), "No such file or directory");
-    QVERIFY(f.call("open_project_file_dialog").value.is_null());
-    QCOMPARE(*f.host.lastDialogDir(), std::string("/a"));
-
-    QVERIFY(f.call("save_project_file_to_path", {{"path", "rel/x"}, {"content", "é"}}).ok());
-    QCOMPARE(f.platform.files.at("rel/x"), std::string("é"));
-    QCOMPARE(*f.host.lastDialogDir(), std::string("/a"));  // no dialog, no change
-  }
-
-  void menuStartsInPortugueseWithTheToolsItemsDisabled() {
-    const std::vector<MenuEntry> menu = buildApplicationMenu();
-    QCOMPARE(menu.size(), std::size_t{3});
-    QCOMPARE(menu[0].label, std::string("Arquivo"));
-    QCOMPARE(menu[0].children.size(), std::size_t{11});
-    QCOMPARE(findMenuEntry(menu, "file.example3")->label, std::string("Exemplo 3"));
-    QVERIFY(!findMenuEntry(menu, "tools.calculate_cam")->enabled);
-    QVERIFY(!findMenuEntry(menu, "tools.correct_discontinuities")->enabled);
-    QVERIFY(findMenuEntry(menu, "tools.project_report")->enabled);
-
-    Fixture f;
-    QVERIFY(
-        f.call("set_tools_menu_enabled", {{"calculateEnabled", true}, {"correctionEnabled", false}})
+    EXPECT_TRUE(
+        f.call("open_aux_window", {{"kind", "update"}, {"lang", "en"}, {"version", " 1.6.0 "}})
             .ok());
-    QVERIFY(findMenuEntry(*f.platform.menu, "tools.calculate_cam")->enabled);
-    QVERIFY(f.call("set_application_menu_language", {{"lang", "EN"}}).ok());
-    QCOMPARE(findMenuEntry(*f.platform.menu, "file.export_dxf")->label,
-             std::string("Export cam to DXF"));
-    QCOMPARE((*f.platform.menu)[2].label, std::string("Help"));
-    QVERIFY(f.call("set_application_menu_language", {{"lang", "pt-BR"}}).ok());
-    QCOMPARE(findMenuEntry(*f.platform.menu, "help.about")->label, std::string("Sobre"));
+    EXPECT_EQ(f.platform.windows.at("update").options.address.text(),
+              std::string("index.html?window=update&lang=en&version=1.6.0"));
+    EXPECT_TRUE(
+        f.call("open_aux_window", {{"kind", "update"}, {"lang", "pt"}, {"version", "1.7.0"}}).ok());
+    EXPECT_EQ(f.platform.eventNames("update"),
+              (std::vector<std::string>{"lobewright-language-change", "lobewright-aux-refresh",
+                                        "lobewright-update-state"}));
+    EXPECT_TRUE(f.platform.events.back().detail ==
+                JsonValue({{"language", "pt"}, {"version", "1.7.0"}}));
   }
+  for (const JsonValue& version : {JsonValue("1.6 beta"), JsonValue(""), JsonValue(nullptr),
+                                   JsonValue(160), JsonValue("1.6é")}) {
+    Fixture f;
+    EXPECT_TRUE(failsWith(
+        f.call("open_aux_window", {{"kind", "update"}, {"lang", "en"}, {"version", version}}),
+        "invalid_update_version"));
+    EXPECT_TRUE(!f.platform.hasWindow("update"));
+    EXPECT_TRUE(
+        f.call("open_aux_window", {{"kind", "about"}, {"lang", "en"}, {"version", version}}).ok());
+    EXPECT_EQ(f.platform.windows.at("about").options.address.text(),
+              std::string("index.html?window=about&lang=en"));
+  }
+}
 
-  void menuRequestsReportWhatIsWrongWithTheMenu() {
-    using Breaker = std::function<void(std::vector<MenuEntry>&)>;
-    const auto entry = [](std::vector<MenuEntry>& menu, std::string_view id) {
-      return const_cast<MenuEntry*>(findMenuEntry(menu, id));
-    };
-    const struct {
-      Breaker breaker;
-      const char *toolsError, *languageError;
-    } cases[] = {
-        {[&](auto& m) { m.erase(m.begin() + 1); }, "tools_menu_unavailable",
-         "menu_item_unavailable:tools"},
-        {[&](auto& m) { m[1].kind = MenuEntryKind::item; }, "tools_menu_invalid",
-         "submenu_invalid:tools"},
-        {[&](auto& m) { m[1].children.erase(m[1].children.begin()); },
-         "menu_item_unavailable:tools.calculate_cam", "menu_item_unavailable:tools.calculate_cam"},
-        {[&](auto& m) { entry(m, "tools.correct_discontinuities")->kind = MenuEntryKind::submenu; },
-         "menu_item_invalid:tools.correct_discontinuities",
-         "menu_item_invalid:tools.correct_discontinuities"},
-        {[&](auto& m) { entry(m, "file.export")->kind = MenuEntryKind::item; }, nullptr,
-         "submenu_invalid:file.export"},
-    };
-    for (const auto& c : cases) {
-      Fixture f;
-      c.breaker(*f.platform.menu);
-      const CommandAnswer tools = f.call("set_tools_menu_enabled",
-                                         {{"calculateEnabled", true}, {"correctionEnabled", true}});
-      if (c.toolsError) {
-        compareAnswer(tools, c.toolsError);
-      } else {
-        QVERIFY(tools.ok());
-      }
-      compareAnswer(f.call("set_application_menu_language", {{"lang", "en"}}), c.languageError);
+TEST(Host, WindowCommandsActOnTheCallingWindow) {
+  Fixture f;
+  f.call("open_aux_window", {{"kind", "correction"}, {"lang", "en"}});
+  EXPECT_TRUE(f.call("set_window_title", {{"title", "Projeto \"A\""}}, "correction").ok());
+  EXPECT_EQ(f.platform.windows.at("correction").title, std::string("Projeto \"A\""));
+  EXPECT_TRUE(f.call("close_current_window", {}, "correction").ok());
+  EXPECT_EQ(f.platform.destroyed, std::vector<std::string>{"correction"});
+  EXPECT_TRUE(f.platform.events.empty());  // no close request reached any page
+  EXPECT_TRUE(failsWith(f.call("close_current_window", {}, "correction"), "no window"));
+  EXPECT_TRUE(failsWith(f.call("set_window_title", {}, "main"), "invalid_argument:title"));
+  EXPECT_TRUE(failsWith(f.call("no_such_command"), "unknown_command:no_such_command"));
+  EXPECT_TRUE(f.call("get_app_version").value == "1.5.0");
+}
+
+TEST(Host, ClosingIsGuardedUntilQuitApproves) {
+  Fixture f;
+  f.call("frontend_ready");
+  f.platform.closeWindow("main");
+  EXPECT_TRUE(f.platform.hasWindow("main"));
+  EXPECT_EQ(f.platform.eventNames("main"),
+            std::vector<std::string>{"lobewright-app-close-requested"});
+
+  EXPECT_TRUE(f.call("quit_app").value.is_null());
+  EXPECT_EQ(*f.platform.exitCode, 0);
+  f.platform.closeWindow("main");  // the exit closes the windows: no second request
+  EXPECT_TRUE(!f.platform.hasWindow("main"));
+  EXPECT_EQ(f.platform.events.size(), std::size_t{1});
+
+  Fixture g;
+  g.platform.exitDelivered = false;
+  g.call("quit_app");
+  EXPECT_EQ(*g.platform.terminatedWith, 0);
+}
+
+TEST(Host, TheUnsavedChangesQuestionAnswersOneOfThreeTexts) {
+  const struct {
+    QuestionAnswer answer;
+    const char* text;
+  } cases[] = {{QuestionAnswer::yes, "save"},
+               {QuestionAnswer::no, "dont_save"},
+               {QuestionAnswer::cancel, "cancel"}};
+  for (const auto& c : cases) {
+    Fixture f;
+    f.platform.question = c.answer;
+    EXPECT_TRUE(f.call("show_unsaved_changes_dialog", {{"projectName", "cam.lbwp"}, {"lang", "en"}})
+                    .value == c.text);
+    EXPECT_EQ(f.platform.questionText, std::string("Do you want to save changes to cam.lbwp?"));
+  }
+  Fixture f;
+  f.call("show_unsaved_changes_dialog", {{"projectName", "Sem título"}, {"lang", "pt-BR"}});
+  EXPECT_EQ(f.platform.questionText, std::string("Deseja salvar as alterações em Sem título?"));
+}
+
+TEST(Host, SaveDialogsCleanNamesAndEnforceExtensions) {
+  const struct {
+    const char *format, *fileName, *suggested, *chosen, *written;
+  } cases[] = {
+      {"dxf", "a/b:c?.dxf", "a_b_c_.dxf", "/d/drawing.txt", "/d/drawing.dxf"},
+      {"dxf", "   ", "Lobewright.dxf", "/d/DRAWING.DXF", "/d/DRAWING.DXF"},
+      {"xlsx", "cam.xlsx", "cam.xlsx", "/d/drawing", "/d/drawing.xlsx"},
+      {"xlsx", " data ", " data ", "/d.x/sheet", "/d.x/sheet.xlsx"},
+      {"dxf", "cam", "cam", "C:\\cams.v2\\part", "C:\\cams.v2\\part.dxf"},
+  };
+  for (const auto& c : cases) {
+    Fixture f;
+    f.platform.dialogAnswers.push_back(c.chosen);
+    const CommandAnswer answer =
+        f.call("save_export_file_dialog",
+               {{"fileName", c.fileName}, {"format", c.format}, {"content", bytes("\x01\xff")}});
+    EXPECT_TRUE(answer.value == c.written);
+    EXPECT_EQ(f.platform.dialogs.back().suggestedName, std::string(c.suggested));
+    EXPECT_EQ(*f.platform.dialogs.back().defaultSuffix, std::string(c.format));
+    EXPECT_EQ(f.platform.files.at(c.written), std::string("\x01\xff"));
+  }
+  Fixture f;
+  EXPECT_TRUE(failsWith(f.call("save_export_file_dialog",
+                               {{"fileName", "x"}, {"format", "DXF"}, {"content", bytes("")}}),
+                        "invalid_export_format"));
+  EXPECT_TRUE(f.platform.dialogs.empty());
+  EXPECT_TRUE(
+      failsWith(f.call("save_image_file_dialog", {{"fileName", "x"}, {"content", {1, 256}}}),
+                "invalid_argument:content"));
+
+  // The project dialog keeps the path as the dialog returns it.
+  f.platform.dialogAnswers.push_back("/p/untitled");
+  EXPECT_TRUE(
+      f.call("save_project_file_dialog", {{"fileName", "Sem título.lbwp"}, {"content", "{}"}})
+          .value == "/p/untitled");
+  EXPECT_EQ(f.platform.dialogs.back().filters.size(), std::size_t{2});
+  EXPECT_TRUE(!f.platform.dialogs.back().defaultSuffix);
+}
+
+TEST(Host, TheLastDialogFolderFollowsSuccessfulSavesAndOpens) {
+  Fixture f;
+  f.platform.documents.reset();
+  const auto saveImage = [&](std::optional<std::string> chosen) {
+    f.platform.dialogAnswers.push_back(std::move(chosen));
+    return f.call("save_image_file_dialog", {{"fileName", "chart.png"}, {"content", bytes("png")}},
+                  "report");
+  };
+  saveImage(std::nullopt);
+  EXPECT_EQ(f.platform.dialogs.back().startFolder, std::string("/projects/current/Documents"));
+  EXPECT_TRUE(!f.host.lastDialogDir());
+  f.platform.documents = "/home/user/Documents";
+  saveImage(std::nullopt);
+  EXPECT_EQ(f.platform.dialogs.back().startFolder, std::string("/home/user/Documents"));
+  f.platform.environment["USERPROFILE"] = "/users/ana";
+  saveImage(std::nullopt);
+  EXPECT_EQ(f.platform.dialogs.back().startFolder, std::string("/users/ana/Documents"));
+
+  f.platform.writeFailures["/locked/chart.png"] = "Permission denied";
+  EXPECT_TRUE(failsWith(saveImage("/locked/chart.png"), "Permission denied"));
+  EXPECT_TRUE(!f.host.lastDialogDir());
+  EXPECT_TRUE(saveImage("/charts/one.png").ok());
+  EXPECT_EQ(*f.host.lastDialogDir(), std::string("/charts"));
+  saveImage(std::nullopt);
+  EXPECT_EQ(f.platform.dialogs.back().startFolder, std::string("/charts"));
+
+  f.platform.files["/projects/cam.lbwp"] = "{}";
+  f.platform.dialogAnswers.push_back("/projects/cam.lbwp");
+  EXPECT_TRUE(f.call("open_project_file_dialog").value ==
+              JsonValue({{"path", "/projects/cam.lbwp"}, {"content", "{}"}}));
+  EXPECT_EQ(*f.host.lastDialogDir(), std::string("/projects"));
+}
+
+TEST(Host, OpeningRefusesLargeAndUndecodableFiles) {
+  Fixture f;
+  f.platform.files["/a/limit.lbwp"] = std::string(1'000'000, ' ');
+  f.platform.files["/b/over.lbwp"] = std::string(1'000'001, ' ');
+  f.platform.files["/c/latin1.lbwp"] = "caf\xe9";
+  f.platform.dialogAnswers = {"/a/limit.lbwp", "/b/over.lbwp", "/c/latin1.lbwp", "/d/gone.lbwp",
+                              std::nullopt};
+  EXPECT_TRUE(f.call("open_project_file_dialog").ok());
+  EXPECT_TRUE(failsWith(f.call("open_project_file_dialog"), "project_file_too_large"));
+  EXPECT_TRUE(failsWith(f.call("open_project_file_dialog"), "the file is not valid UTF-8 text"));
+  EXPECT_TRUE(failsWith(f.call("open_project_file_dialog"), "No such file or directory"));
+  EXPECT_TRUE(f.call("open_project_file_dialog").value.is_null());
+  EXPECT_EQ(*f.host.lastDialogDir(), std::string("/a"));
+
+  EXPECT_TRUE(f.call("save_project_file_to_path", {{"path", "rel/x"}, {"content", "é"}}).ok());
+  EXPECT_EQ(f.platform.files.at("rel/x"), std::string("é"));
+  EXPECT_EQ(*f.host.lastDialogDir(), std::string("/a"));  // no dialog, no change
+}
+
+TEST(Host, EveryCommandOfTheProtocolHasAHandler) {
+  for (const std::string_view command : {commands::kFrontendReady,
+                                         commands::kOpenAuxWindow,
+                                         commands::kCloseCurrentWindow,
+                                         commands::kSetWindowTitle,
+                                         commands::kQuitApp,
+                                         commands::kDispatchAuxActionToMain,
+                                         commands::kApplySettingsToMain,
+                                         commands::kSetToolsMenuEnabled,
+                                         commands::kSetApplicationMenuLanguage,
+                                         commands::kSaveProjectFileDialog,
+                                         commands::kSaveProjectFileToPath,
+                                         commands::kOpenProjectFileDialog,
+                                         commands::kSaveExportFileDialog,
+                                         commands::kSaveReportPdfDialog,
+                                         commands::kSaveImageFileDialog,
+                                         commands::kShowUnsavedChangesDialog,
+                                         commands::kOpenExternalUrl,
+                                         commands::kOpenLobewrightWebsite,
+                                         commands::kOpenUserGuide,
+                                         commands::kGetAppVersion}) {
+    Fixture f;
+    const CommandAnswer answer = f.call(command);
+    EXPECT_TRUE(answer.ok() || !answer.error->starts_with("unknown_command")) << command;
+  }
+}
+
+TEST(Host, TheInterfaceLanguageFollowsWhatPagesSay) {
+  Fixture f;
+  EXPECT_EQ(f.host.language(), Language::pt);
+  const struct {
+    std::string_view command;
+    const char* lang;
+    Language language;
+  } cases[] = {
+      {commands::kSetApplicationMenuLanguage, "EN", Language::en},
+      {commands::kOpenAuxWindow, "pt-BR", Language::pt},
+      {commands::kShowUnsavedChangesDialog, "en", Language::en},
+      {commands::kOpenUserGuide, "", Language::pt},
+      {commands::kSetApplicationMenuLanguage, "en", Language::en},
+      {commands::kGetAppVersion, "pt", Language::en},  // carries no language: nothing changes
+  };
+  for (const auto& c : cases) {
+    f.call(c.command, {{"kind", "about"}, {"lang", c.lang}});
+    EXPECT_EQ(f.host.language(), c.language) << c.command << " " << c.lang;
+  }
+  // Shown texts follow it; filter names and default names read the same in both languages.
+  f.platform.dialogAnswers.push_back(std::nullopt);
+  f.call(commands::kSaveProjectFileDialog, {{"fileName", " "}, {"content", "{}"}});
+  const FileDialogOptions& dialog = f.platform.dialogs.back();
+  ASSERT_EQ(dialog.filters.size(), std::size_t{2});
+  EXPECT_EQ(dialog.filters[0].name, "Projeto do Lobewright");
+  EXPECT_EQ(dialog.filters[1].name, "JSON");
+  EXPECT_EQ(dialog.suggestedName, "Sem título.lbwp");
+  f.call(commands::kSaveReportPdfDialog, {{"fileName", ""}, {"content", bytes("")}}, "report");
+  EXPECT_EQ(f.platform.dialogs.back().filters[0].name, "Arquivo PDF");
+  EXPECT_EQ(f.platform.dialogs.back().suggestedName, "Lobewright-relatorio.pdf");
+}
+
+TEST(HostMenu, MenuStartsInPortugueseWithTheToolsItemsDisabled) {
+  const std::vector<MenuEntry> menu = buildApplicationMenu();
+  EXPECT_EQ(menu.size(), std::size_t{3});
+  EXPECT_EQ(menu[0].label, std::string("Arquivo"));
+  EXPECT_EQ(menu[0].children.size(), std::size_t{11});
+  EXPECT_EQ(findMenuEntry(menu, "file.example3")->label, std::string("Exemplo 3"));
+  EXPECT_TRUE(!findMenuEntry(menu, "tools.calculate_cam")->enabled);
+  EXPECT_TRUE(!findMenuEntry(menu, "tools.correct_discontinuities")->enabled);
+  EXPECT_TRUE(findMenuEntry(menu, "tools.project_report")->enabled);
+
+  Fixture f;
+  EXPECT_TRUE(
+      f.call("set_tools_menu_enabled", {{"calculateEnabled", true}, {"correctionEnabled", false}})
+          .ok());
+  EXPECT_TRUE(findMenuEntry(*f.platform.menu, "tools.calculate_cam")->enabled);
+  EXPECT_TRUE(f.call("set_application_menu_language", {{"lang", "EN"}}).ok());
+  EXPECT_EQ(findMenuEntry(*f.platform.menu, "file.export_dxf")->label,
+            std::string("Export cam to DXF"));
+  EXPECT_EQ((*f.platform.menu)[2].label, std::string("Help"));
+  EXPECT_TRUE(f.call("set_application_menu_language", {{"lang", "pt-BR"}}).ok());
+  EXPECT_EQ(findMenuEntry(*f.platform.menu, "help.about")->label, std::string("Sobre"));
+}
+
+TEST(HostMenu, MenuRequestsReportWhatIsWrongWithTheMenu) {
+  using Breaker = std::function<void(std::vector<MenuEntry>&)>;
+  const auto entry = [](std::vector<MenuEntry>& menu, std::string_view id) {
+    return const_cast<MenuEntry*>(findMenuEntry(menu, id));
+  };
+  const struct {
+    Breaker breaker;
+    const char *toolsError, *languageError;
+  } cases[] = {
+      {[&](auto& m) { m.erase(m.begin() + 1); }, "tools_menu_unavailable",
+       "menu_item_unavailable:tools"},
+      {[&](auto& m) { m[1].kind = MenuEntryKind::item; }, "tools_menu_invalid",
+       "submenu_invalid:tools"},
+      {[&](auto& m) { m[1].children.erase(m[1].children.begin()); },
+       "menu_item_unavailable:tools.calculate_cam", "menu_item_unavailable:tools.calculate_cam"},
+      {[&](auto& m) { entry(m, "tools.correct_discontinuities")->kind = MenuEntryKind::submenu; },
+       "menu_item_invalid:tools.correct_discontinuities",
+       "menu_item_invalid:tools.correct_discontinuities"},
+      {[&](auto& m) { entry(m, "file.export")->kind = MenuEntryKind::item; }, nullptr,
+       "submenu_invalid:file.export"},
+  };
+  for (const auto& c : cases) {
+    Fixture f;
+    c.breaker(*f.platform.menu);
+    const CommandAnswer tools =
+        f.call("set_tools_menu_enabled", {{"calculateEnabled", true}, {"correctionEnabled", true}});
+    if (c.toolsError) {
+      EXPECT_TRUE(failsWith(tools, c.toolsError));
+    } else {
+      EXPECT_TRUE(tools.ok());
     }
-    Fixture f;
-    f.platform.menu.reset();
-    compareAnswer(
-        f.call("set_tools_menu_enabled", {{"calculateEnabled", true}, {"correctionEnabled", true}}),
-        "menu_unavailable");
-    compareAnswer(f.call("set_application_menu_language", {{"lang", "en"}}), "menu_unavailable");
-    Fixture g;
-    g.platform.menuFailure = "menu system busy";
-    compareAnswer(g.call("set_application_menu_language", {{"lang", "en"}}), "menu system busy");
-    compareAnswer(g.call("set_tools_menu_enabled", {{"calculateEnabled", 1}}),
-                  "invalid_argument:calculateEnabled");
+    EXPECT_TRUE(
+        failsWith(f.call("set_application_menu_language", {{"lang", "en"}}), c.languageError));
   }
+  Fixture f;
+  f.platform.menu.reset();
+  EXPECT_TRUE(failsWith(
+      f.call("set_tools_menu_enabled", {{"calculateEnabled", true}, {"correctionEnabled", true}}),
+      "menu_unavailable"));
+  EXPECT_TRUE(
+      failsWith(f.call("set_application_menu_language", {{"lang", "en"}}), "menu_unavailable"));
+  Fixture g;
+  g.platform.menuFailure = "menu system busy";
+  EXPECT_TRUE(
+      failsWith(g.call("set_application_menu_language", {{"lang", "en"}}), "menu system busy"));
+  EXPECT_TRUE(failsWith(g.call("set_tools_menu_enabled", {{"calculateEnabled", 1}}),
+                        "invalid_argument:calculateEnabled"));
+}
 
-  void menuClicksBecomeEventsInTheMainPage() {
+TEST(HostMenu, MenuClicksBecomeEventsInTheMainPage) {
+  Fixture f;
+  f.host.menuClicked("file.save");
+  f.host.menuClicked("file.exit");
+  EXPECT_EQ(f.platform.eventNames("main"),
+            (std::vector<std::string>{"lobewright-native-menu", "lobewright-app-close-requested"}));
+  EXPECT_TRUE(f.platform.events.front().detail == JsonValue({{"id", "file.save"}}));
+  f.platform.windows.erase("main");
+  f.host.menuClicked("help.about");
+  EXPECT_EQ(f.platform.events.size(), std::size_t{2});
+}
+
+TEST(Host, OnlyTheWebsiteIsOpened) {
+  const struct {
+    const char* url;
+    bool allowed;
+  } cases[] = {{"https://example.org/", true},
+               {"https://example.org/lobewright/download/", true},
+               {"http://example.org/", false},
+               {"https://EXAMPLE.org/", false},
+               {"https://example.org", false},
+               {"https://example.org.evil.test/", false},
+               {"https://other.test/https://example.org/", false}};
+  for (const auto& c : cases) {
     Fixture f;
-    f.host.menuClicked("file.save");
-    f.host.menuClicked("file.exit");
-    QCOMPARE(
-        f.platform.eventNames("main"),
-        (std::vector<std::string>{"lobewright-native-menu", "lobewright-app-close-requested"}));
-    QVERIFY(f.platform.events.front().detail == JsonValue({{"id", "file.save"}}));
-    f.platform.windows.erase("main");
-    f.host.menuClicked("help.about");
-    QCOMPARE(f.platform.events.size(), std::size_t{2});
-  }
-
-  void onlyTheWebsiteIsOpened() {
-    const struct {
-      const char* url;
-      bool allowed;
-    } cases[] = {{"https://example.org/", true},
-                 {"https://example.org/lobewright/download/", true},
-                 {"http://example.org/", false},
-                 {"https://EXAMPLE.org/", false},
-                 {"https://example.org", false},
-                 {"https://example.org.evil.test/", false},
-                 {"https://other.test/https://example.org/", false}};
-    for (const auto& c : cases) {
-      Fixture f;
-      const CommandAnswer answer = f.call("open_external_url", {{"url", c.url}});
-      if (c.allowed) {
-        QVERIFY2(answer.ok(), c.url);
-        QCOMPARE(f.platform.openedUrls.back(), std::string(c.url));
-      } else {
-        compareAnswer(answer, "external_url_not_allowed");
-        QVERIFY(f.platform.openedUrls.empty());
-      }
+    const CommandAnswer answer = f.call("open_external_url", {{"url", c.url}});
+    if (c.allowed) {
+      EXPECT_TRUE(answer.ok()) << c.url;
+      EXPECT_EQ(f.platform.openedUrls.back(), std::string(c.url));
+    } else {
+      EXPECT_TRUE(failsWith(answer, "external_url_not_allowed"));
+      EXPECT_TRUE(f.platform.openedUrls.empty());
     }
-    Fixture f;
-    QVERIFY(f.call("open_lobewright_website").ok());
-    QCOMPARE(f.platform.openedUrls.back(), std::string("https://example.org/lobewright/"));
-    f.platform.browserWorks = false;
-    compareAnswer(f.call("open_lobewright_website"), "browser_open_failed");
-    compareAnswer(f.call("open_external_url", {{"url", "https://example.org/a"}}),
-                  "browser_open_failed");
   }
+  Fixture f;
+  EXPECT_TRUE(f.call("open_lobewright_website").ok());
+  EXPECT_EQ(f.platform.openedUrls.back(), std::string("https://example.org/lobewright/"));
+  f.platform.browserWorks = false;
+  EXPECT_TRUE(failsWith(f.call("open_lobewright_website"), "browser_open_failed"));
+  EXPECT_TRUE(failsWith(f.call("open_external_url", {{"url", "https://example.org/a"}}),
+                        "browser_open_failed"));
+}
 
-  void theUserGuideIsLookedUpInOrder() {
-    const std::string en = "docs/Lobewright User's Guide.pdf";
-    const std::string pt = "docs/Lobewright Guia do Usuário.pdf";
-    Fixture f;
-    compareAnswer(f.call("open_user_guide", {{"lang", "EN"}}), "user_guide_file_not_found: " + en);
-    f.platform.existing.insert("/src/" + pt);
-    QVERIFY(f.call("open_user_guide", {{"lang", "pt-BR"}}).ok());
-    QCOMPARE(f.platform.openedFiles.back(), "/src/" + pt);
-    f.platform.existing.insert("/usr/share/lobewright/" + pt);
-    f.call("open_user_guide", {{"lang", "pt"}});
-    QCOMPARE(f.platform.openedFiles.back(), "/usr/share/lobewright/" + pt);
-    f.platform.existing.insert("/opt/lobewright/bin/" + pt);
-    f.call("open_user_guide", {{"lang", "pt"}});
-    QCOMPARE(f.platform.openedFiles.back(), "/opt/lobewright/bin/" + pt);
-    f.platform.openFailureCode = 2;
-    compareAnswer(f.call("open_user_guide", {{"lang", "pt"}}),
-                  "default_application_open_failed: 2");
-  }
-};
-
+TEST(Host, TheUserGuideIsLookedUpInOrder) {
+  const std::string en = "docs/Lobewright User's Guide.pdf";
+  const std::string pt = "docs/Lobewright Guia do Usuário.pdf";
+  Fixture f;
+  EXPECT_TRUE(
+      failsWith(f.call("open_user_guide", {{"lang", "EN"}}), "user_guide_file_not_found: " + en));
+  f.platform.existing.insert("/src/" + pt);
+  EXPECT_TRUE(f.call("open_user_guide", {{"lang", "pt-BR"}}).ok());
+  EXPECT_EQ(f.platform.openedFiles.back(), "/src/" + pt);
+  f.platform.existing.insert("/usr/share/lobewright/" + pt);
+  f.call("open_user_guide", {{"lang", "pt"}});
+  EXPECT_EQ(f.platform.openedFiles.back(), "/usr/share/lobewright/" + pt);
+  f.platform.existing.insert("/opt/lobewright/bin/" + pt);
+  f.call("open_user_guide", {{"lang", "pt"}});
+  EXPECT_EQ(f.platform.openedFiles.back(), "/opt/lobewright/bin/" + pt);
+  f.platform.openFailureCode = 2;
+  EXPECT_TRUE(
+      failsWith(f.call("open_user_guide", {{"lang", "pt"}}), "default_application_open_failed: 2"));
+}
+}  // namespace
 }  // namespace lobewright
-
-QTEST_MAIN(lobewright::HostTest)
-#include "host_test.moc"

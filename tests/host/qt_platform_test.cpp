@@ -1,12 +1,18 @@
 // The Qt platform without a display: windows, pages, events, menu and files.
 #include "host/qt_platform.h"
+#include "host/host.h"
 #include "host/menu.h"
+#include "project/project_file.h"
 
 #include <QAction>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <filesystem>
+
+#include <sys/stat.h>
 
 namespace lobewright {
 namespace {
@@ -18,6 +24,7 @@ class RecordingPage : public Page {
   void hostEvent(const std::string& name, const JsonValue& detail) override {
     log_.push_back(name + " " + detail.dump());
   }
+  void loaded() override { log_.push_back("loaded"); }
   HostConnection& host() { return host_; }
 
  private:
@@ -82,6 +89,11 @@ class QtPlatformTest : public QObject {
     settings.owner = "main";
     QVERIFY(!platform.createWindow(settings));
     QCOMPARE(pages.addresses.back(), std::string("index.html?window=settings"));
+    // Pages load once their window is made, after the caller is done with it.
+    QVERIFY(pages.log.empty());
+    QCoreApplication::processEvents();
+    QCOMPARE(pages.log, (std::vector<std::string>{"loaded", "loaded"}));
+    pages.log.clear();
     QCOMPARE(platform.frame("settings")->parentWidget(), platform.frame("main"));
     QCOMPARE(platform.frame("settings")->size(), QSize(540, 740));
 
@@ -144,7 +156,7 @@ class QtPlatformTest : public QObject {
     platform.installMenu(buildApplicationMenu());
     QMenuBar* bar = platform.frame("main")->menuBar();
     QCOMPARE(bar->actions().size(), 3);
-    QCOMPARE(bar->actions()[1]->text(), QString("Ferramentas"));
+    QCOMPARE(bar->actions()[1]->text(), QStringLiteral("Ferramentas"));
     QAction* calculate = bar->actions()[1]->menu()->actions()[0];
     QVERIFY(!calculate->isEnabled());
 
@@ -153,7 +165,7 @@ class QtPlatformTest : public QObject {
     entry.label = "Calculate cam";
     QVERIFY(!platform.showMenuEntry(entry));
     QVERIFY(calculate->isEnabled());
-    QCOMPARE(calculate->text(), QString("Calculate cam"));
+    QCOMPARE(calculate->text(), QStringLiteral("Calculate cam"));
     calculate->trigger();
     QCOMPARE(listener.clicks, std::vector<std::string>{"tools.calculate_cam"});
     entry.id = "tools.missing";
@@ -164,7 +176,7 @@ class QtPlatformTest : public QObject {
     Pages pages;
     QtPlatform platform(pages);
     QTemporaryDir folder;
-    const std::string path = folder.filePath("cam.lbwp").toStdString();
+    const std::string path = folder.filePath(QStringLiteral("cam.lbwp")).toStdString();
     QVERIFY(!platform.writeFile(path, "first version, longer"));
     QVERIFY(!platform.writeFile(path, "second"));
     QCOMPARE(platform.readFile(path, 100).bytes, std::string("second"));
@@ -177,7 +189,84 @@ class QtPlatformTest : public QObject {
     // A folder cannot be replaced by a file; the folder stays.
     QVERIFY(platform.writeFile(folder.path().toStdString(), "x").has_value());
     QVERIFY(QFileInfo(folder.path()).isDir());
-    QVERIFY(platform.writeFile(folder.filePath("no/such/folder/x").toStdString(), "x").has_value());
+    QVERIFY(
+        platform.writeFile(folder.filePath(QStringLiteral("no/such/folder/x")).toStdString(), "x")
+            .has_value());
+  }
+
+  void replacingAFileKeepsItsModeAndOwner() {
+    Pages pages;
+    QtPlatform platform(pages);
+    QTemporaryDir folder;
+    const std::string path = folder.filePath(QStringLiteral("private.lbwp")).toStdString();
+    QVERIFY(!platform.writeFile(path, "first"));
+    for (const mode_t mode : {mode_t{0600}, mode_t{0640}, mode_t{0604}}) {
+      QCOMPARE(::chmod(path.c_str(), mode), 0);
+      struct stat before {};
+      QCOMPARE(::stat(path.c_str(), &before), 0);
+      QVERIFY(!platform.writeFile(path, "second"));
+      struct stat after {};
+      QCOMPARE(::stat(path.c_str(), &after), 0);
+      QCOMPARE(after.st_mode & 07777, mode);
+      QCOMPARE(after.st_uid, before.st_uid);
+      QCOMPARE(after.st_gid, before.st_gid);
+      QVERIFY(after.st_ino != before.st_ino);  // a new file renamed over the old one
+      QCOMPARE(platform.readFile(path, 100).bytes, std::string("second"));
+    }
+  }
+
+  void writingThroughALinkReplacesItsTargetAndKeepsTheLink() {
+    namespace fs = std::filesystem;
+    Pages pages;
+    QtPlatform platform(pages);
+    QTemporaryDir folder;
+    const fs::path root = folder.path().toStdString();
+    fs::create_directory(root / "real");
+    const fs::path target = root / "real" / "cam.lbwp";
+    QVERIFY(!platform.writeFile(target.string(), "old"));
+    fs::create_symlink("real/cam.lbwp", root / "relative.lbwp");
+    fs::create_symlink(root / "relative.lbwp", root / "chained.lbwp");
+    for (const char* link : {"relative.lbwp", "chained.lbwp"}) {
+      const std::string content = std::string("through ") + link;
+      QVERIFY(!platform.writeFile((root / link).string(), content));
+      QVERIFY(fs::is_symlink(root / link));
+      QCOMPARE(platform.readFile(target.string(), 100).bytes, content);
+    }
+    QVERIFY(fs::is_symlink(root / "relative.lbwp"));
+    // Nothing was left beside the link or the target.
+    QCOMPARE(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 3L);
+    QCOMPARE(std::distance(fs::directory_iterator(root / "real"), fs::directory_iterator()), 1L);
+
+    // A failed write through the link leaves the target as it was.
+    QCOMPARE(::chmod((root / "real").c_str(), 0500), 0);
+    const bool failed = platform.writeFile((root / "relative.lbwp").string(), "lost").has_value();
+    ::chmod((root / "real").c_str(), 0700);
+    if (::geteuid() != 0) {  // root writes anyway
+      QVERIFY(failed);
+      QCOMPARE(platform.readFile(target.string(), 100).bytes, std::string("through chained.lbwp"));
+    }
+  }
+
+  void endlessFilesAreRefusedAtTheSizeLimit() {
+    // /dev/zero claims no size and never ends: reading must stop one byte past the limit.
+    Pages pages;
+    QtPlatform platform(pages);
+    std::string error;
+    QCOMPARE(*platform.fileSize("/dev/zero", error), std::uintmax_t{0});
+    QCOMPARE(platform.readFile("/dev/zero", 70'000).bytes.size(), std::size_t{70'000});
+
+    struct ChosenFile : QtPlatform {
+      using QtPlatform::QtPlatform;
+      std::optional<std::string> openFileDialog(const FileDialogOptions&) override {
+        return "/dev/zero";
+      }
+    } chosen(pages);
+    Host host(chosen, builtHostSettings());
+    const CommandAnswer answer =
+        host.handleCommand(kMainWindow, commands::kOpenProjectFileDialog, JsonValue::object());
+    QVERIFY(!answer.ok());
+    QCOMPARE(*answer.error, std::string("project_file_too_large"));
+    QVERIFY(!host.lastDialogDir());
   }
 };
 

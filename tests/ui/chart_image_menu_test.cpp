@@ -1,5 +1,6 @@
 #include "ui/chart_image_menu.h"
 #include "fakes.h"
+#include "tests/ui/store_folder.h"
 #include "ui/interface_context.h"
 #include "ui/user_store.h"
 
@@ -7,7 +8,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace lobewright {
@@ -57,8 +57,8 @@ class ChartImageMenuTest : public QObject {
   }
 
   void secondaryClickOffersSaveAndCopy() {
-    QTemporaryDir dir;
-    UserStore store(dir.filePath(QStringLiteral("store.ini")));
+    StoreFolder folder;
+    UserStore store(folder.file());
     InterfaceContext context(store, std::string("pt"), false);
     FakeHost host;
     QCustomPlot plot;

@@ -1,8 +1,8 @@
 #include "ui/interface_context.h"
+#include "tests/ui/store_folder.h"
 #include "ui/user_store.h"
 
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace lobewright {
@@ -11,11 +11,11 @@ class InterfaceContextTest : public QObject {
   Q_OBJECT
 
  private:
-  QTemporaryDir dir_;
-  QString file() const { return dir_.filePath(QStringLiteral("store.ini")); }
+  StoreFolder storeFolder_;
+  QString file() const { return storeFolder_.file(); }
 
  private slots:
-  void init() { QFile::remove(file()); }
+  void init() { storeFolder_.clear(); }
 
   void changesInOneWindowReachEveryOtherWindow() {
     UserStore store(file());
@@ -91,15 +91,15 @@ class InterfaceContextTest : public QObject {
     QFETCH(QString, stored);
     QFETCH(bool, english);
     UserStore store(file());
-    if (stored != "-") store.setValue(kLanguageKey, stored.toStdString());
+    if (stored != u"-") store.setValue(kLanguageKey, stored.toStdString());
     const std::optional<std::string> parameter =
-        lang == "-" ? std::nullopt : std::optional(lang.toStdString());
+        lang == u"-" ? std::nullopt : std::optional(lang.toStdString());
     InterfaceContext context(store, parameter, false);
     QCOMPARE(context.language(), english ? Language::en : Language::pt);
     QCOMPARE(currentLanguage(), context.language());
     // Starting never writes the language.
     const auto after = store.value(kLanguageKey);
-    QCOMPARE(after.has_value(), stored != "-");
+    QCOMPARE(after.has_value(), stored != u"-");
     if (after) QCOMPARE(QString::fromStdString(*after), stored);
     setCurrentLanguage(Language::pt);
   }
@@ -120,7 +120,7 @@ class InterfaceContextTest : public QObject {
     QFETCH(bool, systemDark);
     QFETCH(bool, dark);
     UserStore store(file());
-    if (stored != "-") store.setValue(kThemeKey, stored.toStdString());
+    if (stored != u"-") store.setValue(kThemeKey, stored.toStdString());
     InterfaceContext context(store, std::nullopt, systemDark);
     QCOMPARE(context.theme(), dark ? Theme::dark : Theme::light);
     QCOMPARE(context.chartColors().grid, QColor(dark ? "#334155" : "#e5e7eb"));

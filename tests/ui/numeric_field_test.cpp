@@ -1,11 +1,11 @@
 #include "ui/numeric_field.h"
+#include "tests/ui/store_folder.h"
 #include "ui/interface_context.h"
 #include "ui/units.h"
 #include "ui/user_store.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -27,7 +27,7 @@ class NumericFieldTest : public QObject {
   Q_OBJECT
 
  private:
-  QTemporaryDir dir_;
+  StoreFolder storeFolder_;
 
  private slots:
   void readsEitherConventionAndShowsTheWindowsOne() {
@@ -151,7 +151,7 @@ class NumericFieldTest : public QObject {
   }
 
   void widgetReportsKeystrokesAndLeavesOnEnter() {
-    UserStore store(dir_.filePath(QStringLiteral("store.ini")));
+    UserStore store(storeFolder_.file());
     InterfaceContext context(store, std::string("pt"), false);
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
@@ -190,7 +190,7 @@ class NumericFieldTest : public QObject {
   }
 
   void steppersOnlyWhenAsked() {
-    UserStore store(dir_.filePath(QStringLiteral("store.ini")));
+    UserStore store(storeFolder_.file());
     InterfaceContext context(store, std::string("en"), false);
     NumericField field(context, {.maximum = 3.0});
     field.setValue(2.5);

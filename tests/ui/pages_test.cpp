@@ -1,4 +1,5 @@
 #include "fakes.h"
+#include "tests/ui/store_folder.h"
 #include "ui/about_page.h"
 #include "ui/aux_windows.h"
 #include "ui/main_page.h"
@@ -15,7 +16,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -36,15 +36,15 @@ class PagesTest : public QObject {
   Q_OBJECT
 
  private:
-  QTemporaryDir dir_;
+  StoreFolder storeFolder_;
   std::unique_ptr<UserStore> store_;
   ScriptedManifest manifest_;
   std::unique_ptr<ShellServices> services_;
 
  private slots:
   void init() {
-    QFile::remove(dir_.filePath(QStringLiteral("store.ini")));
-    store_ = std::make_unique<UserStore>(dir_.filePath(QStringLiteral("store.ini")));
+    storeFolder_.clear();
+    store_ = std::make_unique<UserStore>(storeFolder_.file());
     manifest_ = {};
     services_ = std::make_unique<ShellServices>(*store_, manifest_, kDownload, false);
   }
@@ -95,7 +95,7 @@ class PagesTest : public QObject {
     FakeHost host;
     host.answers["get_app_version"] = CommandAnswer::success("1.5.0");
     MainPage page(*services_, host);
-    QCoreApplication::processEvents();  // the page loads
+    page.loaded();  // as the platform does once the window exists
     QCOMPARE(host.callsOf("frontend_ready").size(), std::size_t(1));
     auto menu = host.callsOf("set_application_menu_language");
     QCOMPARE(menu.size(), std::size_t(1));
@@ -111,7 +111,7 @@ class PagesTest : public QObject {
 
     // A second main page (a reload) neither reports ready again nor checks the same version.
     MainPage reloaded(*services_, host);
-    QCoreApplication::processEvents();  // the page loads
+    reloaded.loaded();  // as the platform does once the window exists
     QCOMPARE(host.callsOf("frontend_ready").size(), std::size_t(1));
     QCOMPARE(manifest_.fetches, 1);
 
@@ -141,7 +141,7 @@ class PagesTest : public QObject {
     host.answers["open_aux_window"] = CommandAnswer::failure("main_window_unavailable");
     QTest::ignoreMessage(QtWarningMsg, "Unable to notify Lobewright that the interface is ready.");
     MainPage page(*services_, host);
-    QCoreApplication::processEvents();  // the page loads
+    page.loaded();  // as the platform does once the window exists
     QCOMPARE(page.version(), std::string("1.5.0"));
 
     // The user guide cannot open: logged, and said in the page.
@@ -161,8 +161,9 @@ class PagesTest : public QObject {
     QVERIFY(overlay);
     QStringList texts;
     for (const QLabel* label : overlay->findChildren<QLabel*>()) texts << label->text();
-    QVERIFY2(texts.contains("Lobewright") && texts.contains(QStringLiteral("Versão 1.5.0")),
-             qPrintable(texts.join('|')));
+    QVERIFY2(texts.contains(QStringLiteral("Lobewright")) &&
+                 texts.contains(QStringLiteral("Versão 1.5.0")),
+             qPrintable(texts.join(QLatin1Char('|'))));
 
     // A newer version: the notice is shown in the page; a download page that does not open
     // leaves it there and says so.
@@ -175,7 +176,8 @@ class PagesTest : public QObject {
     QVERIFY(page.findChild<InPageUpdateNotice*>());
     bool reported = false;
     for (const QLabel* label : page.findChildren<QLabel*>()) {
-      reported = reported || label->text() == "Não foi possível abrir o site de download.";
+      reported =
+          reported || label->text() == QStringLiteral("Não foi possível abrir o site de download.");
     }
     QVERIFY(reported);
     host.answers.erase("open_external_url");
@@ -195,8 +197,8 @@ class PagesTest : public QObject {
       return std::any_of(labels.begin(), labels.end(),
                          [&](const QLabel* label) { return label->text() == text; });
     };
-    QVERIFY(shows("A new version of Lobewright is available"));
-    QVERIFY(shows("Version 1.6.0"));
+    QVERIFY(shows(QStringLiteral("A new version of Lobewright is available")));
+    QVERIFY(shows(QStringLiteral("Version 1.6.0")));
 
     page.hostEvent("lobewright-update-state", {{"language", "pt"}, {"version", "1.7.0"}});
     QCOMPARE(page.context().language(), Language::pt);
@@ -208,7 +210,7 @@ class PagesTest : public QObject {
     // The reopened window's language event is applied and stored.
     page.hostEvent("lobewright-language-change", {{"language", "en"}});
     QCOMPARE(store_->value(kLanguageKey), std::optional<std::string>("en"));
-    QVERIFY(shows("Version 1.7.0"));
+    QVERIFY(shows(QStringLiteral("Version 1.7.0")));
 
     host.answers["open_external_url"] = CommandAnswer::failure("browser_open_failed");
     page.view()->goToSiteButton()->click();
@@ -245,7 +247,8 @@ class PagesTest : public QObject {
 
     const auto link = page.findChildren<QLabel*>();
     for (QLabel* label : link) {
-      if (label->text().contains("href")) emit label->linkActivated(QStringLiteral("website"));
+      if (label->text().contains(QStringLiteral("href")))
+        emit label->linkActivated(QStringLiteral("website"));
     }
     QCOMPARE(host.callsOf("open_lobewright_website").size(), std::size_t(1));
 

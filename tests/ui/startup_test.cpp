@@ -2,13 +2,13 @@
 #include "host/host.h"
 #include "host/qt_platform.h"
 #include "tests/ui/fakes.h"
+#include "tests/ui/store_folder.h"
 #include "ui/page_router.h"
 #include "ui/user_store.h"
 
 #include <QAction>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace lobewright {
@@ -18,8 +18,8 @@ class StartupTest : public QObject {
 
  private slots:
   void theSplashStaysUntilTheMainPageHasLoaded() {
-    QTemporaryDir folder;
-    UserStore store(folder.filePath("store.ini"));
+    StoreFolder folder;
+    UserStore store(folder.file());
     store.setValue("lobewright-language", "en");
     ScriptedManifest manifest;
     PageRouter pages(store, manifest, "https://example.org/lobewright/download/");
@@ -34,7 +34,7 @@ class StartupTest : public QObject {
     QTRY_VERIFY(!platform.hasWindow("splash"));
     QVERIFY(platform.frame("main")->isVisible());
     QVERIFY(platform.frame("main")->windowState() & Qt::WindowMaximized);
-    QCOMPARE(platform.frame("main")->menuBar()->actions()[0]->text(), QString("File"));
+    QCOMPARE(platform.frame("main")->menuBar()->actions()[0]->text(), QStringLiteral("File"));
     QCOMPARE(manifest.fetches, 1);
 
     // Closing asks the page, which (with nothing unsaved) approves and ends the program.

@@ -1,5 +1,6 @@
 #include "ui/update_check.h"
 #include "fakes.h"
+#include "tests/ui/store_folder.h"
 #include "ui/interface_context.h"
 #include "ui/user_store.h"
 #include "ui/version.h"
@@ -8,7 +9,6 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace lobewright {
@@ -71,11 +71,11 @@ class UpdateCheckTest : public QObject {
   Q_OBJECT
 
  private:
-  QTemporaryDir dir_;
-  QString file() const { return dir_.filePath(QStringLiteral("store.ini")); }
+  StoreFolder storeFolder_;
+  QString file() const { return storeFolder_.file(); }
 
  private slots:
-  void init() { QFile::remove(file()); }
+  void init() { storeFolder_.clear(); }
 
   void comparesVersions_data() {
     QTest::addColumn<QString>("published");
@@ -158,7 +158,7 @@ class UpdateCheckTest : public QObject {
     const ManifestResult result = fetchFrom(server);
     QCOMPARE(result.version, std::optional<std::string>());
     QCOMPARE(result.error.has_value(), !error.isEmpty());
-    if (error != "*" && !error.isEmpty()) {
+    if (error != u"*" && !error.isEmpty()) {
       QCOMPARE(QString::fromStdString(*result.error), error);
     }
   }
@@ -204,11 +204,11 @@ class UpdateCheckTest : public QObject {
     checker.check(UpdateTrigger::manual, "1.5.0");
     QCOMPARE(manifest.fetches, 1);
 
-    if (version == "!") {
+    if (version == u"!") {
       QTest::ignoreMessage(QtWarningMsg, "Update check failed.");
       manifest.answer({std::nullopt, "Update manifest request failed with status 500."});
     } else {
-      manifest.answer(version == "-" ? ManifestResult{} : published(version.toStdString()));
+      manifest.answer(version == u"-" ? ManifestResult{} : published(version.toStdString()));
     }
     QVERIFY(result);
     QCOMPARE(int(result->outcome), outcome);

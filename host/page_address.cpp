@@ -1,4 +1,4 @@
-#include "host/page.h"
+#include "host/page_address.h"
 
 namespace lobewright {
 
