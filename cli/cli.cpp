@@ -203,9 +203,10 @@ std::string outputPath(const Options& options) {
 Solution solveProject(const Project& project, double resolution) {
   std::vector<std::string> curves = project.selectedCurves;
   for (std::string& curve : curves) {
-    if (curve.empty()) curve.assign(1, 'W');  // not = "W": GCC 12 warns falsely at -O3
+    // Moved in from a copy: assigning the view itself makes GCC 12 warn falsely at -O3.
+    if (curve.empty()) curve = std::string(kDwellCode);
   }
-  const ClosedCycle cycle = closeCycle(project.points, curves, 1e-6);
+  const ClosedCycle cycle = closeCycle(project.points, curves, kWorkspaceClosingThreshold);
   std::vector<std::vector<std::string>> candidates;
   for (const std::string& curve : cycle.curves) candidates.push_back({curve});
   const std::vector<CycleResult> results = solveCycle(cycle.points, candidates, resolution, false,
@@ -499,7 +500,7 @@ int suggestCommand(std::span<const std::string> args, std::ostream& out) {
   int limit = kDefaultSolutionLimit;
   if (const auto text = options.get("--limit")) {
     const double value = parseNumber("--limit", *text);
-    // Every sequence is held in memory before it is printed.
+    // Sorting holds every sequence before printing; the search refuses lists beyond its budget.
     if (!(value >= 1 && value <= kMaxSuggestLimit) || value != std::floor(value)) {
       throw UsageError("--limit expects a whole number from 1 to 100000");
     }
@@ -511,8 +512,8 @@ int suggestCommand(std::span<const std::string> args, std::ostream& out) {
     if (!criterion) throw UsageError("--sort expects acceleration, jerk, pressure or compact");
   }
   const Project project = projectFromOptions(options);
-  const MatchMode mode = matchFromOptions(options, project);
-  const bool impulsive = options.has("--impulsive") || project.settings.considerImpulsiveEvents;
+  const MatchRule rule{matchFromOptions(options, project),
+                       options.has("--impulsive") || project.settings.considerImpulsiveEvents};
 
   const auto& disabled = project.settings.disabledCurveNames;
   std::vector<std::string_view> allowed;
@@ -520,22 +521,39 @@ int suggestCommand(std::span<const std::string> args, std::ostream& out) {
     if (std::find(disabled.begin(), disabled.end(), option) == disabled.end())
       allowed.push_back(option);
   }
-  EnumerationResult result =
-      enumeratePossibleSolutions(project.points, limit, mode, impulsive, allowed);
-  if (result.profiles.empty()) throw RefusedInput(translate("errorNoSuggestedSolutions"));
-  if (criterion) {
-    result.profiles = sortPossibleSolutions(project.points, result.profiles, *criterion,
-                                            result.customCurves, rollerForSorting(project));
-  }
+  // Lines go out in pieces: a long list is never held as one text.
   std::string text;
-  for (const CurveSequence& sequence : result.profiles) {
+  const auto print = [&](const auto& sequence) {
     for (std::size_t k = 0; k < sequence.size(); ++k) {
       if (k > 0) text += " - ";
       text += sequence[k];
     }
     text += '\n';
+    if (text.size() >= 65536) {
+      out << text;
+      text.clear();
+    }
+  };
+  bool truncated = false;
+  if (criterion) {
+    const EnumerationResult result =
+        enumeratePossibleSolutions(project.points, limit, rule, allowed);
+    if (result.profiles.empty()) throw RefusedInput(translate("errorNoSuggestedSolutions"));
+    for (const CurveSequence& sequence :
+         sortPossibleSolutions(project.points, result.profiles, *criterion, result.customCurves,
+                               rollerForSorting(project))) {
+      print(sequence);
+    }
+    truncated = result.truncated;
+  } else {
+    // In search order each sequence is printed as it is found.
+    const EnumerationSummary summary = visitPossibleSolutions(
+        project.points, limit, rule, allowed,
+        [&](std::span<const std::string_view> sequence) { print(sequence); });
+    if (summary.count == 0) throw RefusedInput(translate("errorNoSuggestedSolutions"));
+    truncated = summary.truncated;
   }
-  text += result.truncated ? "truncated: true\n" : "truncated: false\n";
+  text += truncated ? "truncated: true\n" : "truncated: false\n";
   out << text;
   return 0;
 }

@@ -24,9 +24,9 @@ using namespace lobewright;
 void solve(const Project& project) {
   std::vector<std::string> curves = project.selectedCurves;
   for (std::string& curve : curves) {
-    if (curve.empty()) curve.assign(1, 'W');
+    if (curve.empty()) curve = std::string(kDwellCode);
   }
-  const ClosedCycle cycle = closeCycle(project.points, curves, 1e-6);
+  const ClosedCycle cycle = closeCycle(project.points, curves, kWorkspaceClosingThreshold);
   std::vector<std::vector<std::string>> candidates;
   for (const std::string& curve : cycle.curves) candidates.push_back({curve});
   // A coarse resolution keeps each run short; the sampling rules do not depend on it.

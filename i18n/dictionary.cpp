@@ -84,6 +84,11 @@ constexpr Message kMessages[] = {
     {"tooManySamples",
      "A resolução da solução é alta demais: o ciclo teria mais de {limit} pontos.",
      "The solution resolution is too high: the cycle would have more than {limit} samples."},
+    {"tooManySuggestedCodes",
+     "A lista de sequências sugeridas seria grande demais para guardar (mais de {limit} códigos "
+     "de curva ao todo). Reduza o limite de sequências ou o número de segmentos.",
+     "The list of suggested sequences would be too large to hold (more than {limit} curve codes "
+     "in all). Lower the sequence limit or the number of segments."},
     {"unknownCurve", "Curva desconhecida: {name}", "Unknown curve: {name}"},
     {"updateAlreadyLatest", "Você já está usando a versão mais recente.",
      "You already have the latest version."},
