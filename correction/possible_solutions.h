@@ -34,7 +34,7 @@ inline constexpr int kDefaultSolutionLimit = 5000;
 // Codes a held list of sequences may hold in all (segments × sequences). The limit counts
 // sequences, whatever their length: thousands of segments times the default limit would hold
 // tens of millions of strings, gigabytes, and take seconds to build. This bound keeps the list
-// near 200 MB at worst and its building well under a second.
+// near 200 MB at worst.
 inline constexpr std::size_t kMaxEnumeratedCodes = 5'000'000;
 
 // Depth first over the segments, options in order: the segment's possible library laws that are
