@@ -4,6 +4,8 @@
 
 #include "base/trig.h"
 
+#include "base/angles.h"
+
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -84,7 +86,7 @@ void sinCosDegrees(std::span<const double> degrees, std::span<double> sines,
     }
     const V4d shifted = angle * (1.0 / 90) + detail::kRounder;
     const V4d quarters = shifted - detail::kRounder;
-    const V4d x = (angle - quarters * 90) * (std::numbers::pi / 180);
+    const V4d x = (angle - quarters * 90) * kRadiansPerDegree;
     const V4d s = detail::sinKernel(x), c = detail::cosKernel(x);
     // The low bits of the shifted value are the quarter count: bit 0 swaps sine and cosine,
     // bit 1 negates both.

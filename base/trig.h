@@ -4,6 +4,8 @@
 // the scalar form's result for every element, on every processor.
 #pragma once
 
+#include "base/angles.h"
+
 #include <cmath>
 #include <numbers>
 #include <span>
@@ -72,12 +74,12 @@ inline constexpr double kLargestReducedDegrees = 1e15;
 // quarter turns give exact zeros and ones (sin 180° = 0, where sin π in radians is 1.2e-16).
 inline SinCos sinCosDegrees(double degrees) {
   if (!(std::fabs(degrees) < detail::kLargestReducedDegrees)) {
-    const double radians = degrees * (std::numbers::pi / 180);
+    const double radians = toRadians(degrees);
     return {std::sin(radians), std::cos(radians)};
   }
   const double shifted = degrees * (1.0 / 90) + detail::kRounder;
   const double quarters = shifted - detail::kRounder;
-  const double x = (degrees - quarters * 90) * (std::numbers::pi / 180);  // exact difference
+  const double x = toRadians(degrees - quarters * 90);  // exact difference
   const double s = detail::sinKernel(x), c = detail::cosKernel(x);
   switch (static_cast<long long>(quarters) & 3) {
     case 0:

@@ -10,12 +10,12 @@
 namespace lobewright {
 namespace {
 
-// Eight segments of 45°, rising and falling by 10 mm in turn: tens of thousands of compatible
-// sequences, so the search always runs to its limit.
-std::vector<Point> alternatingCycle() {
+// Segments of equal span over the cycle, rising and falling by 10 mm in turn: with eight, tens
+// of thousands of compatible sequences, so the search always runs to its limit.
+std::vector<Point> alternatingCycle(int segments = 8) {
   std::vector<Point> points;
-  for (int k = 0; k <= 8; ++k)
-    points.push_back(Point{45.0 * k, k % 2 == 0 ? 0.0 : 10.0, {}, {}, {}});
+  for (int k = 0; k <= segments; ++k)
+    points.push_back(Point{360.0 * k / segments, k % 2 == 0 ? 0.0 : 10.0, {}, {}, {}});
   return points;
 }
 
@@ -29,6 +29,32 @@ void enumerateToTheLimit(benchmark::State& state) {
   }
 }
 BENCHMARK(enumerateToTheLimit)->Unit(benchmark::kMillisecond);
+
+// A thousand segments at the workspace's limit: 5000 sequences of a thousand codes, the most the
+// held list may take.
+void enumerateThousandSegments(benchmark::State& state) {
+  const std::vector<Point> points = alternatingCycle(1000);
+  for (auto _ : state) {
+    const EnumerationResult result = enumeratePossibleSolutions(points, 5000);
+    if (result.profiles.size() != 5000) state.SkipWithError("not at the limit");
+    benchmark::DoNotOptimize(result);
+  }
+}
+BENCHMARK(enumerateThousandSegments)->Unit(benchmark::kMillisecond);
+
+// The same sequences handed over one at a time, as the command line prints them.
+void visitThousandSegments(benchmark::State& state) {
+  const std::vector<Point> points = alternatingCycle(1000);
+  for (auto _ : state) {
+    std::size_t codes = 0;
+    const EnumerationSummary summary = visitPossibleSolutions(
+        points, 5000, {}, curveOptions(),
+        [&](std::span<const std::string_view> sequence) { codes += sequence.size(); });
+    if (summary.count != 5000) state.SkipWithError("not at the limit");
+    benchmark::DoNotOptimize(codes);
+  }
+}
+BENCHMARK(visitThousandSegments)->Unit(benchmark::kMillisecond);
 
 void sortFiveThousand(benchmark::State& state, SortCriterion criterion) {
   const std::vector<Point> points = alternatingCycle();

@@ -366,7 +366,7 @@ int suggestCommand(std::span<const std::string> args, std::ostream& out) {
   int limit = kDefaultSolutionLimit;
   if (const auto text = options.get("--limit")) {
     const double value = parseNumber("--limit", *text);
-    // Every sequence is held in memory before it is printed.
+    // Sorting holds every sequence before printing; the search refuses lists beyond its budget.
     if (!(value >= 1 && value <= kMaxSuggestLimit) || value != std::floor(value)) {
       throw UsageError(translate("cliExpectsWholeNumber",
                                  {{"option", "--limit"}, {"lowest", "1"}, {"highest", "100000"}}));
@@ -380,26 +380,42 @@ int suggestCommand(std::span<const std::string> args, std::ostream& out) {
   }
   const Project project = projectFromOptions(options);
   refuseUncalculable(project);
-  const MatchMode mode = matchFromOptions(options, project);
-  const bool impulsive = options.has("--impulsive") || project.settings.considerImpulsiveEvents;
-
-  EnumerationResult result = enumeratePossibleSolutions(project.points, limit, mode, impulsive,
-                                                        searchOptions(project.settings));
-  if (result.profiles.empty()) throw RefusedInput(translate("errorNoSuggestedSolutions"));
-  if (criterion) {
-    result.profiles =
-        sortPossibleSolutions(project.points, result.profiles, *criterion, result.customCurves,
-                              sortRollerData(project.cam, project.settings));
-  }
+  const MatchRule rule{matchFromOptions(options, project),
+                       options.has("--impulsive") || project.settings.considerImpulsiveEvents};
+  const std::vector<std::string_view> allowed = searchOptions(project.settings);
+  // Lines go out in pieces: a long list is never held as one text.
   std::string text;
-  for (const CurveSequence& sequence : result.profiles) {
+  const auto print = [&](const auto& sequence) {
     for (std::size_t k = 0; k < sequence.size(); ++k) {
       if (k > 0) text += " - ";
       text += sequence[k];
     }
     text += '\n';
+    if (text.size() >= 65536) {
+      out << text;
+      text.clear();
+    }
+  };
+  bool truncated = false;
+  if (criterion) {
+    const EnumerationResult result =
+        enumeratePossibleSolutions(project.points, limit, rule, allowed);
+    if (result.profiles.empty()) throw RefusedInput(translate("errorNoSuggestedSolutions"));
+    for (const CurveSequence& sequence :
+         sortPossibleSolutions(project.points, result.profiles, *criterion, result.customCurves,
+                               sortRollerData(project.cam, project.settings))) {
+      print(sequence);
+    }
+    truncated = result.truncated;
+  } else {
+    // In search order each sequence is printed as it is found.
+    const EnumerationSummary summary = visitPossibleSolutions(
+        project.points, limit, rule, allowed,
+        [&](std::span<const std::string_view> sequence) { print(sequence); });
+    if (summary.count == 0) throw RefusedInput(translate("errorNoSuggestedSolutions"));
+    truncated = summary.truncated;
   }
-  text += result.truncated ? "truncated: true\n" : "truncated: false\n";
+  text += truncated ? "truncated: true\n" : "truncated: false\n";
   out << text;
   return 0;
 }

@@ -1,20 +1,18 @@
 #include "correction/junctions.h"
 
+#include "base/angles.h"
 #include "engine/coupling.h"
 #include "engine/cycle.h"
 #include "engine/law.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <optional>
 
 namespace lobewright {
 
 namespace {
 
-// The diagnosis closes a cycle that ends this far below 360°.
-constexpr double kClosureThreshold = 1e-7;
 // Junction values agree when their difference is within this, relative above 1.
 constexpr double kNearZero = 1e-7;
 // A boundary value this small has no sign.
@@ -69,7 +67,7 @@ EvaluatedConfiguration evaluateJunctions(std::span<const Point> points,
   const auto given = curves.first(std::min(segments, curves.size()));
   std::vector<std::string> own(given.begin(), given.end());
   own.resize(segments);
-  ClosedCycle closed = closeCycle(points, own, kClosureThreshold);
+  ClosedCycle closed = closeCycle(points, own, kCorrectionClosingThreshold);
 
   EvaluatedConfiguration config;
   config.points = std::move(closed.points);
@@ -88,9 +86,9 @@ EvaluatedConfiguration evaluateJunctions(std::span<const Point> points,
     const double y0 = config.points[k].y;
     const double y1 = config.points[k + 1].y;
     const std::string& code = config.curves[k];
-    const double beta = config.betas[k] * (std::numbers::pi / 180);
+    const double beta = toRadians(config.betas[k]);
     const std::optional<Law> law =
-        code == "W" ? std::nullopt : resolveCurve(code, beta, config.customCurves);
+        code == kDwellCode ? std::nullopt : resolveCurve(code, beta, config.customCurves);
     if (!law) {
       // A dwell, or no law at all: the follower rests at the second point.
       config.evaluated.push_back({y1, y1, 0, 0, 0, 0, 0, 0});

@@ -1,28 +1,25 @@
 #include "correction/possible_solutions.h"
 
+#include "base/angles.h"
 #include "engine/custom_curve.h"
+#include "engine/cycle.h"
+#include "engine/errors.h"
 #include "engine/law.h"
-#include "engine/signs.h"
 #include "geometry/analysis.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <numbers>
 #include <numeric>
+#include <optional>
 #include <unordered_map>
 
 namespace lobewright {
 
 namespace {
 
-// A cycle whose last point lies this far below 360° is closed by a dwell, which then takes part
-// in the junction tests as W.
-constexpr double kClosureThreshold = 1e-7;
-
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
-constexpr std::string_view kDwell = "W";
 
 struct AutomaticFamily {
   CurveFamily family;
@@ -31,8 +28,8 @@ struct AutomaticFamily {
 
 // The automatic custom curves, in the order they are offered.
 constexpr AutomaticFamily kFamilies[] = {
-    {CurveFamily::generalPolynomial, "CUSTOM_POLYNOMIAL"},
-    {CurveFamily::bSpline, "CUSTOM_BSPLINE"},
+    {CurveFamily::generalPolynomial, kCustomPolynomialOption},
+    {CurveFamily::bSpline, kCustomBSplineOption},
 };
 
 // An option of one segment: what the sequence holds, and the library law that stands for it at
@@ -41,6 +38,8 @@ struct Option {
   std::string_view code;
   int proxy;  // catalogue index
 };
+
+using SegmentOptions = std::vector<std::vector<Option>>;
 
 // Option indices are stored as bytes: a segment has at most every library law and both families.
 static_assert(kLibraryCurveCount + std::size(kFamilies) <= 255);
@@ -64,13 +63,112 @@ CustomCurveDefinition automaticCurve(CurveFamily family, MatchMode mode, std::si
   return curve;
 }
 
+std::vector<AutomaticFamily> allowedFamilies(std::span<const std::string_view> allowedOptions) {
+  std::vector<AutomaticFamily> families;
+  for (const AutomaticFamily& family : kFamilies) {
+    if (std::find(allowedOptions.begin(), allowedOptions.end(), family.option) !=
+        allowedOptions.end()) {
+      families.push_back(family);
+    }
+  }
+  return families;
+}
+
+std::vector<int> segmentDirections(std::span<const Point> points) {
+  std::vector<int> directions(points.size() - 1);
+  for (std::size_t k = 0; k < directions.size(); ++k) {
+    directions[k] = segmentDirection(points[k].y, points[k + 1].y);
+  }
+  return directions;
+}
+
+// Every moving segment's automatic curves, segment by segment in family order.
+std::vector<CustomCurveDefinition> automaticCurves(std::span<const Point> points,
+                                                   const std::vector<int>& directions,
+                                                   const std::vector<AutomaticFamily>& families,
+                                                   MatchMode mode) {
+  std::vector<CustomCurveDefinition> curves;
+  for (std::size_t k = 0; k < directions.size(); ++k) {
+    if (directions[k] == 0) continue;
+    for (const AutomaticFamily& family : families) {
+      curves.push_back(automaticCurve(family.family, mode, k, points[k].y, points[k + 1].y));
+    }
+  }
+  return curves;
+}
+
+// Each segment's options: its allowed possible library laws, then its automatic curves (whose
+// ids the options refer to). Nothing when some segment has no option at all.
+std::optional<SegmentOptions> segmentOptions(std::span<const Point> points,
+                                             const std::vector<int>& directions,
+                                             std::size_t familyCount,
+                                             const std::vector<CustomCurveDefinition>& custom,
+                                             MatchRule rule,
+                                             std::span<const std::string_view> allowedOptions) {
+  SegmentOptions options(directions.size());
+  std::size_t next = 0;
+  for (std::size_t k = 0; k < directions.size(); ++k) {
+    for (const std::string_view code : possibleCurves(points[k].y, points[k + 1].y, rule)) {
+      if (std::find(allowedOptions.begin(), allowedOptions.end(), code) != allowedOptions.end()) {
+        options[k].push_back({code, catalogueIndex(code)});
+      }
+    }
+    if (directions[k] != 0) {
+      for (std::size_t f = 0; f < familyCount; ++f) {
+        options[k].push_back({custom[next++].id, proxyFor(directions[k], rule.mode)});
+      }
+    }
+    if (options[k].empty()) return std::nullopt;
+  }
+  return options;
+}
+
+// A sequence made of one family's automatic curves alone (dwells elsewhere), with the option
+// indices that spell it, if the search can spell it at all.
+struct CustomOnlySequence {
+  std::vector<std::string_view> codes;
+  std::optional<std::vector<std::size_t>> indices;
+};
+
+std::vector<CustomOnlySequence> customOnlySequences(
+    const std::vector<int>& directions, std::size_t familyCount,
+    const std::vector<CustomCurveDefinition>& custom, const SegmentOptions& options) {
+  std::vector<CustomOnlySequence> sequences;
+  for (std::size_t f = 0; f < familyCount; ++f) {
+    CustomOnlySequence sequence;
+    sequence.codes.reserve(directions.size());
+    sequence.indices.emplace();
+    std::size_t next = f;
+    for (std::size_t k = 0; k < directions.size(); ++k) {
+      const std::vector<Option>& list = options[k];
+      if (directions[k] == 0) {
+        sequence.codes.push_back(kDwellCode);
+        const auto dwell = std::find_if(list.begin(), list.end(),
+                                        [](const Option& o) { return o.code == kDwellCode; });
+        if (dwell == list.end()) {
+          sequence.indices.reset();
+        } else if (sequence.indices) {
+          sequence.indices->push_back(static_cast<std::size_t>(dwell - list.begin()));
+        }
+      } else {
+        sequence.codes.push_back(custom[next].id);
+        next += familyCount;
+        // The automatic curves close each moving segment's options, in family order.
+        if (sequence.indices) sequence.indices->push_back(list.size() - familyCount + f);
+      }
+    }
+    const bool repeated =
+        std::any_of(sequences.begin(), sequences.end(),
+                    [&](const CustomOnlySequence& s) { return s.codes == sequence.codes; });
+    if (!repeated) sequences.push_back(std::move(sequence));
+  }
+  return sequences;
+}
+
 // The junction rule between catalogue positions, asked of areCompatible once per pair.
 class JunctionRule {
  public:
-  JunctionRule(MatchMode mode, bool considerImpulsiveEvents)
-      : mode_(mode), impulsive_(considerImpulsiveEvents) {
-    known_.fill(-1);
-  }
+  explicit JunctionRule(MatchRule rule) : rule_(rule) { known_.fill(-1); }
 
   bool compatible(int left, int right) {
     signed char& known = known_[static_cast<std::size_t>(left) * kLibraryCurveCount +
@@ -78,7 +176,7 @@ class JunctionRule {
     if (known < 0) {
       const auto laws = libraryCurves();
       known = areCompatible(laws[static_cast<std::size_t>(left)].name,
-                            laws[static_cast<std::size_t>(right)].name, mode_, impulsive_)
+                            laws[static_cast<std::size_t>(right)].name, rule_)
                   ? 1
                   : 0;
     }
@@ -86,8 +184,7 @@ class JunctionRule {
   }
 
  private:
-  MatchMode mode_;
-  bool impulsive_;
+  MatchRule rule_;
   std::array<signed char, kLibraryCurveCount * kLibraryCurveCount> known_;
 };
 
@@ -98,14 +195,14 @@ class JunctionRule {
 // sequences found nor their order, and the truncation flag is decided on the unpruned rule.
 class Search {
  public:
-  Search(const std::vector<std::vector<Option>>& options, bool closesAutomatically,
-         JunctionRule& rule, std::size_t limit)
+  Search(const SegmentOptions& options, bool closesAutomatically, JunctionRule& rule,
+         std::size_t limit)
       : options_(options),
         n_(options.size()),
         closes_(closesAutomatically),
         rule_(rule),
         limit_(limit),
-        dwell_(catalogueIndex(kDwell)),
+        dwell_(catalogueIndex(kDwellCode)),
         next_(n_, 0),
         chosen_(n_, 0),
         viable_(n_) {
@@ -113,12 +210,12 @@ class Search {
     if (closes_) markViable(dwell_);
   }
 
-  // Found sequences, n option indices each, in search order.
-  const std::vector<OptionIndex>& found() const { return found_; }
-  std::size_t foundCount() const { return n_ == 0 ? 0 : found_.size() / n_; }
   bool truncated() const { return truncated_; }
 
-  void run() {
+  // Hands each sequence found, as one option index per segment, to `found`.
+  template <class Found>
+  void run(Found&& found) {
+    std::size_t count = 0;
     std::size_t level = 0;
     while (true) {
       const std::vector<Option>& list = options_[level];
@@ -137,8 +234,8 @@ class Search {
         continue;
       }
       if (!accepts()) continue;
-      for (const std::size_t c : chosen_) found_.push_back(static_cast<OptionIndex>(c));
-      if (foundCount() == limit_) {
+      found(std::span<const std::size_t>(chosen_));
+      if (++count == limit_) {
         // The search would stop before its next extension, if there is one.
         truncated_ = anyUntriedExtension();
         return;
@@ -196,7 +293,7 @@ class Search {
     return false;
   }
 
-  const std::vector<std::vector<Option>>& options_;
+  const SegmentOptions& options_;
   std::size_t n_;
   bool closes_;
   JunctionRule& rule_;
@@ -204,13 +301,88 @@ class Search {
   int dwell_;
   std::vector<std::size_t> next_, chosen_;
   std::vector<std::vector<char>> viable_;
-  std::vector<OptionIndex> found_;
   bool truncated_ = false;
 };
 
-double toRadians(double degrees) {
-  return degrees * (std::numbers::pi / 180);
-}
+// Puts the search's sequences in list order and hands them over: the found ones first, then the
+// custom-only ones the search did not find. The custom-only sequences are kept within the limit
+// by dropping found ones from the end, so the last few found (as many as there are custom-only
+// sequences) are held back until the search is over; one that the search found itself is
+// appended again if that trimming dropped it, so the list holds each exactly once.
+class ListOrder {
+ public:
+  ListOrder(const SegmentOptions& options, std::vector<CustomOnlySequence> customOnly,
+            std::size_t limit, const SequenceVisitor& visit)
+      : options_(options),
+        customOnly_(std::move(customOnly)),
+        foundAt_(customOnly_.size()),
+        limit_(limit),
+        safe_(limit > customOnly_.size() ? limit - customOnly_.size() : 0),
+        visit_(visit),
+        codes_(options.size()) {}
+
+  void found(std::span<const std::size_t> chosen) {
+    const std::size_t index = found_++;
+    for (std::size_t c = 0; c < customOnly_.size(); ++c) {
+      const auto& indices = customOnly_[c].indices;
+      if (!foundAt_[c] && indices && std::equal(chosen.begin(), chosen.end(), indices->begin())) {
+        foundAt_[c] = index;
+      }
+    }
+    if (index < safe_) {
+      hand(chosen);
+    } else {
+      heldBack_.emplace_back(chosen.begin(), chosen.end());
+    }
+  }
+
+  // Hands over what was held back and the custom-only sequences; returns whether found
+  // sequences were dropped to make room for them.
+  bool finish() {
+    std::size_t kept = found_;
+    bool trimmed = false;
+    while (kept > 0 && kept + missingAmong(kept) > limit_) {
+      --kept;
+      trimmed = true;
+    }
+    for (std::size_t h = 0; safe_ + h < kept; ++h) hand(heldBack_[h]);
+    for (std::size_t c = 0; c < customOnly_.size(); ++c) {
+      if (isAmong(c, kept) || handed_ >= limit_) continue;
+      visit_(customOnly_[c].codes);
+      ++handed_;
+    }
+    return trimmed;
+  }
+
+  std::size_t handed() const { return handed_; }
+
+ private:
+  bool isAmong(std::size_t c, std::size_t first) const {
+    return foundAt_[c] && *foundAt_[c] < first;
+  }
+
+  std::size_t missingAmong(std::size_t first) const {
+    std::size_t missing = 0;
+    for (std::size_t c = 0; c < customOnly_.size(); ++c) missing += isAmong(c, first) ? 0 : 1;
+    return missing;
+  }
+
+  void hand(std::span<const std::size_t> chosen) {
+    for (std::size_t k = 0; k < chosen.size(); ++k) codes_[k] = options_[k][chosen[k]].code;
+    visit_(codes_);
+    ++handed_;
+  }
+
+  const SegmentOptions& options_;
+  std::vector<CustomOnlySequence> customOnly_;
+  std::vector<std::optional<std::size_t>> foundAt_;  // search position of each custom-only one
+  std::size_t limit_;
+  std::size_t safe_;  // found sequences before this position are always kept
+  const SequenceVisitor& visit_;
+  std::vector<std::string_view> codes_;
+  std::vector<std::vector<std::size_t>> heldBack_;
+  std::size_t found_ = 0, handed_ = 0;
+};
 
 // The larger of two metric values; a value that is not a number counts as +∞.
 double worse(double a, double b) {
@@ -236,109 +408,64 @@ double pressureAngle(double displacement, double velocity, std::optional<double>
   if (!distance) return kInfinity;
   const double angle = signedPressureAngle(velocity, displacement, *distance, roller->eccentricity,
                                            roller->rotationDirection);
-  return std::fabs(angle) * (180 / std::numbers::pi);
+  return toDegrees(std::fabs(angle));
 }
 
 }  // namespace
 
-EnumerationResult enumeratePossibleSolutions(std::span<const Point> points, int limit,
-                                             MatchMode mode, bool considerImpulsiveEvents,
-                                             std::span<const std::string_view> allowedOptions) {
-  EnumerationResult result;
-  if (points.size() < 2 || limit <= 0) return result;
-  const auto allowed = [&](std::string_view option) {
-    return std::find(allowedOptions.begin(), allowedOptions.end(), option) != allowedOptions.end();
-  };
-  std::vector<AutomaticFamily> families;
-  for (const AutomaticFamily& family : kFamilies) {
-    if (allowed(family.option)) families.push_back(family);
-  }
-
-  const std::size_t n = points.size() - 1;
-  std::vector<int> directions(n);
-  for (std::size_t k = 0; k < n; ++k) {
-    directions[k] = segmentDirection(points[k].y, points[k + 1].y);
-    if (directions[k] == 0) continue;
-    for (const AutomaticFamily& family : families) {
-      result.customCurves.push_back(
-          automaticCurve(family.family, mode, k, points[k].y, points[k + 1].y));
-    }
-  }
-
+EnumerationSummary visitPossibleSolutions(std::span<const Point> points, int limit, MatchRule rule,
+                                          std::span<const std::string_view> allowedOptions,
+                                          const SequenceVisitor& visit) {
+  EnumerationSummary summary;
+  if (points.size() < 2 || limit <= 0) return summary;
+  const std::vector<AutomaticFamily> families = allowedFamilies(allowedOptions);
+  const std::vector<int> directions = segmentDirections(points);
+  summary.customCurves = automaticCurves(points, directions, families, rule.mode);
   // The options refer to the custom curves' ids, which stay in place from here on.
-  std::vector<std::vector<Option>> options(n);
-  std::size_t custom = 0;
-  for (std::size_t k = 0; k < n; ++k) {
-    for (const std::string_view code :
-         possibleCurves(points[k].y, points[k + 1].y, mode, considerImpulsiveEvents)) {
-      if (allowed(code)) options[k].push_back({code, catalogueIndex(code)});
-    }
-    if (directions[k] != 0) {
-      for (std::size_t f = 0; f < families.size(); ++f) {
-        options[k].push_back({result.customCurves[custom++].id, proxyFor(directions[k], mode)});
-      }
-    }
-    if (options[k].empty()) return result;
-  }
+  const std::optional<SegmentOptions> options = segmentOptions(
+      points, directions, families.size(), summary.customCurves, rule, allowedOptions);
+  if (!options) return summary;
 
-  JunctionRule rule(mode, considerImpulsiveEvents);
-  const bool closesAutomatically = points.back().x < 360 - kClosureThreshold;
+  JunctionRule junctions(rule);
+  // The closing dwell takes part in the junction tests as W.
+  const bool closesAutomatically = points.back().x < 360 - kCorrectionClosingThreshold;
   const auto cap = static_cast<std::size_t>(limit);
-  Search search(options, closesAutomatically, rule, cap);
-  search.run();
-  result.truncated = search.truncated();
+  ListOrder list(*options,
+                 customOnlySequences(directions, families.size(), summary.customCurves, *options),
+                 cap, visit);
+  Search search(*options, closesAutomatically, junctions, cap);
+  search.run([&](std::span<const std::size_t> chosen) { list.found(chosen); });
+  const bool trimmed = list.finish();
+  summary.truncated = search.truncated() || trimmed;
+  summary.count = list.handed();
+  return summary;
+}
 
-  std::vector<CurveSequence> found(search.foundCount());
-  const std::vector<OptionIndex>& indices = search.found();
-  for (std::size_t s = 0; s < found.size(); ++s) {
-    found[s].reserve(n);
-    for (std::size_t k = 0; k < n; ++k) found[s].emplace_back(options[k][indices[s * n + k]].code);
-  }
-
-  // One sequence per family made of its automatic curves alone (dwells elsewhere); they are
-  // offered even when the search found nothing else.
-  std::vector<CurveSequence> customOnly;
-  custom = 0;
-  for (std::size_t f = 0; f < families.size(); ++f) {
-    CurveSequence sequence;
-    sequence.reserve(n);
-    std::size_t index = 0;
-    for (std::size_t k = 0; k < n; ++k) {
-      if (directions[k] == 0) {
-        sequence.emplace_back(kDwell);
-      } else {
-        sequence.push_back(result.customCurves[index + f].id);
-        index += families.size();
-      }
-    }
-    if (std::find(customOnly.begin(), customOnly.end(), sequence) == customOnly.end()) {
-      customOnly.push_back(std::move(sequence));
+EnumerationResult enumeratePossibleSolutions(std::span<const Point> points, int limit,
+                                             MatchRule rule,
+                                             std::span<const std::string_view> allowedOptions) {
+  const std::size_t n = points.size() > 1 ? points.size() - 1 : 0;
+  if (n > 0 && static_cast<std::size_t>(std::max(limit, 0)) > kMaxEnumeratedCodes / n) {
+    // Counted first, holding nothing, so that a list beyond the budget is refused before any of
+    // it is built: the search alone costs a small part of building the strings.
+    struct OverBudget {};
+    std::size_t count = 0;
+    try {
+      visitPossibleSolutions(points, limit, rule, allowedOptions,
+                             [&](std::span<const std::string_view>) {
+                               if (++count > kMaxEnumeratedCodes / n) throw OverBudget{};
+                             });
+    } catch (const OverBudget&) {
+      throw EngineError("tooManySuggestedCodes", {{"limit", std::to_string(kMaxEnumeratedCodes)}});
     }
   }
-
-  // The custom-only sequences are kept within the limit by dropping found ones from the end.
-  // One that the search found itself is appended again if the trimming dropped it, so that the
-  // list holds every custom-only sequence exactly once.
-  const auto isFound = [&](const CurveSequence& sequence) {
-    return std::find(found.begin(), found.end(), sequence) != found.end();
-  };
-  const auto missing = [&] {
-    return static_cast<std::size_t>(
-        std::count_if(customOnly.begin(), customOnly.end(),
-                      [&](const CurveSequence& sequence) { return !isFound(sequence); }));
-  };
-  while (!found.empty() && found.size() + missing() > cap) {
-    found.pop_back();
-    result.truncated = true;
-  }
-  std::vector<CurveSequence> appended;
-  for (CurveSequence& sequence : customOnly) {
-    if (!isFound(sequence) && found.size() + appended.size() < cap) {
-      appended.push_back(std::move(sequence));
-    }
-  }
-  result.profiles = std::move(found);
-  for (CurveSequence& sequence : appended) result.profiles.push_back(std::move(sequence));
+  EnumerationResult result;
+  EnumerationSummary summary = visitPossibleSolutions(
+      points, limit, rule, allowedOptions, [&](std::span<const std::string_view> sequence) {
+        result.profiles.emplace_back(sequence.begin(), sequence.end());
+      });
+  result.truncated = summary.truncated;
+  result.customCurves = std::move(summary.customCurves);
   return result;
 }
 
@@ -350,7 +477,7 @@ PossibleSolutionMetrics segmentMetrics(std::span<const Point> points, std::size_
   const double y0 = points[segment].y;
   const double y1 = points[segment + 1].y;
   const std::optional<double> distance = initialDistance(roller);
-  if (code == kDwell) {
+  if (code == kDwellCode) {
     // A dwell has no motion, whatever its span (a zero span is a valid dwell).
     return {0, 0, std::max(0.0, -y1), pressureAngle(y0, 0, distance, roller)};
   }
@@ -368,7 +495,6 @@ PossibleSolutionMetrics segmentMetrics(std::span<const Point> points, std::size_
   const double length = std::fabs(y1 - y0);
   const double samples = std::max(1.0, std::ceil(span / 0.25));
   const auto n = static_cast<std::size_t>(samples);
-  const double tan30 = std::tan(std::numbers::pi / 6);
   const double s0 = law->evaluate(length, beta, 0).s;
   PossibleSolutionMetrics metrics;
   double radius = -kInfinity;
@@ -377,7 +503,7 @@ PossibleSolutionMetrics segmentMetrics(std::span<const Point> points, std::size_
     const double s = y0 + value.s - s0;
     metrics.maximumAcceleration = worse(metrics.maximumAcceleration, std::fabs(value.a));
     metrics.maximumJerk = worse(metrics.maximumJerk, std::fabs(value.j));
-    radius = worse(radius, std::fabs(value.v) / tan30 - s);
+    radius = worse(radius, std::fabs(value.v) / kTan30 - s);
     metrics.maximumPressureAngle =
         worse(metrics.maximumPressureAngle, pressureAngle(s, value.v, distance, roller));
   }

@@ -5,10 +5,12 @@
 #pragma once
 
 #include "engine/catalogue.h"
+#include "engine/signs.h"
 #include "model/enum_text.h"
 #include "model/project.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -29,14 +31,37 @@ struct EnumerationResult {
 
 inline constexpr int kDefaultSolutionLimit = 5000;
 
+// Codes a held list of sequences may hold in all (segments × sequences). The limit counts
+// sequences, whatever their length: thousands of segments times the default limit would hold
+// tens of millions of strings, gigabytes, and take seconds to build. This bound keeps the list
+// near 200 MB at worst.
+inline constexpr std::size_t kMaxEnumeratedCodes = 5'000'000;
+
 // Depth first over the segments, options in order: the segment's possible library laws that are
 // allowed, then its automatic custom curves (general polynomial, B-spline) when their markers
 // CUSTOM_POLYNOMIAL and CUSTOM_BSPLINE are allowed. Never more than `limit` sequences; the
 // sequences made only of automatic custom curves come last and are always kept within the limit.
+// Raises EngineError("tooManySuggestedCodes") rather than hold more than kMaxEnumeratedCodes.
 EnumerationResult enumeratePossibleSolutions(
-    std::span<const Point> points, int limit = kDefaultSolutionLimit,
-    MatchMode mode = MatchMode::va, bool considerImpulsiveEvents = false,
+    std::span<const Point> points, int limit = kDefaultSolutionLimit, MatchRule rule = {},
     std::span<const std::string_view> allowedOptions = curveOptions());
+
+// What the search reports besides the sequences it hands over.
+struct EnumerationSummary {
+  std::size_t count = 0;   // sequences handed over
+  bool truncated = false;  // as in EnumerationResult
+  std::vector<CustomCurveDefinition> customCurves;
+};
+
+// The sequence being handed over; its codes stay valid only during the call.
+using SequenceVisitor = std::function<void(std::span<const std::string_view> sequence)>;
+
+// The sequences enumeratePossibleSolutions lists, in the same order, handed to `visit` as the
+// search finds them. Only the sequence in hand (and at most two held back near the limit) is
+// kept, so no code budget applies: the work is proportional to what is handed over.
+EnumerationSummary visitPossibleSolutions(std::span<const Point> points, int limit, MatchRule rule,
+                                          std::span<const std::string_view> allowedOptions,
+                                          const SequenceVisitor& visit);
 
 enum class SortCriterion { acceleration, jerk, pressure, compact };
 

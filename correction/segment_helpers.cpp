@@ -2,6 +2,7 @@
 
 #include "base/decimal.h"
 #include "engine/catalogue.h"
+#include "engine/cycle.h"
 #include "engine/signs.h"
 
 #include <cmath>
@@ -11,10 +12,8 @@ namespace lobewright {
 
 namespace {
 
-// The workspace closes a cycle whose last angle lies this far below 360°, and treats spans up to
-// this as empty.
-constexpr double kAngleTolerance = 1e-6;
-constexpr std::string_view kDwell = "W";
+// Spans up to this are empty: a resize does not stretch a cycle that has none to 360°.
+constexpr double kEmptySpan = 1e-6;
 
 std::string_view curveAt(std::span<const std::string> curves, std::size_t k) {
   return k < curves.size() ? std::string_view(curves[k]) : std::string_view();
@@ -42,8 +41,8 @@ Neighbours neighboursOf(std::size_t i, std::size_t n, std::span<const std::strin
                         bool closesAutomatically) {
   const std::size_t left = (i + n - 1) % n;
   const std::size_t right = (i + 1) % n;
-  return {left, right, closesAutomatically && i == 0 ? kDwell : curveAt(curves, left),
-          closesAutomatically && i + 1 == n ? kDwell : curveAt(curves, right)};
+  return {left, right, closesAutomatically && i == 0 ? kDwellCode : curveAt(curves, left),
+          closesAutomatically && i + 1 == n ? kDwellCode : curveAt(curves, right)};
 }
 
 bool isLibraryCode(std::string_view code) {
@@ -53,18 +52,16 @@ bool isLibraryCode(std::string_view code) {
 // Rules (a) to (c) of a resize: laws that do not fit their segment go, then at each incompatible
 // junction the law on the newer side goes (an appended segment is the newer one).
 void keepCompatible(const std::vector<Point>& points, std::vector<std::string>& curves,
-                    const std::vector<bool>& appended, MatchMode mode, bool impulsive) {
+                    const std::vector<bool>& appended, MatchRule rule) {
   const std::size_t m = curves.size();
   if (m == 0) return;
   for (std::size_t k = 0; k < m; ++k) {
-    if (!curves[k].empty() &&
-        !isPossibleCurve(curves[k], points[k].y, points[k + 1].y, mode, impulsive)) {
+    if (!curves[k].empty() && !isPossibleCurve(curves[k], points[k].y, points[k + 1].y, rule)) {
       curves[k].clear();
     }
   }
   const auto settle = [&](std::size_t h, std::size_t next) {
-    if (curves[h].empty() || curves[next].empty() ||
-        areCompatible(curves[h], curves[next], mode, impulsive)) {
+    if (curves[h].empty() || curves[next].empty() || areCompatible(curves[h], curves[next], rule)) {
       return;
     }
     if (appended[next] && !appended[h]) {
@@ -74,11 +71,11 @@ void keepCompatible(const std::vector<Point>& points, std::vector<std::string>& 
     }
   };
   for (std::size_t h = 0; h + 1 < m; ++h) settle(h, h + 1);
-  if (points.back().x < 360 - kAngleTolerance) {
-    if (!curves.front().empty() && !areCompatible(kDwell, curves.front(), mode, impulsive)) {
+  if (points.back().x < 360 - kWorkspaceClosingThreshold) {
+    if (!curves.front().empty() && !areCompatible(kDwellCode, curves.front(), rule)) {
       curves.front().clear();
     }
-    if (!curves.back().empty() && !areCompatible(curves.back(), kDwell, mode, impulsive)) {
+    if (!curves.back().empty() && !areCompatible(curves.back(), kDwellCode, rule)) {
       curves.back().clear();
     }
   } else if (m > 1) {
@@ -88,10 +85,12 @@ void keepCompatible(const std::vector<Point>& points, std::vector<std::string>& 
 
 }  // namespace
 
-std::vector<std::string_view> possibleCurvesForSegment(
-    std::size_t segment, std::size_t segmentCount, std::span<const std::string> selectedCurves,
-    double firstDisplacement, std::span<const double> endDisplacements, bool closesAutomatically,
-    MatchMode mode, bool considerImpulsiveEvents) {
+std::vector<std::string_view> possibleCurvesForSegment(std::size_t segment,
+                                                       std::size_t segmentCount,
+                                                       std::span<const std::string> selectedCurves,
+                                                       double firstDisplacement,
+                                                       std::span<const double> endDisplacements,
+                                                       bool closesAutomatically, MatchRule rule) {
   if (segment >= segmentCount) return {};
   const std::optional<Ends> ends = endsOf(segment, firstDisplacement, endDisplacements);
   if (!ends) return {};
@@ -100,12 +99,11 @@ std::vector<std::string_view> possibleCurvesForSegment(
   const bool leftRestricts = isLibraryCode(around.leftCurve);
   const bool rightRestricts = isLibraryCode(around.rightCurve);
   std::vector<std::string_view> result;
-  for (const std::string_view code :
-       possibleCurves(ends->first, ends->second, mode, considerImpulsiveEvents)) {
-    if (leftRestricts && !areCompatible(around.leftCurve, code, mode, considerImpulsiveEvents)) {
+  for (const std::string_view code : possibleCurves(ends->first, ends->second, rule)) {
+    if (leftRestricts && !areCompatible(around.leftCurve, code, rule)) {
       continue;
     }
-    if (rightRestricts && !areCompatible(code, around.rightCurve, mode, considerImpulsiveEvents)) {
+    if (rightRestricts && !areCompatible(code, around.rightCurve, rule)) {
       continue;
     }
     result.push_back(code);
@@ -116,16 +114,14 @@ std::vector<std::string_view> possibleCurvesForSegment(
 std::vector<std::string> reconcileCurves(std::span<const std::string> selectedCurves,
                                          std::size_t segmentCount, double firstDisplacement,
                                          std::span<const double> endDisplacements,
-                                         bool closesAutomatically, MatchMode mode,
-                                         bool considerImpulsiveEvents) {
+                                         bool closesAutomatically, MatchRule rule) {
   const std::size_t n = segmentCount;
   std::vector<std::string> curves(n);
   for (std::size_t k = 0; k < n && k < selectedCurves.size(); ++k) curves[k] = selectedCurves[k];
   for (std::size_t k = 0; k < n; ++k) {
     if (curves[k].empty()) continue;
     const std::optional<Ends> ends = endsOf(k, firstDisplacement, endDisplacements);
-    if (!ends ||
-        !isPossibleCurve(curves[k], ends->first, ends->second, mode, considerImpulsiveEvents)) {
+    if (!ends || !isPossibleCurve(curves[k], ends->first, ends->second, rule)) {
       curves[k].clear();
     }
   }
@@ -137,15 +133,13 @@ std::vector<std::string> reconcileCurves(std::span<const std::string> selectedCu
     for (std::size_t d = 0; d < n; ++d) {
       if (curves[d].empty()) continue;
       const Neighbours around = neighboursOf(d, n, curves, closesAutomatically);
-      if (!around.leftCurve.empty() &&
-          !areCompatible(around.leftCurve, curves[d], mode, considerImpulsiveEvents)) {
+      if (!around.leftCurve.empty() && !areCompatible(around.leftCurve, curves[d], rule)) {
         marked[d] = true;
         // The closing dwell is not the user's to clear.
         if (!(closesAutomatically && d == 0)) marked[around.left] = true;
         any = true;
       }
-      if (!around.rightCurve.empty() &&
-          !areCompatible(curves[d], around.rightCurve, mode, considerImpulsiveEvents)) {
+      if (!around.rightCurve.empty() && !areCompatible(curves[d], around.rightCurve, rule)) {
         marked[d] = true;
         if (!(closesAutomatically && d + 1 == n)) marked[around.right] = true;
         any = true;
@@ -160,8 +154,7 @@ std::vector<std::string> reconcileCurves(std::span<const std::string> selectedCu
 
 ResizedSegments resizeSegments(std::span<const Point> points,
                                std::span<const std::string> selectedCurves,
-                               std::size_t segmentCount, MatchMode mode,
-                               bool considerImpulsiveEvents) {
+                               std::size_t segmentCount, MatchRule rule) {
   const std::size_t n = points.empty() ? 0 : points.size() - 1;
   ResizedSegments result{{points.begin(), points.end()},
                          {selectedCurves.begin(), selectedCurves.end()}};
@@ -176,18 +169,18 @@ ResizedSegments resizeSegments(std::span<const Point> points,
   } else {
     bool anySpan = false;
     for (std::size_t k = 0; k < n; ++k)
-      anySpan = anySpan || points[k + 1].x - points[k].x > kAngleTolerance;
+      anySpan = anySpan || points[k + 1].x - points[k].x > kEmptySpan;
     while (result.points.size() < segmentCount + 1) {
       const Point last = result.points.back();
       const double remainder = 360 - last.x;
-      const double gap = anySpan && remainder > kAngleTolerance ? remainder : 0;
+      const double gap = anySpan && remainder > kWorkspaceClosingThreshold ? remainder : 0;
       result.points.push_back(
           Point{round9(last.x + gap), last.y, Nullable<double>(), Nullable<double>(), {}});
-      result.selectedCurves.emplace_back(kDwell);
+      result.selectedCurves.emplace_back(kDwellCode);
       appended.push_back(true);
     }
   }
-  keepCompatible(result.points, result.selectedCurves, appended, mode, considerImpulsiveEvents);
+  keepCompatible(result.points, result.selectedCurves, appended, rule);
   for (std::size_t k = 0; k < appended.size(); ++k) {
     if (appended[k]) result.selectedCurves[k].clear();
   }

@@ -8,6 +8,7 @@
 // Empty entries are segments without a law; custom-curve ids pass no junction test.
 #pragma once
 
+#include "engine/signs.h"
 #include "model/project.h"
 
 #include <span>
@@ -20,18 +21,19 @@ namespace lobewright {
 // The library codes segment i of n may take: those for its own displacement change that may
 // follow its left neighbour's law and precede its right neighbour's (an empty neighbour or a
 // custom curve restricts nothing). Nothing for an index outside the list.
-std::vector<std::string_view> possibleCurvesForSegment(
-    std::size_t segment, std::size_t segmentCount, std::span<const std::string> selectedCurves,
-    double firstDisplacement, std::span<const double> endDisplacements, bool closesAutomatically,
-    MatchMode mode, bool considerImpulsiveEvents);
+std::vector<std::string_view> possibleCurvesForSegment(std::size_t segment,
+                                                       std::size_t segmentCount,
+                                                       std::span<const std::string> selectedCurves,
+                                                       double firstDisplacement,
+                                                       std::span<const double> endDisplacements,
+                                                       bool closesAutomatically, MatchRule rule);
 
 // The choices, one per segment, with every law that does not fit its segment's direction or
 // meets a neighbour it is not compatible with cleared, repeated until nothing changes.
 std::vector<std::string> reconcileCurves(std::span<const std::string> selectedCurves,
                                          std::size_t segmentCount, double firstDisplacement,
                                          std::span<const double> endDisplacements,
-                                         bool closesAutomatically, MatchMode mode,
-                                         bool considerImpulsiveEvents);
+                                         bool closesAutomatically, MatchRule rule);
 
 struct ResizedSegments {
   std::vector<Point> points;
@@ -43,7 +45,6 @@ struct ResizedSegments {
 // law. The choices left then keep only laws that fit and meet compatible neighbours.
 ResizedSegments resizeSegments(std::span<const Point> points,
                                std::span<const std::string> selectedCurves,
-                               std::size_t segmentCount, MatchMode mode,
-                               bool considerImpulsiveEvents);
+                               std::size_t segmentCount, MatchRule rule);
 
 }  // namespace lobewright

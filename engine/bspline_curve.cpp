@@ -1,6 +1,6 @@
 #include "engine/bspline_curve.h"
 
-#include "engine/custom_curve.h"
+#include "engine/curve_conditions.h"
 #include "engine/linear_system.h"
 
 #include <algorithm>
@@ -158,7 +158,7 @@ class BSplineLaw final : public CustomLaw {
 }  // namespace
 
 std::vector<double> uniformKnots(int controlPoints, int degree) {
-  if (degree < 1 || controlPoints < degree + 1) throw CustomCurveError("degree");
+  if (degree < kMinBSplineDegree || controlPoints < degree + 1) throw CustomCurveError("degree");
   const int interior = controlPoints - degree - 1;
   std::vector<double> knots(static_cast<std::size_t>(controlPoints + degree + 1));
   for (int s = 0; s <= controlPoints + degree; ++s) {
@@ -177,7 +177,7 @@ std::vector<double> uniformKnots(int controlPoints, int degree) {
 std::vector<double> knotVector(int controlPoints, int degree,
                                const std::optional<std::vector<double>>& interior) {
   if (!interior) return uniformKnots(controlPoints, degree);
-  if (degree < 1 || controlPoints < degree + 1) throw CustomCurveError("degree");
+  if (degree < kMinBSplineDegree || controlPoints < degree + 1) throw CustomCurveError("degree");
   const std::vector<double>& inside = *interior;
   if (static_cast<int>(inside.size()) != controlPoints - degree - 1) {
     throw CustomCurveError("knots");
@@ -196,7 +196,7 @@ std::vector<double> knotVector(int controlPoints, int degree,
 
 std::vector<double> basisDerivatives(int controlPoints, int degree, int order, double x,
                                      const std::vector<double>& knots) {
-  if (order < 0 || order > 3 || degree < 1 || controlPoints < degree + 1 ||
+  if (order < 0 || order > 3 || degree < kMinBSplineDegree || controlPoints < degree + 1 ||
       knots.size() != static_cast<std::size_t>(controlPoints + degree + 1)) {
     throw std::invalid_argument("basisDerivatives: no such basis or derivative order");
   }
@@ -230,8 +230,8 @@ BSplineSolution solveValidatedBSpline(const std::vector<CurveCondition>& valid, 
     highestOrder = std::max(highestOrder, derivativeOrder(c.derivative));
   }
   const int n = controlPoints.value_or(std::max(degree + 1, count));
-  if (degree < highestOrder || degree < 1 || degree > kMaxBSplineDegree || n < degree + 1 ||
-      n > kMaxControlPoints) {
+  if (degree < highestOrder || degree < kMinBSplineDegree || degree > kMaxBSplineDegree ||
+      n < degree + 1 || n > kMaxControlPoints) {
     throw CustomCurveError("degree");
   }
   if (count > n) throw CustomCurveError("overconstrained");
@@ -250,7 +250,9 @@ BSplineSolution solveValidatedBSpline(const std::vector<CurveCondition>& valid, 
               rows.data.begin() + static_cast<std::ptrdiff_t>(r * rows.cols));
     values[r] = *valid[r].value * std::pow(beta, order);
   }
-  solution.controlPoints = solveLinearSystem(rows, values);
+  std::optional<std::vector<double>> controlPointValues = solveLinearSystem(rows, values);
+  if (!controlPointValues) throw CustomCurveError("singular");
+  solution.controlPoints = std::move(*controlPointValues);
   return solution;
 }
 

@@ -2,6 +2,7 @@
 // points are solved from one condition per control point.
 #pragma once
 
+#include "engine/curve_conditions.h"
 #include "engine/law.h"
 #include "model/project.h"
 
@@ -13,8 +14,12 @@
 namespace lobewright {
 
 inline constexpr int kDefaultBSplineDegree = 5;
+inline constexpr int kMinBSplineDegree = 1;
 inline constexpr int kMaxBSplineDegree = 11;
+inline constexpr int kMinControlPoints = kMinBSplineDegree + 1;
 inline constexpr int kMaxControlPoints = 24;
+// Knots a project may give by hand; the builders take whatever n − p − 1 asks for.
+inline constexpr std::size_t kMaxInteriorKnots = 20;
 
 // Clamped knot vector with evenly spaced interior knots: p + 1 zeros, n − p − 1 interior knots,
 // p + 1 ones. Raises CustomCurveError("degree") for p < 1 or n < p + 1.

@@ -457,7 +457,7 @@ Catalogue buildCatalogue() {
   auto add = [&](std::string_view code, EndpointSummary endpoints, LawPair evaluate) {
     catalogue.curves.at(n++) = LibraryCurve{code, endpoints, evaluate.one, evaluate.many};
   };
-  add("W", {"0", "0", "0", "0", "0", "0"}, law<dwell>());
+  add(kDwellCode, {"0", "0", "0", "0", "0", "0"}, law<dwell>());
   add("C1", {"0", "L", "0", "V", "0", "0"}, law<c1>());
   add("C2", {"0", "L", "V", "0", "0", "0"}, law<c2>());
   add("C3", {"L", "0", "0", "-V", "0", "0"}, law<c3>());
@@ -511,8 +511,8 @@ constexpr std::array<std::string_view, 65> kDisplayOrder = {
 constexpr auto kOptions = [] {
   std::array<std::string_view, 67> options{};
   for (std::size_t i = 0; i < kDisplayOrder.size(); ++i) options[i] = kDisplayOrder[i];
-  options[65] = "CUSTOM_POLYNOMIAL";
-  options[66] = "CUSTOM_BSPLINE";
+  options[65] = kCustomPolynomialOption;
+  options[66] = kCustomBSplineOption;
   return options;
 }();
 

@@ -53,8 +53,11 @@ struct LibraryCurve {
 
 inline constexpr std::size_t kLibraryCurveCount = 65;
 
-// The dwell: the law every segment without one takes, and the closing segment's.
+// The dwell, which closing cycles, sampling and the searches single out by its code.
 inline constexpr std::string_view kDwellCode = "W";
+// The markers in curveOptions() that stand for the automatic custom curves of each family.
+inline constexpr std::string_view kCustomPolynomialOption = "CUSTOM_POLYNOMIAL";
+inline constexpr std::string_view kCustomBSplineOption = "CUSTOM_BSPLINE";
 
 // The laws in catalogue order (the order searches try them in). Built once on first use, when
 // every mirrored return is also checked to be the time reversal of its rise.

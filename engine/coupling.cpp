@@ -1,10 +1,10 @@
 #include "engine/coupling.h"
 
+#include "base/angles.h"
 #include "engine/catalogue.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <optional>
 
 namespace lobewright {
@@ -49,7 +49,7 @@ class Coupler {
     }
     const LibraryCurve* law = findLibraryCurve(curves_[k]);
     if (law == nullptr || k + 1 >= points_.size()) return std::nullopt;
-    const double beta = (points_[k + 1].x - points_[k].x) * (std::numbers::pi / 180);
+    const double beta = toRadians(points_[k + 1].x - points_[k].x);
     const double length = std::fabs(points_[k + 1].y - points_[k].y);
     return quantity(law->evaluate(length, beta, end == 0 ? 0 : beta), q);
   }

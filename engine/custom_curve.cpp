@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <random>
@@ -15,22 +14,10 @@ namespace lobewright {
 
 namespace {
 
-// Values of one place and derivative that differ by no more than this are the same condition.
-constexpr double kEqualValueTolerance = 1e-10;
+// An end condition this close to 0 summarises as "0" (the tolerance under which conditions merge).
+constexpr double kZeroValueTolerance = 1e-10;
 // A built curve may miss a condition by this much, relative to max(1, |value|).
 constexpr double kAcceptedResidual = 1e-7;
-
-// The key under which conditions merge: the position with 12 decimals and the derivative.
-std::string conditionKey(const CurveCondition& condition) {
-  std::array<char, 64> buffer{};
-  const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
-                                       condition.position + 0.0,  // −0 is the place 0
-                                       std::chars_format::fixed, 12);
-  std::string key(buffer.data(), ec == std::errc{} ? end : buffer.data());
-  key += ':';
-  key += enumText(condition.derivative);
-  return key;
-}
 
 // i·(i − 1)·…·(i − k + 1): the factor the k-th derivative puts in front of xⁱ⁻ᵏ.
 double fallingFactorial(int i, int k) {
@@ -83,7 +70,7 @@ std::string_view summarySymbol(const std::vector<CurveCondition>& conditions, do
                                std::string_view negative) {
   for (const CurveCondition& c : conditions) {
     if (c.position == position && c.derivative == derivative) {
-      if (std::fabs(*c.value) <= kEqualValueTolerance) return "0";
+      if (std::fabs(*c.value) <= kZeroValueTolerance) return "0";
       return *c.value > 0 ? positive : negative;
     }
   }
@@ -100,53 +87,6 @@ EndpointSummary summaryOf(const std::vector<CurveCondition>& conditions) {
 }
 
 }  // namespace
-
-std::vector<CurveCondition> validateConditions(const std::vector<CurveCondition>& conditions) {
-  if (conditions.size() < kMinConditions || conditions.size() > kMaxConditions) {
-    throw CustomCurveError("conditions");
-  }
-  // In first-seen order, with the smallest and largest value met at each place: any two values
-  // of one place that differ by more than the tolerance conflict.
-  struct Merged {
-    std::string key;
-    CurveCondition condition;
-    double lowest, highest;
-  };
-  std::vector<Merged> merged;
-  for (const CurveCondition& condition : conditions) {
-    if (condition.id.empty() || !std::isfinite(condition.position) || condition.position < 0 ||
-        condition.position > 1 || !condition.value || !std::isfinite(*condition.value)) {
-      throw CustomCurveError("conditions");
-    }
-    std::string key = conditionKey(condition);
-    const double value = *condition.value;
-    const auto same = std::find_if(merged.begin(), merged.end(),
-                                   [&](const Merged& entry) { return entry.key == key; });
-    if (same == merged.end()) {
-      merged.push_back({std::move(key), condition, value, value});
-      continue;
-    }
-    same->lowest = std::min(same->lowest, value);
-    same->highest = std::max(same->highest, value);
-    if (same->highest - same->lowest > kEqualValueTolerance) throw CustomCurveError("conditions");
-    same->condition = condition;  // the later duplicate replaces the earlier
-  }
-  std::vector<CurveCondition> sorted;
-  sorted.reserve(merged.size());
-  for (Merged& entry : merged) sorted.push_back(std::move(entry.condition));
-  std::stable_sort(sorted.begin(), sorted.end(),
-                   [](const CurveCondition& a, const CurveCondition& b) {
-                     if (a.position != b.position) return a.position < b.position;
-                     return derivativeOrder(a.derivative) < derivativeOrder(b.derivative);
-                   });
-  const auto hasDisplacementAt = [&](double position) {
-    return std::any_of(sorted.begin(), sorted.end(), [&](const CurveCondition& c) {
-      return c.position == position && c.derivative == Derivative::s;
-    });
-  };
-  if (!hasDisplacementAt(0) || !hasDisplacementAt(1)) throw CustomCurveError("conditions");
-  return sorted;
-}
 
 std::vector<double> solveGeneralPolynomial(const std::vector<CurveCondition>& conditions,
                                            double beta, std::optional<int> requestedDegree) {
@@ -179,7 +119,11 @@ std::vector<double> solveValidatedPolynomial(const std::vector<CurveCondition>& 
     }
     values[r] = *valid[r].value * std::pow(beta, k);
   }
-  if (unknowns == valid.size()) return solveLinearSystem(rows, values);
+  if (unknowns == valid.size()) {
+    std::optional<std::vector<double>> coefficients = solveLinearSystem(rows, values);
+    if (!coefficients) throw CustomCurveError("singular");
+    return std::move(*coefficients);
+  }
 
   // More coefficients than conditions: the minimum-norm coefficients, from the bordered system
   // [I Aᵀ; A 0]·[c; λ] = [0; w].
@@ -194,9 +138,10 @@ std::vector<double> solveValidatedPolynomial(const std::vector<CurveCondition>& 
     }
     rhs[unknowns + r] = values[r];
   }
-  std::vector<double> solution = solveLinearSystem(bordered, rhs);
-  solution.resize(unknowns);
-  return solution;
+  std::optional<std::vector<double>> solution = solveLinearSystem(bordered, rhs);
+  if (!solution) throw CustomCurveError("singular");
+  solution->resize(unknowns);
+  return std::move(*solution);
 }
 
 BuiltCustomCurve buildCustomCurve(const CustomCurveDefinition& definition, double beta) {

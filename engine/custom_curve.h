@@ -2,36 +2,20 @@
 // chosen places of a segment), solved as a general polynomial or a B-spline for one span.
 #pragma once
 
+#include "engine/curve_conditions.h"
 #include "engine/law.h"
 #include "model/project.h"
 
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace lobewright {
 
-// A custom curve that cannot be built. Its text is its code: conditions, singular, degree,
-// knots, overconstrained, underconstrained or residual.
-class CustomCurveError : public std::runtime_error {
- public:
-  explicit CustomCurveError(const std::string& code) : std::runtime_error(code) {}
-  std::string code() const { return what(); }
-};
-
-inline constexpr std::size_t kMinConditions = 2;
-inline constexpr std::size_t kMaxConditions = 20;
+inline constexpr int kMinPolynomialDegree = 1;
 inline constexpr int kMaxPolynomialDegree = 19;
-
-// Order of a derivative: s 0, v 1, a 2, j 3.
-inline int derivativeOrder(Derivative d) {
-  return static_cast<int>(d);
-}
-
-// Checks the conditions and returns them merged (same place and derivative within 12 decimals)
-// and sorted by position, then derivative order. Every returned value is a finite number.
-std::vector<CurveCondition> validateConditions(const std::vector<CurveCondition>& conditions);
+// Generated ids are far shorter; longer ones come only from edited files.
+inline constexpr std::size_t kMaxCustomCurveIdLength = 120;
 
 // Coefficients c₀ … cₙ of p(x) = Σ cᵢ xⁱ, x = θ/β, meeting the conditions; the minimum-norm
 // ones when there are more coefficients than conditions.

@@ -1,12 +1,12 @@
 #include "engine/cycle.h"
 
+#include "base/angles.h"
 #include "base/decimal.h"
 #include "engine/coupling.h"
 #include "engine/errors.h"
 
 #include <array>
 #include <cmath>
-#include <numbers>
 #include <stdexcept>
 
 namespace lobewright {
@@ -19,8 +19,62 @@ constexpr double kContinuityTolerance = 1e-8;
 constexpr double kPlacementTolerance = 1e-8;
 constexpr double kMaxCombinations = 250000;
 
-double toRadians(double degrees) {
-  return degrees * (std::numbers::pi / 180);
+// The sample angles of a cycle `total` degrees long: a step of 1/resolution from 0, and the end
+// of the cycle last even when the last step is shorter. Raises EngineError past kMaxSamples.
+std::vector<double> sampleAngles(double total, double resolution) {
+  const double step = 1 / resolution;
+  const double steps = std::floor(total / step + kPlacementTolerance);
+  // steps + 1 samples, and one more when the last step is short.
+  if (!(steps + 2 <= static_cast<double>(kMaxSamples))) {
+    throw EngineError("tooManySamples", {{"limit", std::to_string(kMaxSamples)}});
+  }
+  const std::size_t n = steps > 0 ? static_cast<std::size_t>(steps) : 0;
+  const bool endsOnStep =
+      std::fabs(round8(static_cast<double>(n) * step) - total) <= kPlacementTolerance;
+  std::vector<double> theta(endsOnStep ? n + 1 : n + 2);
+  for (std::size_t i = 0; i <= n; ++i) theta[i] = round8(static_cast<double>(i) * step);
+  theta.back() = round8(total);
+  return theta;
+}
+
+// Samples [first, end) of the Solution, which lie on one segment starting at segmentStart°.
+// Returns the sum of every value times 0: 0 when all are finite and NaN otherwise, so that one
+// sum tells whether any value overflowed.
+double sampleSegment(const SegmentEvaluation& segment, double span, double segmentStart,
+                     std::size_t first, std::size_t end, Solution& solution) {
+  double overflow = 0;
+  if (segment.definition.isDwell()) {
+    // Every sample of a dwell is equal (V, A and J stay 0).
+    const double held = round8(segment.start + segment.length - segment.localStart);
+    overflow += held * 0;
+    std::fill(solution.S.begin() + static_cast<std::ptrdiff_t>(first),
+              solution.S.begin() + static_cast<std::ptrdiff_t>(end), held);
+    return overflow;
+  }
+  // In blocks, so that the law runs in a tight loop over stack buffers.
+  constexpr std::size_t kBlock = 128;
+  std::array<double, kBlock> locals;  // radians
+  std::array<Svaj, kBlock> values;
+  const double beta = toRadians(span);
+  std::size_t i = first;
+  while (i < end) {
+    const std::size_t count = std::min(kBlock, end - i);
+    for (std::size_t m = 0; m < count; ++m) {
+      const double local = std::min(span, std::max(0.0, solution.theta[i + m] - segmentStart));
+      locals[m] = toRadians(local);
+    }
+    segment.definition.evaluateMany(segment.length, beta, std::span(locals.data(), count),
+                                    values.data());
+    for (std::size_t m = 0; m < count; ++m, ++i) {
+      const Svaj& value = values[m];
+      solution.S[i] = round8(segment.start + value.s - segment.localStart);
+      solution.V[i] = round8(value.v);
+      solution.A[i] = round8(value.a);
+      solution.J[i] = round8(value.j);
+      overflow += solution.S[i] * 0 + value.v * 0 + value.a * 0 + value.j * 0;
+    }
+  }
+  return overflow;
 }
 
 }  // namespace
@@ -32,7 +86,7 @@ ClosedCycle closeCycle(std::span<const Point> points, std::span<const std::strin
     // The closing dwell holds the first point's displacement.
     result.points.push_back(
         Point{360, points.front().y, Nullable<double>(), Nullable<double>(), {}});
-    result.curves.emplace_back("W");
+    result.curves.emplace_back(kDwellCode);
     result.closed = true;
   }
   return result;
@@ -52,7 +106,7 @@ std::vector<SegmentEvaluation> evaluateSegments(
     const std::optional<Law> law = resolveCurve(curves[k], beta, customCurves);
     if (!law) throw EngineError("unknownCurve", {{"name", curves[k]}});
     const double y1 = points[k + 1].y;
-    if (curves[k] == "W") {
+    if (curves[k] == kDwellCode) {
       // A dwell sits at its second point's displacement over the whole segment.
       segments.push_back({y1, y1, 0, 0, 0, 0, 0, 0, y1, y1, *law});
     } else {
@@ -95,22 +149,9 @@ Solution sampleCycle(std::span<const double> spans, std::span<const SegmentEvalu
   }
   double total = 0;
   for (std::size_t k = 0; k < segments.size(); ++k) total += spans[k];
-  const double step = 1 / resolution;
-  const double steps = std::floor(total / step + kPlacementTolerance);
-  // steps + 1 samples, and one more when the last step is short.
-  if (!(steps + 2 <= static_cast<double>(kMaxSamples))) {
-    throw EngineError("tooManySamples", {{"limit", std::to_string(kMaxSamples)}});
-  }
-  const std::size_t n = steps > 0 ? static_cast<std::size_t>(steps) : 0;
-
   Solution solution;
-  // The last sample is always the end of the cycle, even when the last step is shorter.
-  const bool endsOnStep =
-      std::fabs(round8(static_cast<double>(n) * step) - total) <= kPlacementTolerance;
-  const std::size_t samples = endsOnStep ? n + 1 : n + 2;
-  solution.theta.resize(samples);
-  for (std::size_t i = 0; i <= n; ++i) solution.theta[i] = round8(static_cast<double>(i) * step);
-  solution.theta[samples - 1] = round8(total);
+  solution.theta = sampleAngles(total, resolution);
+  const std::size_t samples = solution.theta.size();
   solution.S.resize(samples);
   solution.V.resize(samples);
   solution.A.resize(samples);
@@ -118,7 +159,6 @@ Solution sampleCycle(std::span<const double> spans, std::span<const SegmentEvalu
 
   // Segment by segment: a sample belongs to the first segment whose end it does not pass by more
   // than the placement tolerance, so a sample on a junction is the left segment's end.
-  // x·0 is 0 for every finite x and NaN otherwise: one sum tells whether any value overflowed.
   double overflow = 0;
   std::size_t i = 0;
   double segmentStart = 0;
@@ -129,39 +169,8 @@ Solution sampleCycle(std::span<const double> spans, std::span<const SegmentEvalu
       end = i;
       while (end < samples && !(solution.theta[end] > segmentEnd + kPlacementTolerance)) ++end;
     }
-    const SegmentEvaluation& segment = segments[k];
-    if (segment.definition.isDwell()) {
-      // Every sample of a dwell is equal (V, A and J stay 0).
-      const double held = round8(segment.start + segment.length - segment.localStart);
-      overflow += held * 0;
-      std::fill(solution.S.begin() + static_cast<std::ptrdiff_t>(i),
-                solution.S.begin() + static_cast<std::ptrdiff_t>(end), held);
-      i = end;
-    } else {
-      // In blocks, so that the law runs in a tight loop over stack buffers.
-      constexpr std::size_t kBlock = 128;
-      std::array<double, kBlock> locals;  // radians
-      std::array<Svaj, kBlock> values;
-      const double beta = toRadians(spans[k]);
-      while (i < end) {
-        const std::size_t count = std::min(kBlock, end - i);
-        for (std::size_t m = 0; m < count; ++m) {
-          const double local =
-              std::min(spans[k], std::max(0.0, solution.theta[i + m] - segmentStart));
-          locals[m] = toRadians(local);
-        }
-        segment.definition.evaluateMany(segment.length, beta, std::span(locals.data(), count),
-                                        values.data());
-        for (std::size_t m = 0; m < count; ++m, ++i) {
-          const Svaj& value = values[m];
-          solution.S[i] = round8(segment.start + value.s - segment.localStart);
-          solution.V[i] = round8(value.v);
-          solution.A[i] = round8(value.a);
-          solution.J[i] = round8(value.j);
-          overflow += solution.S[i] * 0 + value.v * 0 + value.a * 0 + value.j * 0;
-        }
-      }
-    }
+    overflow += sampleSegment(segments[k], spans[k], segmentStart, i, end, solution);
+    i = end;
     segmentStart = segmentEnd;
   }
   // Very short spans or huge displacements can push a law beyond the range of doubles; such a

@@ -48,8 +48,11 @@ struct ClosedCycle {
 // Samples a cycle may hold; a higher resolution is refused rather than exhausting memory.
 inline constexpr std::size_t kMaxSamples = 1000000;
 
-// The main window closes the cycle only below 360° − 1e-6, so that a typed angle a hair short of
-// a full turn counts as one; the correction engine and its diagnostics use the engine's own 1e-7.
+// How far below 360° the last point must lie for a dwell to close the cycle. The workspace, and
+// whatever solves a project as the main window does, compares angles with 360° at the
+// interface's tolerance; junction diagnostics and the correction engine use the engine's
+// equality tolerance. A last point between 360 − 1e-6 and 360 − 1e-7 is therefore closed for
+// the diagnosis but reaches the main window's solver as it stands.
 inline constexpr double kWorkspaceClosingThreshold = 1e-6;
 inline constexpr double kCorrectionClosingThreshold = 1e-7;
 

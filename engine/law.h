@@ -56,7 +56,7 @@ class Law {
     return library_ ? library_->endpoints : custom_->endpoints();
   }
   // A dwell holds its length as displacement with no motion: samplers may skip evaluating it.
-  bool isDwell() const { return library_ && library_->name == "W"; }
+  bool isDwell() const { return library_ && library_->name == kDwellCode; }
 
   Svaj evaluate(double length, double beta, double theta) const {
     return library_ ? library_->evaluate(length, beta, theta) : custom_->evaluate(theta);

@@ -1,7 +1,5 @@
 #include "engine/linear_system.h"
 
-#include "engine/custom_curve.h"
-
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -17,7 +15,7 @@ constexpr double kMinimumScale = 1e-10;
 constexpr double kEliminationSkip = 1e-10;
 constexpr double kRefinementTarget = 1e-12;
 
-std::vector<double> solvePass(const Matrix& matrix, const std::vector<double>& rhs) {
+std::optional<std::vector<double>> solvePass(const Matrix& matrix, const std::vector<double>& rhs) {
   const std::size_t n = matrix.rows;
   const std::size_t width = n + 1;  // the augmented column holds the right-hand side
   std::vector<double> a(n * width);
@@ -53,7 +51,7 @@ std::vector<double> solvePass(const Matrix& matrix, const std::vector<double>& r
       }
     }
     // NaN entries never win the scan above, so a system full of them fails here too.
-    if (!(pivotMagnitude > threshold)) throw CustomCurveError("singular");
+    if (!(pivotMagnitude > threshold)) return std::nullopt;
     if (pivotRow != k) {
       std::swap_ranges(a.begin() + static_cast<std::ptrdiff_t>(pivotRow * width),
                        a.begin() + static_cast<std::ptrdiff_t>((pivotRow + 1) * width),
@@ -82,24 +80,27 @@ std::vector<double> solvePass(const Matrix& matrix, const std::vector<double>& r
 
 }  // namespace
 
-std::vector<double> solveLinearSystem(const Matrix& matrix, const std::vector<double>& rhs) {
+std::optional<std::vector<double>> solveLinearSystem(const Matrix& matrix,
+                                                     const std::vector<double>& rhs) {
   const std::size_t n = matrix.rows;
   if (n == 0 || matrix.cols != n || rhs.size() != n || matrix.data.size() != n * n) {
-    throw CustomCurveError("singular");
+    return std::nullopt;
   }
-  std::vector<double> x = solvePass(matrix, rhs);
+  std::optional<std::vector<double>> x = solvePass(matrix, rhs);
+  if (!x) return std::nullopt;
   for (int pass = 0; pass < 2; ++pass) {
     std::vector<double> residual(n);
     double largest = 0;
     for (std::size_t r = 0; r < n; ++r) {
       double sum = rhs[r];
-      for (std::size_t c = 0; c < n; ++c) sum -= matrix(r, c) * x[c];
+      for (std::size_t c = 0; c < n; ++c) sum -= matrix(r, c) * (*x)[c];
       residual[r] = sum;
       largest = std::max(largest, std::fabs(sum));
     }
     if (largest <= kRefinementTarget) break;
-    const std::vector<double> correction = solvePass(matrix, residual);
-    for (std::size_t c = 0; c < n; ++c) x[c] += correction[c];
+    const std::optional<std::vector<double>> correction = solvePass(matrix, residual);
+    if (!correction) return std::nullopt;
+    for (std::size_t c = 0; c < n; ++c) (*x)[c] += (*correction)[c];
   }
   return x;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace lobewright {
@@ -18,8 +19,9 @@ struct Matrix {
 };
 
 // Solves M·x = b: rows and columns scaled to unit maxima, Gauss–Jordan elimination with complete
-// pivoting, then up to two passes of iterative refinement. Raises CustomCurveError("singular")
-// for an empty or non-square system or a pivot at or below 1e-13·max(1, n).
-std::vector<double> solveLinearSystem(const Matrix& matrix, const std::vector<double>& rhs);
+// pivoting, then up to two passes of iterative refinement. Nothing for an empty or non-square
+// system or a pivot at or below 1e-13·max(1, n): the caller says what that means to its user.
+std::optional<std::vector<double>> solveLinearSystem(const Matrix& matrix,
+                                                     const std::vector<double>& rhs);
 
 }  // namespace lobewright

@@ -120,7 +120,10 @@ const Rules& rules() {
   return built;
 }
 
-constexpr std::string_view kDwellOnly[] = {"W"};
+constexpr std::string_view kDwellOnly[] = {kDwellCode};
+
+// A displacement change within this, relative above 1 mm, is no motion: a dwell.
+constexpr double kDwellTolerance = 1e-7;
 
 }  // namespace
 
@@ -163,33 +166,29 @@ std::optional<ImpulsiveEvents> curveEvents(std::string_view code) {
 int segmentDirection(double first, double second) {
   const double scale = std::max({1.0, std::fabs(first), std::fabs(second)});
   const double change = second - first;
-  if (std::fabs(change) <= 1e-7 * scale) return 0;
+  if (std::fabs(change) <= kDwellTolerance * scale) return 0;
   return change > 0 ? 1 : -1;
 }
 
-std::span<const std::string_view> possibleCurves(double first, double second, MatchMode,
-                                                 bool considerImpulsiveEvents) {
+std::span<const std::string_view> possibleCurves(double first, double second, MatchRule rule) {
   const int direction = segmentDirection(first, second);
   if (direction == 0) return kDwellOnly;
-  return rules().possible[direction > 0 ? 0 : 1][considerImpulsiveEvents ? 1 : 0];
+  return rules().possible[direction > 0 ? 0 : 1][rule.considerImpulsiveEvents ? 1 : 0];
 }
 
-bool isPossibleCurve(std::string_view code, double first, double second, MatchMode mode,
-                     bool considerImpulsiveEvents) {
-  for (const std::string_view candidate :
-       possibleCurves(first, second, mode, considerImpulsiveEvents)) {
+bool isPossibleCurve(std::string_view code, double first, double second, MatchRule rule) {
+  for (const std::string_view candidate : possibleCurves(first, second, rule)) {
     if (candidate == code) return true;
   }
   return false;
 }
 
-bool areCompatible(std::string_view left, std::string_view right, MatchMode mode,
-                   bool considerImpulsiveEvents) {
+bool areCompatible(std::string_view left, std::string_view right, MatchRule rule) {
   const int l = catalogueIndex(left);
   const int r = catalogueIndex(right);
   if (l < 0 || r < 0) return false;
   const Rules& table = rules();
-  if (considerImpulsiveEvents) {
+  if (rule.considerImpulsiveEvents) {
     const ImpulsiveEvents& le = table.events[static_cast<std::size_t>(l)];
     const ImpulsiveEvents& re = table.events[static_cast<std::size_t>(r)];
     if (!le.interior.empty() || !re.interior.empty() || !le.end.empty() || !re.start.empty()) {
@@ -199,7 +198,7 @@ bool areCompatible(std::string_view left, std::string_view right, MatchMode mode
   const SignRecord& end = table.signs[static_cast<std::size_t>(l)].end;
   const SignRecord& start = table.signs[static_cast<std::size_t>(r)].start;
   if (end.v != start.v || end.a != start.a) return false;
-  return mode == MatchMode::va || end.j == start.j;
+  return rule.mode == MatchMode::va || end.j == start.j;
 }
 
 }  // namespace lobewright

@@ -11,6 +11,13 @@
 
 namespace lobewright {
 
+// How the rules below judge laws: the match mode says which derivatives must agree at a junction
+// (jerk too under vaj); considering impulsive events leaves out every law that has one.
+struct MatchRule {
+  MatchMode mode = MatchMode::va;
+  bool considerImpulsiveEvents = false;
+};
+
 enum class Sign : signed char { zero, positive, negative };
 
 std::string_view signText(Sign sign);  // "0", "+", "-"
@@ -41,16 +48,12 @@ int segmentDirection(double first, double second);
 
 // Library codes that can drive a segment from displacement a to b, in catalogue order. The
 // match mode does not change the list; it is accepted so callers can pass their settings along.
-std::span<const std::string_view> possibleCurves(double first, double second,
-                                                 MatchMode mode = MatchMode::va,
-                                                 bool considerImpulsiveEvents = false);
+std::span<const std::string_view> possibleCurves(double first, double second, MatchRule rule = {});
 
-bool isPossibleCurve(std::string_view code, double first, double second,
-                     MatchMode mode = MatchMode::va, bool considerImpulsiveEvents = false);
+bool isPossibleCurve(std::string_view code, double first, double second, MatchRule rule = {});
 
 // Whether the right law may follow the left one: velocity and acceleration signs (and jerk under
 // vaj) agree where they meet. Custom curve ids and empty choices are never compatible.
-bool areCompatible(std::string_view left, std::string_view right, MatchMode mode = MatchMode::va,
-                   bool considerImpulsiveEvents = false);
+bool areCompatible(std::string_view left, std::string_view right, MatchRule rule = {});
 
 }  // namespace lobewright

@@ -131,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   std::vector<Point> points = {Point{0, y0, {}, {}, {}}, Point{middle, y1, {}, {}, {}},
                                Point{360, y0, {}, {}, {}}};
   const std::vector<std::vector<std::string>> candidates = {
-      {curve.id}, {data.ConsumeBool() ? "W" : (y1 > y0 ? "C6" : "C5")}};
+      {curve.id}, {data.ConsumeBool() ? std::string(kDwellCode) : (y1 > y0 ? "C6" : "C5")}};
   const MatchMode mode = data.ConsumeBool() ? MatchMode::vaj : MatchMode::va;
   try {
     for (const CycleResult& result :

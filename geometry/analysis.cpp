@@ -6,14 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numbers>
 
 namespace lobewright {
 
 namespace {
 
-// The pressure angle every recommended pitch radius keeps.
-const double kTan30 = std::tan(std::numbers::pi / 6);
 // Curvature denominators within this of zero mean a straight pitch curve (mm²), and radii within
 // it of their bound are accepted (mm).
 constexpr double kTolerance = 1e-6;

@@ -5,7 +5,13 @@
 #include "engine/cycle.h"
 #include "model/project.h"
 
+#include <numbers>
+
 namespace lobewright {
+
+// tan 30°, the largest pressure angle every recommended pitch radius keeps (1/√3 exactly as
+// std::tan(π/6) rounds it).
+inline constexpr double kTan30 = std::numbers::inv_sqrt3;
 
 // The velocity as an eccentric follower sees it: V − s·e.
 double effectiveVelocity(double velocity, double eccentricity, RotationDirection direction);

@@ -1,5 +1,6 @@
 #include "geometry/profile.h"
 
+#include "base/angles.h"
 #include "base/trig.h"
 #include "engine/errors.h"
 #include "geometry/analysis.h"
@@ -51,6 +52,75 @@ template <class Value>
   }
   for (; i < count; ++i) a = std::max(a, value(i));
   return std::max(std::max(a, b), std::max(c, d));
+}
+
+// Where the roller centre is along the follower's axis (r = y0 + S) and how fast it moves as the
+// eccentric follower sees it (u = V − s·e), per sample.
+struct RollerCentreMotion {
+  std::vector<double> distances, velocities;
+};
+
+RollerCentreMotion rollerCentreMotion(const Solution& solution, double y0, double e, int s) {
+  const std::size_t count = solution.theta.size();
+  RollerCentreMotion motion{std::vector<double>(count), std::vector<double>(count)};
+  for (std::size_t i = 0; i < count; ++i) {
+    motion.distances[i] = y0 + solution.S[i];
+    motion.velocities[i] = solution.V[i] - s * e;
+  }
+  return motion;
+}
+
+// The pressure angles s·atan2(u, r), in degrees, in one batch.
+std::vector<double> pressureAnglesInDegrees(const RollerCentreMotion& motion, int s) {
+  std::vector<double> angles(motion.distances.size());
+  atan2Fast(motion.velocities, motion.distances, angles);
+  for (double& angle : angles) angle = toDegrees(s * angle);
+  return angles;
+}
+
+// The given roller radius, with a warning when it does not fit inside the smallest convex
+// radius of curvature of the pitch curve (or nothing is convex); else half of that radius.
+double rollerRadiusFor(std::optional<double> rollerRadius, double curvature, Language language,
+                       std::vector<std::string>& warnings) {
+  if (!given(rollerRadius)) return std::isfinite(curvature) ? curvature / 2 : 0;
+  const double roller = *rollerRadius;
+  if (!std::isfinite(curvature)) {
+    warnings.push_back(translate("rollerLimitWarning", {}, language));
+  } else if (roller <= 0 || roller >= curvature) {
+    warnings.push_back(warning("rollerRadiusWarning", curvature, language));
+  }
+  return roller;
+}
+
+struct RollerContour {
+  std::vector<PlanePoint> points, pitchPoints;
+};
+
+// The roller centres (the pitch curve) and the contour the roller touches, roller mm from each
+// centre towards the cam.
+RollerContour rollerContour(const Solution& solution, const RollerCentreMotion& motion, double e,
+                            double roller, int s) {
+  const std::size_t count = solution.theta.size();
+  RollerContour contour{std::vector<PlanePoint>(count), std::vector<PlanePoint>(count)};
+  std::vector<double> sines(count), cosines(count);
+  sinCosDegrees(solution.theta, sines, cosines);
+  for (std::size_t i = 0; i < count; ++i) {
+    const double r = motion.distances[i], u = motion.velocities[i];
+    // The roller centre is (r, e) turned by a = s·θ. The contact lies R_r from it along the
+    // common normal, towards the cam: the normal is (r, −s·u)/|(r, u)| turned by a, that is the
+    // direction s·θ minus the signed pressure angle.
+    const SinCos turn{s * sines[i], cosines[i]};
+    const PlanePoint centre = turned(r, e, turn);
+    contour.pitchPoints[i] = centre;
+    const double squared = r * r + u * u;
+    // With the roller centre on the cam centre and no effective velocity the normal is the
+    // follower's axis (the pressure angle is atan2(0, 0) = 0).
+    const double scale = squared > 0 ? 1 / std::sqrt(squared) : 0;
+    const double nx = squared > 0 ? r * scale : 1, ny = -s * u * scale;
+    const PlanePoint normal = turned(nx, ny, turn);
+    contour.points[i] = {centre.x - roller * normal.x, centre.y - roller * normal.y};
+  }
+  return contour;
 }
 
 }  // namespace
@@ -132,64 +202,25 @@ Profile rollerFollowerProfile(const Solution& solution, std::optional<double> pi
   if (given(pitchRadius) && pitch < minimumPitch - kTolerance) {
     profile.warnings.push_back(warning("primitiveRadiusWarning", minimumPitch, language));
   }
-  // Distances of the roller centre along the axis (r) and effective velocities (u), then the
-  // pressure angles s·atan2(u, r) in one batch.
-  const std::size_t count = solution.theta.size();
-  std::vector<double> distances(count), velocities(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    distances[i] = y0 + solution.S[i];
-    velocities[i] = solution.V[i] - s * e;
-  }
-  profile.pressureAngles.resize(count);
-  atan2Fast(velocities, distances, profile.pressureAngles);
-  for (double& angle : profile.pressureAngles) angle = s * angle * (180 / std::numbers::pi);
-  const double largestAngle =
-      largestFromZero(count, [&](std::size_t i) { return std::fabs(profile.pressureAngles[i]); });
+  const RollerCentreMotion motion = rollerCentreMotion(solution, y0, e, s);
+  profile.pressureAngles = pressureAnglesInDegrees(motion, s);
+  const double largestAngle = largestFromZero(
+      motion.distances.size(), [&](std::size_t i) { return std::fabs(profile.pressureAngles[i]); });
 
   PitchCurvature pitchCurvatures = pitchCurvature(solution, y0, e, direction);
   double curvature = pitchCurvatures.minimumConvex;
   if (!std::isfinite(curvature)) {
     curvature = minimumPitchCurvatureRadius(solution, std::max(minimumPitch, pitch), e, direction);
   }
-  const double roller = given(rollerRadius)        ? *rollerRadius
-                        : std::isfinite(curvature) ? curvature / 2
-                                                   : 0;
-  if (given(rollerRadius)) {
-    if (std::isfinite(curvature)) {
-      if (roller <= 0 || roller >= curvature) {
-        profile.warnings.push_back(warning("rollerRadiusWarning", curvature, language));
-      }
-    } else {
-      profile.warnings.push_back(translate("rollerLimitWarning", {}, language));
-    }
-  }
-
-  std::vector<PlanePoint> pitchPoints(count);
-  profile.points.resize(count);
-  std::vector<double> sines(count), cosines(count);
-  sinCosDegrees(solution.theta, sines, cosines);
-  for (std::size_t i = 0; i < count; ++i) {
-    const double r = distances[i], u = velocities[i];
-    // The roller centre is (r, e) turned by a = s·θ. The contact lies R_r from it along the
-    // common normal, towards the cam: the normal is (r, −s·u)/|(r, u)| turned by a, that is the
-    // direction s·θ minus the signed pressure angle.
-    const SinCos turn{s * sines[i], cosines[i]};
-    const PlanePoint centre = turned(r, e, turn);
-    pitchPoints[i] = centre;
-    const double squared = r * r + u * u;
-    // With the roller centre on the cam centre and no effective velocity the normal is the
-    // follower's axis (the pressure angle is atan2(0, 0) = 0).
-    const double scale = squared > 0 ? 1 / std::sqrt(squared) : 0;
-    const double nx = squared > 0 ? r * scale : 1, ny = -s * u * scale;
-    const PlanePoint normal = turned(nx, ny, turn);
-    profile.points[i] = {centre.x - roller * normal.x, centre.y - roller * normal.y};
-  }
+  const double roller = rollerRadiusFor(rollerRadius, curvature, language, profile.warnings);
+  RollerContour contour = rollerContour(solution, motion, e, roller, s);
   std::vector<double> surfaceRadii(pitchCurvatures.radii);
   for (double& radius : surfaceRadii) {
     if (std::isfinite(radius)) radius -= roller;
   }
 
-  profile.pitchPoints = std::move(pitchPoints);
+  profile.points = std::move(contour.points);
+  profile.pitchPoints = std::move(contour.pitchPoints);
   profile.baseRadius = pitch - roller;
   profile.primitiveRadius = pitch;
   profile.rollerRadius = roller;

@@ -309,6 +309,11 @@ constexpr Entry kMessages[] = {
     {"tooManySamples",
      "A resolução da solução é alta demais: o ciclo teria mais de {limit} pontos.",
      "The solution resolution is too high: the cycle would have more than {limit} samples."},
+    {"tooManySuggestedCodes",
+     "A lista de sequências sugeridas seria grande demais para guardar (mais de {limit} códigos "
+     "de curva ao todo). Reduza o limite de sequências ou o número de segmentos.",
+     "The list of suggested sequences would be too large to hold (more than {limit} curve codes "
+     "in all). Lower the sequence limit or the number of segments."},
     {"unknownCurve", "Curva desconhecida: {name}", "Unknown curve: {name}"},
     {"unsavedChangesQuestion", "Deseja salvar as alterações em {name}?",
      "Do you want to save changes to {name}?"},

@@ -3,7 +3,9 @@
 
 #include "base/json_reader.h"
 #include "base/json_writer.h"
+#include "engine/bspline_curve.h"
 #include "engine/catalogue.h"
+#include "engine/custom_curve.h"
 #include "i18n/dictionary.h"
 
 #include <algorithm>
@@ -29,11 +31,8 @@ void require(bool condition) {
 // Points of the cycle may start this close to 0° and end this close past 360°.
 constexpr double kAngleTolerance = 1e-6;
 constexpr std::size_t kMaxCustomCurves = 100;
-constexpr std::size_t kMaxCurveIdLength = 120;
-constexpr std::size_t kMaxConditionIdLength = 160;
 constexpr std::size_t kMaxLabelLength = 100;
 constexpr std::size_t kMaxCamTextLength = 100;
-constexpr std::size_t kMaxInteriorKnots = 20;
 
 // Text lengths count UTF-16 code units, as the interface does: characters outside the Basic
 // Multilingual Plane (four UTF-8 bytes) count twice, continuation bytes not at all.
@@ -138,7 +137,7 @@ CurveCondition readCondition(JsonView item) {
 CustomCurveDefinition readCustomCurve(JsonView item) {
   require(item.isObject());
   CustomCurveDefinition curve;
-  curve.id = text(required(item, "id"), kMaxCurveIdLength);
+  curve.id = text(required(item, "id"), kMaxCustomCurveIdLength);
   require(curve.id.starts_with("custom-"));
   curve.family = choice<CurveFamily>(required(item, "family"));
   const bool polynomial = curve.family == CurveFamily::generalPolynomial;
@@ -147,16 +146,19 @@ CustomCurveDefinition readCustomCurve(JsonView item) {
   if (const auto label = field(item, "label")) curve.label = text(*label, kMaxLabelLength);
 
   const JsonView conditions = required(item, "conditions");
-  require(conditions.isArray() && conditions.size() >= 2 && conditions.size() <= 20);
+  require(conditions.isArray() && conditions.size() >= kMinConditions &&
+          conditions.size() <= kMaxConditions);
   std::set<std::string> conditionIds;
   for (const JsonView c : conditions) {
     curve.conditions.push_back(readCondition(c));
     require(conditionIds.insert(curve.conditions.back().id).second);
   }
-  if (const auto degree = field(item, "degree"))
-    curve.degree = integer(*degree, 1, polynomial ? 19 : 11);
+  if (const auto degree = field(item, "degree")) {
+    curve.degree = polynomial ? integer(*degree, kMinPolynomialDegree, kMaxPolynomialDegree)
+                              : integer(*degree, kMinBSplineDegree, kMaxBSplineDegree);
+  }
   if (const auto count = field(item, "controlPointCount"))
-    curve.controlPointCount = integer(*count, 2, 24);
+    curve.controlPointCount = integer(*count, kMinControlPoints, kMaxControlPoints);
   const auto knotMode = choiceOr(item, "bSplineKnotMode", KnotMode::uniform);
   if (const auto solution = field(item, "bSplineSolutionMode")) {
     // An older setting: still checked, no longer kept.

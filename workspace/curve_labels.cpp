@@ -35,8 +35,8 @@ std::string label(const CustomCurveDefinition& curve, Language language) {
 
 std::string curveListName(std::string_view code, std::span<const CustomCurveDefinition> custom,
                           bool restricted, Language language) {
-  if (code == kCustomPolynomialMarker) return translate("generalPolynomial", {}, language);
-  if (code == kCustomBSplineMarker) return translate("bSpline", {}, language);
+  if (code == kCustomPolynomialOption) return translate("generalPolynomial", {}, language);
+  if (code == kCustomBSplineOption) return translate("bSpline", {}, language);
   if (const CustomCurveDefinition* curve = findCustom(code, custom)) {
     return std::string(familyPrefix(curve->family)) + " - " + label(*curve, language);
   }
@@ -45,8 +45,8 @@ std::string curveListName(std::string_view code, std::span<const CustomCurveDefi
 
 std::string curveShortCode(std::string_view code, std::span<const CustomCurveDefinition> custom,
                            Language language) {
-  if (code == kCustomPolynomialMarker) return "PO";
-  if (code == kCustomBSplineMarker) return "BS";
+  if (code == kCustomPolynomialOption) return "PO";
+  if (code == kCustomBSplineOption) return "BS";
   if (const CustomCurveDefinition* curve = findCustom(code, custom)) {
     return std::string(familyPrefix(curve->family));
   }
@@ -57,8 +57,8 @@ std::string curveShortCode(std::string_view code, std::span<const CustomCurveDef
 std::string curveTooltip(std::string_view code, std::span<const CustomCurveDefinition> custom,
                          Language language) {
   if (const CustomCurveDefinition* curve = findCustom(code, custom)) return label(*curve, language);
-  if (code == kCustomPolynomialMarker) return familyName(CurveFamily::generalPolynomial, language);
-  if (code == kCustomBSplineMarker) return familyName(CurveFamily::bSpline, language);
+  if (code == kCustomPolynomialOption) return familyName(CurveFamily::generalPolynomial, language);
+  if (code == kCustomBSplineOption) return familyName(CurveFamily::bSpline, language);
   return curveDisplayName(code, language);
 }
 

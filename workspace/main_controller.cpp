@@ -187,9 +187,9 @@ void MainController::calculate(CalculationSource source) {
   }
   try {
     if (solutionMode_ == SolutionMode::exact) {
-      EnumerationResult found =
-          enumeratePossibleSolutions(points_, kCalculationLimit, curveMatchMode_,
-                                     settings_.considerImpulsiveEvents, searchOptions(settings_));
+      EnumerationResult found = enumeratePossibleSolutions(
+          points_, kCalculationLimit, {curveMatchMode_, settings_.considerImpulsiveEvents},
+          searchOptions(settings_));
       customCurves_ = std::move(found.customCurves);
       exactProfiles_ = std::move(found.profiles);
       exactProfilesTruncated_ = found.truncated;

@@ -57,10 +57,10 @@ std::vector<std::string> reconciledCurves(const Segments& segments, const EditRu
   const std::vector<Point>& points = segments.points;
   std::vector<double> ends;
   for (std::size_t k = 1; k < points.size(); ++k) ends.push_back(points[k].y);
-  const bool closes = points.back().x < 360 - kInterfaceAngleTolerance;
+  const bool closes = points.back().x < 360 - kWorkspaceClosingThreshold;
   std::vector<std::string> curves =
-      reconcileCurves(blanked, ends.size(), points.front().y, ends, closes, rules.curveMatchMode,
-                      rules.settings.considerImpulsiveEvents);
+      reconcileCurves(blanked, ends.size(), points.front().y, ends, closes,
+                      {rules.curveMatchMode, rules.settings.considerImpulsiveEvents});
   for (std::size_t k = 0; k < curves.size() && k < segments.selectedCurves.size(); ++k) {
     if (isCustom(segments, segments.selectedCurves[k])) curves[k] = segments.selectedCurves[k];
   }
@@ -114,7 +114,7 @@ Segments withAngle(Segments segments, std::size_t point, double angle) {
 Segments withSegmentCount(Segments segments, std::size_t count, const EditRules& rules) {
   ResizedSegments resized =
       resizeSegments(segments.points, segments.selectedCurves, std::max<std::size_t>(1, count),
-                     rules.curveMatchMode, rules.settings.considerImpulsiveEvents);
+                     {rules.curveMatchMode, rules.settings.considerImpulsiveEvents});
   segments.points = std::move(resized.points);
   segments.selectedCurves = std::move(resized.selectedCurves);
   return tidyCustomCurves(std::move(segments));

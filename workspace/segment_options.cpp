@@ -2,6 +2,7 @@
 
 #include "correction/segment_helpers.h"
 #include "engine/catalogue.h"
+#include "engine/cycle.h"
 #include "workspace/cycle_rules.h"
 
 #include <algorithm>
@@ -31,10 +32,10 @@ std::vector<std::string> segmentCurveOptions(std::size_t segment,
     const std::span<const Point> points = context.points;
     std::vector<double> ends;
     for (std::size_t k = 1; k < points.size(); ++k) ends.push_back(points[k].y);
-    const bool closes = points.back().x < 360 - kInterfaceAngleTolerance;
+    const bool closes = points.back().x < 360 - kWorkspaceClosingThreshold;
     fitting = possibleCurvesForSegment(segment, ends.size(), context.selectedCurves,
-                                       points.front().y, ends, closes, context.curveMatchMode,
-                                       settings.considerImpulsiveEvents);
+                                       points.front().y, ends, closes,
+                                       {context.curveMatchMode, settings.considerImpulsiveEvents});
   }
   for (const std::string_view code : curveDisplayOrder()) {
     const bool fits = !context.restrictPossibleCurves ||
@@ -43,8 +44,8 @@ std::vector<std::string> segmentCurveOptions(std::size_t segment,
   }
 
   const std::pair<std::string_view, CurveFamily> markers[] = {
-      {kCustomPolynomialMarker, CurveFamily::generalPolynomial},
-      {kCustomBSplineMarker, CurveFamily::bSpline}};
+      {kCustomPolynomialOption, CurveFamily::generalPolynomial},
+      {kCustomBSplineOption, CurveFamily::bSpline}};
   for (const auto& [marker, family] : markers) {
     if (allowed(marker) && !(own && own->family == family)) options.emplace_back(marker);
   }

@@ -9,9 +9,6 @@
 
 namespace lobewright {
 
-inline constexpr std::string_view kCustomPolynomialMarker = "CUSTOM_POLYNOMIAL";
-inline constexpr std::string_view kCustomBSplineMarker = "CUSTOM_BSPLINE";
-
 struct SegmentChoiceContext {
   std::span<const Point> points;
   std::span<const std::string> selectedCurves;

@@ -4,6 +4,7 @@
 #include "correction/junctions.h"
 #include "correction/possible_solutions.h"
 #include "engine/signs.h"
+#include "i18n/dictionary.h"
 #include "project/examples.h"
 #include "project/project_file.h"
 #include "tests/cli/cli_run.h"
@@ -46,7 +47,7 @@ TEST(CliSuggest, PrintsTheSearchsSequencesThenTheTruncatedFlag) {
 
   // Options reach the search and the sort; example 3 has a roller of pitch radius 100 mm.
   const EnumerationResult vaj =
-      enumeratePossibleSolutions(example.points, 30, MatchMode::vaj, true);
+      enumeratePossibleSolutions(example.points, 30, {MatchMode::vaj, true});
   const std::vector<CurveSequence> sorted =
       sortPossibleSolutions(example.points, vaj.profiles, SortCriterion::pressure, vaj.customCurves,
                             SortRollerData{100.0, 0, RotationDirection::clockwise});
@@ -78,6 +79,45 @@ TEST(CliSuggest, NoSequenceIsARefusal) {
   EXPECT_EQ(r.err,
             "No curve sequence matches the velocity and acceleration signs for these "
             "displacements.\n");
+}
+
+TEST(CliSuggest, LongCyclesAreListedOrRefusedNeverAborted) {
+  // Rise and fall in turn: the search runs to the limit, so its list costs segments × limit.
+  const auto alternating = [](int segments) {
+    Project project = exampleProject(1);
+    project.points.clear();
+    for (int k = 0; k <= segments; ++k) {
+      project.points.push_back(Point{360.0 * k / segments, k % 2 == 0 ? 0.0 : 10.0, {}, {}, {}});
+    }
+    project.selectedCurves.assign(static_cast<std::size_t>(segments), "");
+    return project;
+  };
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("lobewright-suggest-long-" + std::to_string(::getpid()) + ".lbwp");
+
+  // Printed as found: 5000 lines of 1000 codes, never held as one list.
+  std::ofstream(path, std::ios::binary) << writeProjectFile(alternating(1000));
+  const CliRun listed = run({"suggest", path.string()});
+  ASSERT_EQ(listed.code, 0) << listed.err;
+  const std::vector<std::string> printed = lines(listed.out);
+  ASSERT_EQ(printed.size(), 5001u);
+  EXPECT_EQ(printed.back(), "truncated: true");
+  std::size_t junctions = 0;
+  for (std::size_t at = printed.front().find(" - "); at != std::string::npos;
+       at = printed.front().find(" - ", at + 3)) {
+    ++junctions;
+  }
+  EXPECT_EQ(junctions, 999u);
+
+  // Sorting must hold all 5000 sequences of 8000 segments: beyond the search's budget.
+  std::ofstream(path, std::ios::binary) << writeProjectFile(alternating(8000));
+  const CliRun sorted = run({"suggest", path.string(), "--sort", "jerk", "--lang", "en"});
+  std::filesystem::remove(path);
+  EXPECT_EQ(sorted.code, 1);
+  EXPECT_TRUE(sorted.out.empty());
+  EXPECT_EQ(sorted.err, translate("tooManySuggestedCodes",
+                                  {{"limit", std::to_string(kMaxEnumeratedCodes)}}, Language::en) +
+                            "\n");
 }
 
 TEST(CliDiagnose, PrintsOneLinePerJunction) {

@@ -1,6 +1,7 @@
 #include "correction/possible_solutions.h"
 
 #include "engine/catalogue.h"
+#include "engine/errors.h"
 #include "engine/law.h"
 #include "engine/signs.h"
 #include "tests/support/points.h"
@@ -12,6 +13,7 @@
 #include <functional>
 #include <limits>
 #include <numbers>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -47,7 +49,7 @@ class BruteForce {
     for (std::size_t k = 0; k + 1 < points.size(); ++k) {
       std::vector<Option> options;
       const double y0 = points[k].y, y1 = points[k + 1].y;
-      for (const std::string_view code : possibleCurves(y0, y1, mode, impulsive)) {
+      for (const std::string_view code : possibleCurves(y0, y1, {mode, impulsive})) {
         if (isAllowed(code)) options.push_back({std::string(code), std::string(code)});
       }
       if (y0 != y1) {
@@ -122,7 +124,7 @@ class BruteForce {
   }
 
   bool compatible(const std::string& left, const std::string& right) const {
-    return areCompatible(left, right, mode_, impulsive_);
+    return areCompatible(left, right, {mode_, impulsive_});
   }
   const std::string& proxy(const Tuple& t, std::size_t k) const { return options_[k][t[k]].proxy; }
 
@@ -188,7 +190,7 @@ TEST(EnumeratePossibleSolutions, FindsExactlyTheCompatibleCombinationsInSearchOr
   for (const SearchCase& c : searchCases()) {
     const BruteForce brute(c.points, c.mode, c.impulsive, c.allowed);
     const EnumerationResult result =
-        enumeratePossibleSolutions(c.points, 1000000, c.mode, c.impulsive, c.allowed);
+        enumeratePossibleSolutions(c.points, 1000000, {c.mode, c.impulsive}, c.allowed);
     EXPECT_EQ(result.profiles, brute.sequences(brute.total())) << c.name;
     EXPECT_FALSE(result.truncated) << c.name;
   }
@@ -208,7 +210,7 @@ TEST(EnumeratePossibleSolutions, StopsAtTheLimitExactlyAsTheSearchWould) {
     if (total > 0) limits.push_back(total);
     for (const std::size_t limit : limits) {
       const EnumerationResult result = enumeratePossibleSolutions(c.points, static_cast<int>(limit),
-                                                                  c.mode, c.impulsive, c.allowed);
+                                                                  {c.mode, c.impulsive}, c.allowed);
       EXPECT_EQ(result.profiles, brute.sequences(limit)) << c.name << " limit " << limit;
       EXPECT_EQ(result.truncated, brute.stoppedAt(limit)) << c.name << " limit " << limit;
     }
@@ -221,9 +223,9 @@ TEST(EnumeratePossibleSolutions, TruncatedMeansStoppedNotThatMoreExist) {
   // itself accepted, so a search that finds them all has nothing left to try.
   const auto closed = pointsOf({{0, 0}, {180, 10}, {360, 0}});
   const std::size_t all =
-      enumeratePossibleSolutions(closed, 100000, MatchMode::va, false, library).profiles.size();
+      enumeratePossibleSolutions(closed, 100000, {MatchMode::va, false}, library).profiles.size();
   const EnumerationResult exact =
-      enumeratePossibleSolutions(closed, static_cast<int>(all), MatchMode::va, false, library);
+      enumeratePossibleSolutions(closed, static_cast<int>(all), {MatchMode::va, false}, library);
   EXPECT_EQ(exact.profiles.size(), all);
   EXPECT_FALSE(exact.truncated);
 
@@ -233,11 +235,12 @@ TEST(EnumeratePossibleSolutions, TruncatedMeansStoppedNotThatMoreExist) {
   // nothing more would be found.
   const auto open = pointsOf({{0, 0}, {180, 10}, {300, 0}});
   const std::vector<std::string_view> allowed = {"P345-S", "P5DRRD-S", "P345-D", "H3"};
-  const EnumerationResult full = enumeratePossibleSolutions(open, 2, MatchMode::va, false, allowed);
+  const EnumerationResult full =
+      enumeratePossibleSolutions(open, 2, {MatchMode::va, false}, allowed);
   ASSERT_EQ(full.profiles, (std::vector<CurveSequence>{{"P345-S", "P345-D"}}));
   EXPECT_FALSE(full.truncated);
   const EnumerationResult stopped =
-      enumeratePossibleSolutions(open, 1, MatchMode::va, false, allowed);
+      enumeratePossibleSolutions(open, 1, {MatchMode::va, false}, allowed);
   EXPECT_EQ(stopped.profiles, full.profiles);
   EXPECT_TRUE(stopped.truncated);
 }
@@ -256,7 +259,7 @@ TEST(EnumeratePossibleSolutions, EmptyResults) {
   std::vector<std::string_view> noDwell = everyOption();
   std::erase(noDwell, std::string_view("W"));
   const EnumerationResult none =
-      enumeratePossibleSolutions(withDwell, 5000, MatchMode::va, false, noDwell);
+      enumeratePossibleSolutions(withDwell, 5000, {MatchMode::va, false}, noDwell);
   EXPECT_TRUE(none.profiles.empty());
   EXPECT_FALSE(none.truncated);
   EXPECT_EQ(none.customCurves.size(), 4u);
@@ -303,7 +306,7 @@ TEST(EnumeratePossibleSolutions, CreatesTheAutomaticCustomCurves) {
     EXPECT_EQ(c.value, expected[i].value);
   }
 
-  const EnumerationResult vaj = enumeratePossibleSolutions(points, 5000, MatchMode::vaj);
+  const EnumerationResult vaj = enumeratePossibleSolutions(points, 5000, {MatchMode::vaj});
   const CustomCurveDefinition& spline = vaj.customCurves[1];
   EXPECT_EQ(spline.id, "custom-auto-b-spline-vaj-0");
   ASSERT_EQ(spline.conditions.size(), 8u);
@@ -318,7 +321,7 @@ TEST(EnumeratePossibleSolutions, CreatesTheAutomaticCustomCurves) {
   // Only the allowed families, general polynomial first.
   const std::vector<std::string_view> splineOnly = {"P345-S", "P345-D", "CUSTOM_BSPLINE"};
   const EnumerationResult one =
-      enumeratePossibleSolutions(points, 5000, MatchMode::va, false, splineOnly);
+      enumeratePossibleSolutions(points, 5000, {MatchMode::va, false}, splineOnly);
   ASSERT_EQ(one.customCurves.size(), 2u);
   EXPECT_EQ(one.customCurves[0].family, CurveFamily::bSpline);
 }
@@ -369,13 +372,165 @@ TEST(EnumeratePossibleSolutions, NeverLosesACustomOnlySequenceThatTheSearchFound
   EXPECT_TRUE(std::equal(cut.profiles.begin(), cut.profiles.end() - 2, all.profiles.begin()));
 }
 
+// The list made the plain way from everything the search finds: its first `limit` sequences,
+// trimmed from the end until the custom-only sequences missing from them fit after them.
+struct ExpectedList {
+  std::vector<CurveSequence> profiles;
+  bool trimmed = false;
+};
+
+ExpectedList expectedList(const SearchCase& c, const BruteForce& brute, std::size_t limit) {
+  const auto isAllowed = [&](std::string_view option) {
+    return std::find(c.allowed.begin(), c.allowed.end(), option) != c.allowed.end();
+  };
+  const std::string mode = c.mode == MatchMode::va ? "va" : "vaj";
+  std::vector<CurveSequence> customOnly;
+  for (const char* family : {"general-polynomial", "b-spline"}) {
+    if (!isAllowed(std::string(family) == "b-spline" ? "CUSTOM_BSPLINE" : "CUSTOM_POLYNOMIAL")) {
+      continue;
+    }
+    CurveSequence sequence;
+    for (std::size_t k = 0; k + 1 < c.points.size(); ++k) {
+      sequence.push_back(c.points[k].y == c.points[k + 1].y
+                             ? std::string("W")
+                             : "custom-auto-" + std::string(family) + "-" + mode + "-" +
+                                   std::to_string(k));
+    }
+    if (std::find(customOnly.begin(), customOnly.end(), sequence) == customOnly.end()) {
+      customOnly.push_back(sequence);
+    }
+  }
+  ExpectedList list{brute.sequences(limit)};
+  const auto listed = [&](const CurveSequence& sequence) {
+    return std::find(list.profiles.begin(), list.profiles.end(), sequence) != list.profiles.end();
+  };
+  const auto missing = [&] {
+    return static_cast<std::size_t>(std::count_if(
+        customOnly.begin(), customOnly.end(), [&](const CurveSequence& s) { return !listed(s); }));
+  };
+  while (!list.profiles.empty() && list.profiles.size() + missing() > limit) {
+    list.profiles.pop_back();
+    list.trimmed = true;
+  }
+  for (const CurveSequence& sequence : customOnly) {
+    if (!listed(sequence) && list.profiles.size() < limit) list.profiles.push_back(sequence);
+  }
+  return list;
+}
+
+TEST(EnumeratePossibleSolutions, ListsTheCustomOnlySequencesLastAtEveryLimit) {
+  // The search hands its sequences over as it finds them and holds back only the last few, so
+  // every limit, around the custom-only sequences' own places too, must give the plain list.
+  for (const SearchCase& c : searchCases()) {
+    const BruteForce brute(c.points, c.mode, c.impulsive, c.allowed);
+    const std::size_t total = brute.total();
+    for (std::size_t limit = 1; limit <= total + 2; ++limit) {
+      if (limit > 60 && limit + 3 < total) limit = total - 3;  // the middle adds nothing
+      const ExpectedList expected = expectedList(c, brute, limit);
+      const auto cap = static_cast<int>(limit);
+      const EnumerationResult held =
+          enumeratePossibleSolutions(c.points, cap, {c.mode, c.impulsive}, c.allowed);
+      EXPECT_EQ(held.profiles, expected.profiles) << c.name << " limit " << limit;
+      EXPECT_EQ(held.truncated, expected.trimmed || brute.stoppedAt(limit))
+          << c.name << " limit " << limit;
+
+      std::vector<CurveSequence> streamed;
+      const EnumerationSummary summary =
+          visitPossibleSolutions(c.points, cap, {c.mode, c.impulsive}, c.allowed,
+                                 [&](std::span<const std::string_view> sequence) {
+                                   streamed.emplace_back(sequence.begin(), sequence.end());
+                                 });
+      EXPECT_EQ(streamed, held.profiles) << c.name << " limit " << limit;
+      EXPECT_EQ(summary.count, streamed.size()) << c.name << " limit " << limit;
+      EXPECT_EQ(summary.truncated, held.truncated) << c.name << " limit " << limit;
+      EXPECT_EQ(summary.customCurves.size(), held.customCurves.size()) << c.name;
+    }
+  }
+}
+
+// Rise and fall in turn over the whole cycle: compatible sequences beyond counting.
+std::vector<Point> alternatingCycle(int segments) {
+  std::vector<Point> points;
+  for (int k = 0; k <= segments; ++k) {
+    points.push_back(Point{360.0 * k / segments, k % 2 == 0 ? 0.0 : 10.0, {}, {}, {}});
+  }
+  return points;
+}
+
+// One law or automatic curve per segment that fits it, every junction (the closing one too)
+// passing the junction rule wherever both sides are library laws.
+void expectWellFormed(std::span<const std::string_view> sequence, std::span<const Point> points) {
+  const std::size_t n = points.size() - 1;
+  ASSERT_EQ(sequence.size(), n);
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::string_view code = sequence[k];
+    if (code.starts_with("custom-auto-")) {
+      EXPECT_TRUE(code.ends_with("-va-" + std::to_string(k))) << code;
+    } else {
+      EXPECT_TRUE(isPossibleCurve(code, points[k].y, points[k + 1].y)) << k << ' ' << code;
+    }
+    const std::string_view next = sequence[(k + 1) % n];
+    if (catalogueIndex(code) >= 0 && catalogueIndex(next) >= 0) {
+      EXPECT_TRUE(areCompatible(code, next)) << k << ' ' << code << " -> " << next;
+    }
+  }
+}
+
+TEST(EnumeratePossibleSolutions, LongCyclesStayWithinTheCodeBudget) {
+  // 1000 segments at the default limit: 5,000,000 codes, just within the budget.
+  const std::vector<Point> thousand = alternatingCycle(1000);
+  const EnumerationResult held = enumeratePossibleSolutions(thousand);
+  ASSERT_EQ(held.profiles.size(), 5000u);
+  EXPECT_TRUE(held.truncated);
+  EXPECT_EQ(held.customCurves.size(), 2000u);
+  for (std::size_t s = 0; s < held.profiles.size(); s += 97) {
+    const std::vector<std::string_view> codes(held.profiles[s].begin(), held.profiles[s].end());
+    expectWellFormed(codes, thousand);
+  }
+  EXPECT_TRUE(held.profiles[4998].front().starts_with("custom-auto-general-polynomial-"));
+  EXPECT_TRUE(held.profiles[4999].back().starts_with("custom-auto-b-spline-"));
+
+  std::size_t index = 0;
+  bool same = true;
+  const EnumerationSummary summary = visitPossibleSolutions(
+      thousand, kDefaultSolutionLimit, {}, curveOptions(),
+      [&](std::span<const std::string_view> sequence) {
+        same = same && index < held.profiles.size() &&
+               std::equal(sequence.begin(), sequence.end(), held.profiles[index].begin(),
+                          held.profiles[index].end());
+        ++index;
+      });
+  EXPECT_TRUE(same);
+  EXPECT_EQ(summary.count, 5000u);
+
+  // 8000 segments: holding 5000 sequences would pass the budget, so the held list is refused;
+  // handed over one at a time, the same sequences need no more than one in hand.
+  const std::vector<Point> eightThousand = alternatingCycle(8000);
+  try {
+    enumeratePossibleSolutions(eightThousand);
+    ADD_FAILURE() << "40,000,000 codes were held";
+  } catch (const EngineError& e) {
+    EXPECT_EQ(e.key(), "tooManySuggestedCodes");
+    EXPECT_EQ(e.params(), (MessageParams{{"limit", std::to_string(kMaxEnumeratedCodes)}}));
+  }
+  std::size_t handed = 0;
+  const EnumerationSummary streamed =
+      visitPossibleSolutions(eightThousand, kDefaultSolutionLimit, {}, curveOptions(),
+                             [&](std::span<const std::string_view> sequence) {
+                               if (handed++ % 499 == 0) expectWellFormed(sequence, eightThousand);
+                             });
+  EXPECT_EQ(streamed.count, 5000u);
+  EXPECT_EQ(handed, 5000u);
+  EXPECT_TRUE(streamed.truncated);
+}
+
 TEST(EnumeratePossibleSolutions, ACycleClosedByADwellStartsAfterTheDwell) {
   const auto points = pointsOf({{0, 0}, {150, 10}, {300, 0}});
-  const EnumerationResult result = enumeratePossibleSolutions(points, 5000, MatchMode::vaj);
+  const EnumerationResult result = enumeratePossibleSolutions(points, 5000, {MatchMode::vaj});
   ASSERT_FALSE(result.profiles.empty());
   for (const CurveSequence& sequence : result.profiles) {
     if (sequence.front().starts_with("custom-")) continue;
-    EXPECT_TRUE(areCompatible("W", sequence.front(), MatchMode::vaj)) << sequence.front();
+    EXPECT_TRUE(areCompatible("W", sequence.front(), {MatchMode::vaj})) << sequence.front();
     EXPECT_NE(sequence.front(), "C5");
   }
 }
@@ -393,7 +548,7 @@ TEST(EnumeratePossibleSolutions, GivesUpQuicklyOnBranchesThatCannotClose) {
                 [](std::string_view code) { return code != "C1" && isPossibleCurve(code, 0, 1); });
   ASSERT_EQ(std::count(allowed.begin(), allowed.end(), std::string_view("C1")), 1);
   const EnumerationResult result =
-      enumeratePossibleSolutions(points, 5000, MatchMode::va, false, allowed);
+      enumeratePossibleSolutions(points, 5000, {MatchMode::va, false}, allowed);
   EXPECT_TRUE(result.profiles.empty());
   EXPECT_FALSE(result.truncated);
 }

@@ -22,7 +22,7 @@ TEST(PossibleCurvesForSegment, NeighboursRestrictTheDirectionsLaws) {
   const double ends[] = {10, 0};
   const Curves h5 = {"H5", ""};
   const auto curves = [&](MatchMode mode, bool impulsive) {
-    return possibleCurvesForSegment(1, 2, h5, 0, ends, false, mode, impulsive);
+    return possibleCurvesForSegment(1, 2, h5, 0, ends, false, {mode, impulsive});
   };
   EXPECT_EQ(curves(MatchMode::va, false), (Codes{"H6", "PAR-D", "CB2-D"}));
   EXPECT_EQ(curves(MatchMode::vaj, false), (Codes{"H6", "PAR-D"}));
@@ -33,21 +33,21 @@ TEST(PossibleCurvesForSegment, NeighboursRestrictTheDirectionsLaws) {
   const Codes allFalls(falls.begin(), falls.end());
   for (const Curves& selected :
        {Curves{"", ""}, Curves{"custom-general-polynomial-1", ""}, Curves{}}) {
-    EXPECT_EQ(possibleCurvesForSegment(1, 2, selected, 0, ends, false, MatchMode::va, false),
+    EXPECT_EQ(possibleCurvesForSegment(1, 2, selected, 0, ends, false, {MatchMode::va, false}),
               allFalls);
   }
 
   // No such segment, or no displacement for it.
-  EXPECT_TRUE(possibleCurvesForSegment(2, 2, h5, 0, ends, false, MatchMode::va, false).empty());
-  EXPECT_TRUE(possibleCurvesForSegment(2, 3, h5, 0, ends, false, MatchMode::va, false).empty());
+  EXPECT_TRUE(possibleCurvesForSegment(2, 2, h5, 0, ends, false, {MatchMode::va, false}).empty());
+  EXPECT_TRUE(possibleCurvesForSegment(2, 3, h5, 0, ends, false, {MatchMode::va, false}).empty());
 }
 
 TEST(PossibleCurvesForSegment, TheClosingDwellStandsBesideBothEnds) {
   // 0°/0 mm, 100°/10 mm, 200°/0 mm, closed by a dwell from 200° to 360°.
   const double ends[] = {10, 0};
   const Curves none = {"", ""};
-  const Codes first = possibleCurvesForSegment(0, 2, none, 0, ends, true, MatchMode::va, false);
-  const Codes last = possibleCurvesForSegment(1, 2, none, 0, ends, true, MatchMode::va, false);
+  const Codes first = possibleCurvesForSegment(0, 2, none, 0, ends, true, {MatchMode::va, false});
+  const Codes last = possibleCurvesForSegment(1, 2, none, 0, ends, true, {MatchMode::va, false});
   ASSERT_FALSE(first.empty());
   ASSERT_FALSE(last.empty());
   for (const std::string_view code : first) {
@@ -64,11 +64,11 @@ TEST(PossibleCurvesForSegment, SegmentZeroStartsAtTheFirstPoint) {
   // 0°/0 mm, 100°/10 mm, 200°/10 mm: segment 0 rises, although the cycle ends at 10 mm.
   const double ends[] = {10, 10};
   const Codes first =
-      possibleCurvesForSegment(0, 2, Curves{"", "W"}, 0, ends, true, MatchMode::va, false);
+      possibleCurvesForSegment(0, 2, Curves{"", "W"}, 0, ends, true, {MatchMode::va, false});
   ASSERT_FALSE(first.empty());
   for (const std::string_view code : first) EXPECT_TRUE(isPossibleCurve(code, 0, 10)) << code;
   EXPECT_EQ(
-      possibleCurvesForSegment(1, 2, Curves{"P345-S", ""}, 0, ends, true, MatchMode::va, false),
+      possibleCurvesForSegment(1, 2, Curves{"P345-S", ""}, 0, ends, true, {MatchMode::va, false}),
       Codes{"W"});
 }
 
@@ -154,7 +154,8 @@ TEST(ReconcileCurves, ClearsLawsThatNoLongerFit) {
   };
   for (const auto& c : cases) {
     const std::size_t n = c.expected.size();
-    EXPECT_EQ(reconcileCurves(c.selected, n, c.first, c.ends, c.closes, c.mode, false), c.expected)
+    EXPECT_EQ(reconcileCurves(c.selected, n, c.first, c.ends, c.closes, {c.mode, false}),
+              c.expected)
         << c.name;
   }
 }
@@ -162,7 +163,7 @@ TEST(ReconcileCurves, ClearsLawsThatNoLongerFit) {
 TEST(ResizeSegments, GrowsToThreeSixtyWithEmptySegments) {
   const auto points = pointsOf({{0, 0}, {100, 10}, {200, 10}});
   const ResizedSegments grown =
-      resizeSegments(points, Curves{"P345-S", "W"}, 4, MatchMode::va, false);
+      resizeSegments(points, Curves{"P345-S", "W"}, 4, {MatchMode::va, false});
   ASSERT_EQ(grown.points.size(), 5u);
   for (const std::size_t k : {3u, 4u}) {
     EXPECT_EQ(grown.points[k].x, 360);
@@ -176,9 +177,9 @@ TEST(ResizeSegments, GrowsToThreeSixtyWithEmptySegments) {
 
   // The gap is rounded to 9 decimals; a cycle whose spans are all empty grows in place.
   const auto nearly = pointsOf({{0, 0}, {123.4567890123, 10}});
-  EXPECT_EQ(resizeSegments(nearly, Curves{""}, 2, MatchMode::va, false).points[2].x, 360);
+  EXPECT_EQ(resizeSegments(nearly, Curves{""}, 2, {MatchMode::va, false}).points[2].x, 360);
   const ResizedSegments flat =
-      resizeSegments(pointsOf({{0, 0}, {0, 0}}), Curves{""}, 3, MatchMode::va, false);
+      resizeSegments(pointsOf({{0, 0}, {0, 0}}), Curves{""}, 3, {MatchMode::va, false});
   ASSERT_EQ(flat.points.size(), 4u);
   EXPECT_EQ(flat.points[3].x, 0);
 }
@@ -232,14 +233,14 @@ TEST(ResizeSegments, KeepsOnlyCompatibleLaws) {
   };
   for (const auto& c : cases) {
     const ResizedSegments resized =
-        resizeSegments(c.points, c.curves, c.count, MatchMode::va, false);
+        resizeSegments(c.points, c.curves, c.count, {MatchMode::va, false});
     EXPECT_EQ(resized.selectedCurves, c.expected) << c.name;
     EXPECT_EQ(resized.points.size(), c.count + 1) << c.name;
   }
 
   // Growing a cycle closed at 360° checks the new last segment against segment 0.
   const ResizedSegments wrapped = resizeSegments(pointsOf({{0, 0}, {180, 10}, {360, 10}}),
-                                                 Curves{"H5", "W"}, 3, MatchMode::va, false);
+                                                 Curves{"H5", "W"}, 3, {MatchMode::va, false});
   EXPECT_EQ(wrapped.selectedCurves, (Curves{"", "", ""}));
 }
 

@@ -50,15 +50,16 @@ TEST(LinearSystem, SolvesBadlyScaledSystemsAndRefusesSingularOnes) {
   for (std::size_t r = 0; r < 3; ++r) {
     for (std::size_t c = 0; c < 3; ++c) b[r] += m(r, c) * x[c];
   }
-  const std::vector<double> solved = solveLinearSystem(m, b);
-  for (std::size_t c = 0; c < 3; ++c) EXPECT_NEAR(solved[c], x[c], 1e-10);
+  const std::optional<std::vector<double>> solved = solveLinearSystem(m, b);
+  ASSERT_TRUE(solved);
+  for (std::size_t c = 0; c < 3; ++c) EXPECT_NEAR((*solved)[c], x[c], 1e-10);
 
   Matrix dependent(2, 2);
   dependent.data = {1, 2, 2, 4};
-  EXPECT_THROW(solveLinearSystem(dependent, {1, 2}), CustomCurveError);
-  EXPECT_THROW(solveLinearSystem(Matrix(0, 0), {}), CustomCurveError);
-  EXPECT_THROW(solveLinearSystem(Matrix(2, 3), {1, 2}), CustomCurveError);
-  EXPECT_THROW(solveLinearSystem(Matrix(2, 2), {1}), CustomCurveError);
+  EXPECT_FALSE(solveLinearSystem(dependent, {1, 2}));
+  EXPECT_FALSE(solveLinearSystem(Matrix(0, 0), {}));
+  EXPECT_FALSE(solveLinearSystem(Matrix(2, 3), {1, 2}));
+  EXPECT_FALSE(solveLinearSystem(Matrix(2, 2), {1}));
 }
 
 TEST(GeneralPolynomial, DegreeAndCoefficients) {

@@ -20,7 +20,7 @@ TEST(SegmentDirection, UsesARelativeToleranceAboveOneMillimetre) {
 }
 
 std::vector<std::string_view> list(double a, double b, bool impulsive = false) {
-  const auto span = possibleCurves(a, b, MatchMode::va, impulsive);
+  const auto span = possibleCurves(a, b, {MatchMode::va, impulsive});
   return {span.begin(), span.end()};
 }
 
@@ -45,16 +45,16 @@ TEST(PossibleCurves, ListsLawsOfTheSegmentsDirectionInCatalogueOrder) {
     EXPECT_EQ(std::count(restrictedRises.begin(), restrictedRises.end(), dropped), 0);
   }
   // The match mode does not change the list.
-  EXPECT_EQ(possibleCurves(0, 10, MatchMode::vaj).size(), 32u);
+  EXPECT_EQ(possibleCurves(0, 10, {MatchMode::vaj}).size(), 32u);
 }
 
 TEST(PossibleCurves, Membership) {
-  EXPECT_TRUE(isPossibleCurve("P345-S", 0, 10, MatchMode::va, false));
-  EXPECT_FALSE(isPossibleCurve("P345-D", 0, 10, MatchMode::va, false));
-  EXPECT_FALSE(isPossibleCurve("W", 0, 10, MatchMode::va, false));
-  EXPECT_TRUE(isPossibleCurve("W", 3, 3, MatchMode::va, false));
-  EXPECT_FALSE(isPossibleCurve("VC-D", 10, 0, MatchMode::va, true));
-  EXPECT_FALSE(isPossibleCurve("custom-x", 0, 10, MatchMode::va, false));
+  EXPECT_TRUE(isPossibleCurve("P345-S", 0, 10, {MatchMode::va, false}));
+  EXPECT_FALSE(isPossibleCurve("P345-D", 0, 10, {MatchMode::va, false}));
+  EXPECT_FALSE(isPossibleCurve("W", 0, 10, {MatchMode::va, false}));
+  EXPECT_TRUE(isPossibleCurve("W", 3, 3, {MatchMode::va, false}));
+  EXPECT_FALSE(isPossibleCurve("VC-D", 10, 0, {MatchMode::va, true}));
+  EXPECT_FALSE(isPossibleCurve("custom-x", 0, 10, {MatchMode::va, false}));
 }
 
 TEST(AreCompatible, JunctionRule) {
@@ -84,7 +84,7 @@ TEST(AreCompatible, JunctionRule) {
       {"", "W", MatchMode::va, false, false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(areCompatible(c.left, c.right, c.mode, c.impulsive), c.compatible)
+    EXPECT_EQ(areCompatible(c.left, c.right, {c.mode, c.impulsive}), c.compatible)
         << c.left << " → " << c.right << (c.mode == MatchMode::vaj ? " vaj" : " va")
         << (c.impulsive ? " impulsive" : "");
   }

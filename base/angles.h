@@ -1,0 +1,19 @@
+// Cam angles are entered and shown in degrees; the laws and the trigonometry work in radians.
+#pragma once
+
+#include <numbers>
+
+namespace lobewright {
+
+inline constexpr double kRadiansPerDegree = std::numbers::pi / 180;
+inline constexpr double kDegreesPerRadian = 180 / std::numbers::pi;
+
+constexpr double toRadians(double degrees) {
+  return degrees * kRadiansPerDegree;
+}
+
+constexpr double toDegrees(double radians) {
+  return radians * kDegreesPerRadian;
+}
+
+}  // namespace lobewright
