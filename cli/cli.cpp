@@ -507,7 +507,7 @@ int runCli(std::span<const std::string> args, std::ostream& out, std::ostream& e
     err << e.what() << "\n";
     return kRefused;
   } catch (const CustomCurveError& e) {
-    err << e.what() << "\n";
+    err << e.message().text(currentLanguage()) << "\n";
     return kRefused;
   } catch (const RefusedInput& e) {
     err << e.what() << "\n";

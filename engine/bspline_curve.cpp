@@ -215,7 +215,9 @@ std::vector<double> basisDerivatives(int controlPoints, int degree, int order, d
 BSplineSolution solveBSpline(const std::vector<CurveCondition>& conditions, double beta, int degree,
                              std::optional<int> controlPoints,
                              const std::optional<std::vector<double>>& interior) {
-  if (!std::isfinite(beta) || !(beta > 0)) throw CustomCurveError("conditions");
+  if (!std::isfinite(beta) || !(beta > 0)) {
+    throw CustomCurveError("conditions", CustomCurveError::Reason::span);
+  }
   return solveValidatedBSpline(validateConditions(conditions), beta, degree, controlPoints,
                                interior);
 }
@@ -223,7 +225,9 @@ BSplineSolution solveBSpline(const std::vector<CurveCondition>& conditions, doub
 BSplineSolution solveValidatedBSpline(const std::vector<CurveCondition>& valid, double beta,
                                       int degree, std::optional<int> controlPoints,
                                       const std::optional<std::vector<double>>& interior) {
-  if (!std::isfinite(beta) || !(beta > 0)) throw CustomCurveError("conditions");
+  if (!std::isfinite(beta) || !(beta > 0)) {
+    throw CustomCurveError("conditions", CustomCurveError::Reason::span);
+  }
   const int count = static_cast<int>(valid.size());
   int highestOrder = 0;
   for (const CurveCondition& c : valid) {

@@ -1,5 +1,7 @@
 #include "engine/curve_conditions.h"
 
+#include "base/decimal.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -25,11 +27,51 @@ std::string conditionKey(const CurveCondition& condition) {
   return key;
 }
 
+// The dictionary key of what a failure means to the user.
+std::string_view failureKey(const CustomCurveError& error) {
+  using Reason = CustomCurveError::Reason;
+  switch (error.reason()) {
+    case Reason::count:
+      return "curveFailureCount";
+    case Reason::blank:
+      return "curveFailureBlank";
+    case Reason::outside:
+      return "curveFailureOutside";
+    case Reason::conflict:
+      return "curveFailureConflict";
+    case Reason::ends:
+      return "curveFailureEnds";
+    case Reason::span:
+      return "curveFailureSpan";
+    case Reason::none:
+      break;
+  }
+  const std::string code = error.code();
+  if (code == "singular") return "curveFailureSingular";
+  if (code == "degree") return "curveFailureDegree";
+  if (code == "knots") return "curveFailureKnots";
+  if (code == "overconstrained") return "curveFailureOverconstrained";
+  if (code == "underconstrained") return "curveFailureUnderconstrained";
+  if (code == "residual") return "curveFailureResidual";
+  return "curveFailureConditions";
+}
+
 }  // namespace
+
+Message CustomCurveError::message() const {
+  // The subject is translated when the message is, so it travels as the key's parameters.
+  const std::string familyKey =
+      family_ == CurveFamily::bSpline ? "bSplinePlain" : "generalPolynomialPlain";
+  MessageParams params{{"code", code()}, {"familyKey", familyKey}};
+  if (segment_) params.emplace_back("segment", std::to_string(*segment_ + 1));
+  params.emplace_back("subjectKey", segment_ ? "curveSubjectSegment" : "curveSubjectCurve");
+  if (position_) params.emplace_back("positionNumber", ecmaNumberText(*position_));
+  return Message{std::string(failureKey(*this)), std::move(params)};
+}
 
 std::vector<CurveCondition> validateConditions(const std::vector<CurveCondition>& conditions) {
   if (conditions.size() < kMinConditions || conditions.size() > kMaxConditions) {
-    throw CustomCurveError("conditions");
+    throw CustomCurveError("conditions", CustomCurveError::Reason::count);
   }
   // In first-seen order, with the smallest and largest value met at each place: any two values
   // of one place that differ by more than the tolerance conflict.
@@ -41,8 +83,11 @@ std::vector<CurveCondition> validateConditions(const std::vector<CurveCondition>
   std::vector<Merged> merged;
   for (const CurveCondition& condition : conditions) {
     if (condition.id.empty() || !std::isfinite(condition.position) || condition.position < 0 ||
-        condition.position > 1 || !condition.value || !std::isfinite(*condition.value)) {
-      throw CustomCurveError("conditions");
+        condition.position > 1) {
+      throw CustomCurveError("conditions", CustomCurveError::Reason::outside);
+    }
+    if (!condition.value || !std::isfinite(*condition.value)) {
+      throw CustomCurveError("conditions", CustomCurveError::Reason::blank, condition.position);
     }
     std::string key = conditionKey(condition);
     const double value = *condition.value;
@@ -54,7 +99,9 @@ std::vector<CurveCondition> validateConditions(const std::vector<CurveCondition>
     }
     same->lowest = std::min(same->lowest, value);
     same->highest = std::max(same->highest, value);
-    if (same->highest - same->lowest > kEqualValueTolerance) throw CustomCurveError("conditions");
+    if (same->highest - same->lowest > kEqualValueTolerance) {
+      throw CustomCurveError("conditions", CustomCurveError::Reason::conflict, condition.position);
+    }
     same->condition = condition;  // the later duplicate replaces the earlier
   }
   std::vector<CurveCondition> sorted;
@@ -70,7 +117,9 @@ std::vector<CurveCondition> validateConditions(const std::vector<CurveCondition>
       return c.position == position && c.derivative == Derivative::s;
     });
   };
-  if (!hasDisplacementAt(0) || !hasDisplacementAt(1)) throw CustomCurveError("conditions");
+  if (!hasDisplacementAt(0) || !hasDisplacementAt(1)) {
+    throw CustomCurveError("conditions", CustomCurveError::Reason::ends);
+  }
   return sorted;
 }
 

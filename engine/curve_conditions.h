@@ -2,21 +2,52 @@
 // of a segment), their checking, and the failure every custom-curve builder raises.
 #pragma once
 
+#include "i18n/dictionary.h"
 #include "model/project.h"
 
 #include <cstddef>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace lobewright {
 
-// A custom curve that cannot be built. Its text is its code: conditions, singular, degree,
-// knots, overconstrained, underconstrained or residual.
+// A custom curve that cannot be built. Its text is its code (conditions, singular, degree,
+// knots, overconstrained, underconstrained or residual), which files and callers rely on; for
+// the user it also carries why the conditions fail, where, and which segment's curve it is.
 class CustomCurveError : public std::runtime_error {
  public:
-  explicit CustomCurveError(const std::string& code) : std::runtime_error(code) {}
+  // Why the conditions are refused (code `conditions` only).
+  enum class Reason { none, count, blank, outside, conflict, ends, span };
+
+  explicit CustomCurveError(const std::string& code, Reason reason = Reason::none,
+                            std::optional<double> position = std::nullopt)
+      : std::runtime_error(code), reason_(reason), position_(position) {}
+
   std::string code() const { return what(); }
+  Reason reason() const { return reason_; }
+  // The place (fraction of the span) where two conditions contradict each other.
+  const std::optional<double>& position() const { return position_; }
+  const std::optional<std::size_t>& segment() const { return segment_; }
+  const std::optional<CurveFamily>& family() const { return family_; }
+
+  // The same failure, told about the segment whose curve it is.
+  CustomCurveError inSegment(std::size_t segment, CurveFamily family) const {
+    CustomCurveError located = *this;
+    located.segment_ = segment;
+    located.family_ = family;
+    return located;
+  }
+
+  // What the user reads: which segment's curve failed and what that means, then the code.
+  Message message() const;
+
+ private:
+  Reason reason_;
+  std::optional<double> position_;
+  std::optional<std::size_t> segment_;
+  std::optional<CurveFamily> family_;
 };
 
 inline constexpr std::size_t kMinConditions = 2;

@@ -90,13 +90,17 @@ EndpointSummary summaryOf(const std::vector<CurveCondition>& conditions) {
 
 std::vector<double> solveGeneralPolynomial(const std::vector<CurveCondition>& conditions,
                                            double beta, std::optional<int> requestedDegree) {
-  if (!std::isfinite(beta) || !(beta > 0)) throw CustomCurveError("conditions");
+  if (!std::isfinite(beta) || !(beta > 0)) {
+    throw CustomCurveError("conditions", CustomCurveError::Reason::span);
+  }
   return solveValidatedPolynomial(validateConditions(conditions), beta, requestedDegree);
 }
 
 std::vector<double> solveValidatedPolynomial(const std::vector<CurveCondition>& valid, double beta,
                                              std::optional<int> requestedDegree) {
-  if (!std::isfinite(beta) || !(beta > 0)) throw CustomCurveError("conditions");
+  if (!std::isfinite(beta) || !(beta > 0)) {
+    throw CustomCurveError("conditions", CustomCurveError::Reason::span);
+  }
   const int m = static_cast<int>(valid.size());
   int highestOrder = 0;
   for (const CurveCondition& c : valid)

@@ -1,5 +1,7 @@
 #include "i18n/dictionary.h"
 
+#include "i18n/number_text.h"
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -214,6 +216,60 @@ constexpr Entry kMessages[] = {
      "Run 'lobewright-cli <command> --help' for the options of a command.\n"},
     {"close", "Fechar", "Close"},
     {"copyImage", "Copiar imagem", "Copy image"},
+    {"curveFailureBlank",
+     "{subject}: a condição em u = {position} não tem valor; preencha-a ou remova-a (código "
+     "{code}).",
+     "{subject}: the condition at u = {position} has no value; fill it in or remove it (code "
+     "{code})."},
+    {"curveFailureConditions", "{subject}: as condições não podem ser usadas (código {code}).",
+     "{subject}: the conditions cannot be used (code {code})."},
+    {"curveFailureConflict",
+     "{subject}: as condições se contradizem em u = {position} (código {code}).",
+     "{subject}: the conditions contradict each other at u = {position} (code {code})."},
+    {"curveFailureCount", "{subject}: uma curva precisa de 2 a 20 condições (código {code}).",
+     "{subject}: a curve needs 2 to 20 conditions (code {code})."},
+    {"curveFailureDegree",
+     "{subject}: o grau não combina com o número de condições ou de pontos de controle (código "
+     "{code}).",
+     "{subject}: the degree does not suit the number of conditions or control points (code "
+     "{code})."},
+    {"curveFailureEnds",
+     "{subject}: a curva precisa de uma condição de deslocamento em cada extremidade, u = 0 e u = "
+     "1 (código {code}).",
+     "{subject}: the curve needs a displacement condition at both ends, u = 0 and u = 1 (code "
+     "{code})."},
+    {"curveFailureKnots",
+     "{subject}: os nós internos devem ficar entre 0 e 1, em ordem, na quantidade que o grau e os "
+     "pontos de controle pedem (código {code}).",
+     "{subject}: the interior knots must lie between 0 and 1, in order, as many as the degree and "
+     "control points require (code {code})."},
+    {"curveFailureOutside",
+     "{subject}: toda condição precisa de um nome e de uma posição entre 0 e 1 (código {code}).",
+     "{subject}: every condition needs a name and a place between 0 and 1 (code {code})."},
+    {"curveFailureOverconstrained",
+     "{subject}: há mais condições do que pontos de controle; remova condições ou aumente os "
+     "pontos de controle (código {code}).",
+     "{subject}: there are more conditions than control points; remove conditions or add control "
+     "points (code {code})."},
+    {"curveFailureResidual",
+     "{subject}: a curva obtida não cumpre as condições com precisão; use condições menos extremas "
+     "ou em menor número (código {code}).",
+     "{subject}: the curve found does not meet its conditions accurately; use fewer or gentler "
+     "conditions (code {code})."},
+    {"curveFailureSingular",
+     "{subject}: as condições não determinam uma única curva; altere ou remova uma condição "
+     "(código {code}).",
+     "{subject}: the conditions do not determine a single curve; change or remove a condition "
+     "(code {code})."},
+    {"curveFailureSpan", "{subject}: o segmento precisa de um β maior que 0° (código {code}).",
+     "{subject}: the segment needs a β greater than 0° (code {code})."},
+    {"curveFailureUnderconstrained",
+     "{subject}: há menos condições do que pontos de controle; acrescente condições ou reduza os "
+     "pontos de controle (código {code}).",
+     "{subject}: there are fewer conditions than control points; add conditions or use fewer "
+     "control points (code {code})."},
+    {"curveSubjectCurve", "Curva personalizada ({family})", "Custom curve ({family})"},
+    {"curveSubjectSegment", "Segmento {segment} ({family})", "Segment {segment} ({family})"},
     {"eccentricityPrimitiveRadiusError",
      "O módulo da excentricidade não pode ser maior que o raio primitivo.",
      "The eccentricity magnitude cannot be greater than the pitch radius."},
@@ -404,7 +460,21 @@ std::string translate(std::string_view key, const MessageParams& params) {
 }
 
 std::string Message::text(Language language) const {
-  return translate(key, params, language);
+  // Parameters named "...Key" are texts of their own, translated first (in order, each seeing
+  // the ones before it); "...Number" parameters are numbers written in the language's form.
+  MessageParams resolved;
+  for (const auto& [name, value] : params) {
+    if (name.ends_with("Key")) {
+      resolved.emplace_back(name.substr(0, name.size() - 3), translate(value, resolved, language));
+    } else if (name.ends_with("Number")) {
+      const auto number = readLocaleNumber(value);
+      resolved.emplace_back(name.substr(0, name.size() - 6),
+                            number ? formatLocaleNumber(*number, language, 12) : value);
+    } else {
+      resolved.emplace_back(name, value);
+    }
+  }
+  return translate(key, resolved, language);
 }
 
 }  // namespace lobewright

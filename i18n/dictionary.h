@@ -28,7 +28,8 @@ std::string translate(std::string_view key, const MessageParams& params, Languag
 std::string translate(std::string_view key, const MessageParams& params = {});
 
 // A text to show later: its key and parameters travel, and the window that shows it translates
-// it into its own language.
+// it into its own language. A parameter named "fooKey" is a dictionary key whose text fills
+// {foo}; one named "fooNumber" is a number that fills {foo} in the language's number form.
 struct Message {
   std::string key;
   MessageParams params;

@@ -17,10 +17,6 @@ namespace {
 // The most sequences one calculation keeps: enough for any real cam, few enough to list.
 constexpr int kCalculationLimit = kDefaultSolutionLimit;
 
-Message customCurveMessage(const CustomCurveError& error) {
-  return Message{"customCurveFailed", {{"code", error.code()}}};
-}
-
 bool anyCurveChosen(const std::vector<std::string>& curves) {
   return std::any_of(curves.begin(), curves.end(), [](const std::string& c) { return !c.empty(); });
 }
@@ -217,7 +213,7 @@ void MainController::calculate(CalculationSource source) {
   } catch (const EngineError& error) {
     errorMessage_ = error.asMessage();
   } catch (const CustomCurveError& error) {
-    errorMessage_ = customCurveMessage(error);
+    errorMessage_ = error.message();
   } catch (const std::exception&) {
     errorMessage_ = Message{"errorSolveCam", {}};
   }
@@ -245,7 +241,7 @@ void MainController::solveExact(bool requireContinuous, bool messageOnFailure) {
   } catch (const EngineError& error) {
     if (messageOnFailure) errorMessage_ = error.asMessage();
   } catch (const CustomCurveError& error) {
-    if (messageOnFailure) errorMessage_ = customCurveMessage(error);
+    if (messageOnFailure) errorMessage_ = error.message();
   } catch (const std::exception&) {
     if (messageOnFailure) errorMessage_ = Message{"errorSolveCam", {}};
   }

@@ -1,6 +1,7 @@
 #include "engine/custom_curve.h"
 
 #include "engine/bspline_curve.h"
+#include "engine/cycle.h"
 #include "engine/linear_system.h"
 
 #include <gtest/gtest.h>
@@ -275,6 +276,67 @@ TEST(NewCustomCurve, DefaultConditionsPerFamilyAndMode) {
   EXPECT_EQ(id.rfind("custom-b-spline-", 0), 0u);
   EXPECT_EQ(id.size() - id.rfind('-') - 1, 7u);
   EXPECT_NE(id, generateCustomCurveId(CurveFamily::bSpline));
+}
+
+}  // namespace
+}  // namespace lobewright
+
+namespace lobewright {
+namespace {
+
+TEST(CustomCurveFailures, SayWhichSegmentFailedAndWhatItMeans) {
+  // A polynomial on the third segment with two values at u = 0.5.
+  CustomCurveDefinition curve =
+      polynomial({cond(0, Derivative::s, 10.0), cond(1, Derivative::s, 0.0),
+                  cond(0.5, Derivative::s, 3.0, "a"), cond(0.5, Derivative::s, 4.0, "b")});
+  const std::vector<Point> points = {{0, 0, {}, {}, {}},
+                                     {90, 10, {}, {}, {}},
+                                     {180, 10, {}, {}, {}},
+                                     {270, 0, {}, {}, {}},
+                                     {360, 0, {}, {}, {}}};
+  const std::vector<std::vector<std::string>> candidates = {{"C5"}, {"W"}, {"custom-test"}, {"W"}};
+  try {
+    solveCycle(points, candidates, 1, false, MatchMode::va, std::vector{curve});
+    FAIL() << "the cycle solved";
+  } catch (const CustomCurveError& e) {
+    EXPECT_EQ(e.code(), "conditions");  // files and callers rely on the code
+    EXPECT_EQ(e.segment(), 2u);
+    EXPECT_EQ(e.message().text(Language::en),
+              "Segment 3 (General polynomial): the conditions contradict each other at u = 0.5 "
+              "(code conditions).");
+    EXPECT_EQ(e.message().text(Language::pt),
+              "Segmento 3 (Polinômio geral): as condições se contradizem em u = 0,5 "
+              "(código conditions).");
+  }
+
+  // Every failure has a text of its own, also for a curve built outside a cycle.
+  const struct {
+    std::vector<CurveCondition> conditions;
+    double beta;
+    const char* key;
+  } cases[] = {
+      {{cond(0, Derivative::s, 0.0)}, 1, "curveFailureCount"},
+      {{cond(0, Derivative::s, 0.0), cond(1, Derivative::s, {})}, 1, "curveFailureBlank"},
+      {{cond(0, Derivative::s, 0.0), cond(1, Derivative::v, 0.0)}, 1, "curveFailureEnds"},
+      {kRest345, 0, "curveFailureSpan"},
+      {{cond(0, Derivative::s, 0.0), cond(1, Derivative::s, 1.0), cond(0.2, Derivative::j, 1.0),
+        cond(0.8, Derivative::j, 2.0)},
+       1,
+       "curveFailureSingular"},
+  };
+  for (const auto& c : cases) {
+    try {
+      buildCustomCurve(polynomial(c.conditions), c.beta);
+      ADD_FAILURE() << c.key << ": built";
+    } catch (const CustomCurveError& e) {
+      const Message message = e.message();
+      EXPECT_EQ(message.key, c.key);
+      const std::string text = message.text(Language::en);
+      EXPECT_TRUE(text.starts_with("Custom curve (General polynomial): ")) << text;
+      EXPECT_EQ(text.find('{'), std::string::npos) << text;
+      EXPECT_NE(message.text(Language::pt), text);
+    }
+  }
 }
 
 }  // namespace
