@@ -1,5 +1,7 @@
 #include "host/qt_platform.h"
 
+#include "base/file_output.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -11,21 +13,14 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QSaveFile>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-
-#if defined(Q_OS_UNIX)
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace lobewright {
 
@@ -50,27 +45,6 @@ QString filterText(const std::vector<FileFilter>& filters) {
                  QLatin1Char(')');
   }
   return parts.join(QStringLiteral(";;"));
-}
-
-// Where writing to `path` really lands: through every symbolic link to the file it names, so the
-// link stays a link. A path that is no link, or a loop of links, is written as given.
-std::filesystem::path writeTarget(const std::string& path) {
-  namespace fs = std::filesystem;
-  fs::path target = fs::u8path(path);
-  std::error_code code;
-  for (int depth = 0; depth < 40; ++depth) {
-    if (!fs::is_symlink(fs::symlink_status(target, code))) return target;
-    const fs::path next = fs::read_symlink(target, code);
-    if (code) return target;
-    target = next.is_absolute() ? next : target.parent_path() / next;
-  }
-  return fs::u8path(path);
-}
-
-QString pathText(const std::filesystem::path& path) {
-  const std::u8string text = path.u8string();
-  return QString::fromUtf8(reinterpret_cast<const char*>(text.data()),
-                           static_cast<qsizetype>(text.size()));
 }
 
 // Paths in the system's own form, as the pages are given them.
@@ -339,36 +313,9 @@ QuestionAnswer QtPlatform::askYesNoCancel(const std::optional<std::string>& owne
 }
 
 PlatformError QtPlatform::writeFile(const std::string& path, std::string_view bytes) {
-  // Written beside the file and renamed over it once complete: a failed write never leaves a
-  // damaged or empty file where the previous one was. Through a symbolic link the new file goes
-  // beside the link's target, so the rename replaces the target and the link stays.
-  const std::filesystem::path target = writeTarget(path);
-  QSaveFile file(pathText(target));
-  if (!file.open(QIODevice::WriteOnly)) return stdText(file.errorString());
-#if defined(Q_OS_UNIX)
-  // The replacement keeps the mode of the file it replaces (a private 600 file stays private),
-  // and its owner and group where this process may set them.
-  struct stat existing {};
-  if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
-    if (::fchmod(file.handle(), existing.st_mode & 07777) != 0) {
-      const std::string error = std::error_code(errno, std::generic_category()).message();
-      file.cancelWriting();
-      return error;
-    }
-    // Only root may give a file away; anyone else may still keep the group when it is theirs.
-    if (::fchown(file.handle(), existing.st_uid, existing.st_gid) != 0 &&
-        ::fchown(file.handle(), static_cast<uid_t>(-1), existing.st_gid) != 0) {
-      // The new file keeps this process's owner and group, as any file it makes.
-    }
-  }
-#endif
-  const auto size = static_cast<qint64>(bytes.size());
-  if (file.write(bytes.data(), size) != size) {
-    const std::string error = stdText(file.errorString());
-    file.cancelWriting();
-    return error;
-  }
-  if (!file.commit()) return stdText(file.errorString());
+  // The same replacement as every writer of the program: through links, keeping the target's
+  // mode and owner, and never damaging the old file when the write fails.
+  if (const std::error_code error = replaceFileContent(path, bytes)) return error.message();
   return std::nullopt;
 }
 

@@ -1,4 +1,5 @@
 #include "base/file_output.h"
+#include "tests/support/folder_test.h"
 
 #include <gtest/gtest.h>
 
@@ -15,32 +16,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class FileOutput : public ::testing::Test {
+class FileOutput : public test::FolderTest {
  protected:
-  void SetUp() override {
-    folder = fs::temp_directory_path() / ("lobewright-output-test-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-  }
-  void TearDown() override {
-    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(folder);
-  }
-  std::string path(const std::string& name) const { return (folder / name).string(); }
-  void write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path(name), std::ios::binary) << bytes;
-  }
-  std::string read(const std::string& name) const {
-    std::ifstream file(path(name), std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-  }
   // Only the named files: no temporary left behind.
   std::size_t entries() const {
     return static_cast<std::size_t>(
         std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
   }
-  fs::path folder;
 };
 
 TEST_F(FileOutput, CreatesAndReplacesKeepingThePermissionBits) {

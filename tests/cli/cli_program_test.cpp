@@ -1,6 +1,7 @@
 // Runs the built lobewright-cli on real files, as a user would.
 #include "project/project_file.h"
 #include "project/project_text.h"
+#include "tests/support/folder_test.h"
 
 #include <gtest/gtest.h>
 
@@ -36,25 +37,7 @@ Result runProgram(const std::string& arguments) {
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }
 
-class CliProgram : public ::testing::Test {
- protected:
-  void SetUp() override {
-    folder = fs::temp_directory_path() / ("lobewright-cli-test-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-  }
-  void TearDown() override { fs::remove_all(folder); }
-  std::string path(const std::string& name) const { return (folder / name).string(); }
-  void write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path(name), std::ios::binary) << bytes;
-  }
-  std::string read(const std::string& name) const {
-    std::ifstream file(path(name), std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-  }
-  fs::path folder;
-};
+class CliProgram : public test::FolderTest {};
 
 TEST_F(CliProgram, WritesChecksFormatsAndSolvesProjectFiles) {
   ASSERT_EQ(runProgram("example 3 -o " + path("three.lbwp")).code, 0);

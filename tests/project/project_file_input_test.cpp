@@ -1,4 +1,5 @@
 #include "project/project_file_input.h"
+#include "tests/support/folder_test.h"
 
 #include <gtest/gtest.h>
 
@@ -17,19 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ProjectFileInput : public ::testing::Test {
- protected:
-  void SetUp() override {
-    folder = fs::temp_directory_path() / ("lobewright-input-test-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-  }
-  void TearDown() override { fs::remove_all(folder); }
-  std::string path(const std::string& name) const { return (folder / name).string(); }
-  void write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path(name), std::ios::binary) << bytes;
-  }
-  fs::path folder;
-};
+class ProjectFileInput : public test::FolderTest {};
 
 TEST_F(ProjectFileInput, RegularFilesUpToTheLimitAreRead) {
   write("limit.lbwp", std::string(kMaxProjectFileBytes, ' '));
