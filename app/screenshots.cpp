@@ -64,6 +64,10 @@ bool renderTheme(const QDir& folder, const char* theme, const std::string& lang)
   platform.frame(kMainWindow)->resize(kMainWindowKind.width, kMainWindowKind.height);
   settle();
   ok = save(platform, kMainWindow, folder, suffix) && ok;
+  // The workspace with a real motion program, as the menu's example loads it.
+  host.menuClicked("file.example3");
+  settle();
+  ok = save(platform, kMainWindow, folder, QStringLiteral("example3-") + suffix) && ok;
   for (const WindowKind& kind : kAuxWindowKinds) {
     JsonValue arguments = {{"kind", kind.name}, {"lang", lang}, {"version", nullptr}};
     if (kind.name == kUpdateWindow) arguments["version"] = "1.6.0";

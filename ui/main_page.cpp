@@ -1,9 +1,10 @@
 #include "ui/main_page.h"
 
+#include "project/examples.h"
 #include "ui/about_page.h"
 #include "ui/aux_windows.h"
-#include "ui/logo.h"
 #include "ui/page_overlay.h"
+#include "ui/segment_panel.h"
 #include "ui/update_notice.h"
 
 #include <QHBoxLayout>
@@ -15,7 +16,36 @@ namespace lobewright {
 
 namespace {
 
-constexpr int kEmptyStateLogoSide = 112;
+// The top bar's controls in order: their command, label key, and whether they work yet. Saving,
+// opening, the history, the settings, the correction and the report come with their windows;
+// until then their controls are off rather than silently dead.
+struct TopBarCommand {
+  const char* command;
+  const char* label;
+  bool shown;
+  bool ready;
+};
+
+constexpr TopBarCommand kTopBar[] = {
+    {"file.new", "newProject", true, true},
+    {"file.save", "saveProject", true, false},
+    {"file.save_as", "saveProjectAs", false, false},
+    {"file.open", "loadProject", true, false},
+    {"edit.undo", "undo", true, false},
+    {"edit.redo", "redo", true, false},
+    {"file.export_dxf", "exportDxf", false, false},
+    {"file.export_xlsx", "exportXlsx", false, false},
+    {"file.example1", "example1", false, true},
+    {"file.example2", "example2", false, true},
+    {"file.example3", "example3", false, true},
+    {"view.settings", "settings", true, false},
+    {"tools.calculate_cam", "calculateCam", true, true},
+    {"tools.correct_discontinuities", "correctDiscontinuities", true, false},
+    {"tools.project_report", "projectReport", true, false},
+};
+
+// The top bar's property that names a control's command, as the menu reaches it.
+constexpr const char* kCommandProperty = "lobewrightCommand";
 
 }  // namespace
 
@@ -23,44 +53,33 @@ MainPage::MainPage(ShellServices& services, HostConnection& host)
     : ShellPage(services, host, std::nullopt),
       version_(hostVersion(host)),
       checker_(host, context(), services.manifest),
+      controller_(context().language()),
       topBar_(new QWidget(this)),
-      logo_(new QLabel(this)),
-      title_(new QLabel(this)),
-      emptyState_(new QLabel(this)),
+      segments_(new SegmentPanel(controller_, context(), this)),
       message_(new QLabel(this)) {
   topBar_->setObjectName(QStringLiteral("topBar"));
   topBar_->setAttribute(Qt::WA_StyledBackground);
   topBar_->setFixedHeight(44);
-
-  logo_->setPixmap(logoPixmap(kEmptyStateLogoSide, devicePixelRatioF()));
-  logo_->setAlignment(Qt::AlignCenter);
-  QFont titleFont = title_->font();
-  titleFont.setPointSizeF(titleFont.pointSizeF() * 1.8);
-  titleFont.setBold(true);
-  title_->setFont(titleFont);
-  title_->setText(QStringLiteral("Lobewright"));
-  title_->setAlignment(Qt::AlignCenter);
-  emptyState_->setAlignment(Qt::AlignCenter);
-  emptyState_->setWordWrap(true);
-  emptyState_->setProperty("role", QStringLiteral("muted"));
+  buildTopBar();
   message_->setProperty("role", QStringLiteral("error"));
   message_->setContentsMargins(12, 4, 12, 8);
+  message_->setAccessibleName(QStringLiteral("alert"));
 
-  auto* empty = new QVBoxLayout;
-  empty->setSpacing(10);
-  empty->addStretch(3);
-  empty->addWidget(logo_);
-  empty->addWidget(title_);
-  empty->addWidget(emptyState_);
-  empty->addStretch(4);
+  auto* workspace = new QHBoxLayout;
+  workspace->setContentsMargins(8, 8, 8, 8);
+  workspace->setSpacing(8);
+  segments_->setMinimumWidth(420);
+  workspace->addWidget(segments_, 1);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(topBar_);
-  layout->addLayout(empty, 1);
+  layout->addLayout(workspace, 1);
   layout->addWidget(message_);
 
+  connect(segments_, &SegmentPanel::calculateRequested, this,
+          [this] { pressCommand("tools.calculate_cam"); });
   connect(&checker_, &UpdateChecker::inPageNoticeRequested, this, [this](const QString& version) {
     auto* notice = new InPageUpdateNotice(*this, context(), this->host(), version.toStdString(),
                                           this->services().downloadAddress);
@@ -72,9 +91,76 @@ MainPage::MainPage(ShellServices& services, HostConnection& host)
   themeApplied();
 }
 
+void MainPage::buildTopBar() {
+  auto* bar = new QHBoxLayout(topBar_);
+  bar->setContentsMargins(8, 4, 8, 4);
+  bar->setSpacing(4);
+  for (const TopBarCommand& entry : kTopBar) {
+    auto* button = new QPushButton(topBar_);
+    button->setProperty(kCommandProperty, QString::fromUtf8(entry.command));
+    button->setProperty("labelKey", QString::fromUtf8(entry.label));
+    button->setVisible(entry.shown);
+    button->setEnabled(entry.ready);
+    button->setFocusPolicy(Qt::TabFocus);
+    const std::string command = entry.command;
+    connect(button, &QPushButton::clicked, this, [this, command] {
+      if (command == "file.new") {
+        controller_.clear();
+      } else if (command == "tools.calculate_cam") {
+        controller_.calculate(CalculationSource::user);
+      } else if (command.starts_with("file.example")) {
+        controller_.loadProject(exampleProject(command.back() - '0'));
+      }
+    });
+    const std::string_view name(entry.command);
+    if (name == "edit.redo" || name == "view.settings") bar->addSpacing(12);
+    bar->addWidget(button);
+    commands_.push_back(button);
+  }
+  bar->addStretch();
+}
+
+bool MainPage::pressCommand(const std::string& command) {
+  for (QPushButton* button : commands_) {
+    if (button->property(kCommandProperty).toString().toStdString() != command) continue;
+    if (!button->isEnabled()) return false;
+    button->click();
+    return true;
+  }
+  return false;
+}
+
+void MainPage::stateChanged() {
+  segments_->refresh();
+  for (QPushButton* button : commands_) {
+    const std::string command = button->property(kCommandProperty).toString().toStdString();
+    if (command == "tools.calculate_cam") button->setEnabled(controller_.calculateEnabled());
+  }
+  showMessage();
+}
+
+void MainPage::toolsMenuChanged(bool calculateEnabled, bool correctionEnabled) {
+  // The correction window is not built yet, so its menu item stays off with its control.
+  (void)correctionEnabled;
+  if (!host()
+           .call(commands::kSetToolsMenuEnabled,
+                 {{"calculateEnabled", calculateEnabled}, {"correctionEnabled", false}})
+           .ok()) {
+    qWarning("Unable to update the Lobewright Tools menu.");
+  }
+}
+
+void MainPage::showMessage() {
+  const auto& message = controller_.errorMessage();
+  message_->setText(message ? QString::fromStdString(message->text(context().language()))
+                            : QString());
+}
+
 void MainPage::loaded() {
   loaded_ = true;
   setMenuLanguage();
+  // The menu exists only now: the Tools items learn the project's state from here on.
+  controller_.setListener(this);
   notifyReady();
   startupCheck();
 }
@@ -82,15 +168,39 @@ void MainPage::loaded() {
 void MainPage::pageEvent(const std::string& name, const JsonValue& detail) {
   if (name == events::kNativeMenu) {
     const JsonValue id = detail.is_object() ? detail.value("id", JsonValue()) : JsonValue();
-    if (id == "help.about") openAbout();
-    if (id == "help.user_guide") openUserGuide();
+    if (!id.is_string()) return;
+    const std::string command = id.get<std::string>();
+    if (command == "help.about") {
+      openAbout();
+    } else if (command == "help.user_guide") {
+      openUserGuide();
+    } else {
+      // Anything else is a top-bar command; a missing or disabled control does nothing.
+      pressCommand(command);
+    }
   } else if (name == events::kAppCloseRequested) {
     closeRequested();
+  } else if (name == relayedActionEvent(kSolutionsWindow, "select")) {
+    const JsonValue payload = detail.is_object() ? detail.value("payload", JsonValue()) : detail;
+    if (!payload.is_array()) return;
+    CurveSequence sequence;
+    for (const JsonValue& code : payload) {
+      if (!code.is_string()) return;
+      sequence.push_back(code.get<std::string>());
+    }
+    controller_.selectProfile(std::move(sequence));
   }
 }
 
 void MainPage::retranslate() {
-  emptyState_->setText(context().translate("workspaceUnavailable"));
+  for (QPushButton* button : commands_) {
+    const QString label =
+        context().translate(button->property("labelKey").toString().toStdString());
+    button->setText(label);
+    button->setAccessibleName(label);
+  }
+  controller_.setLanguage(context().language());
+  segments_->retranslate();
   if (loaded_) setMenuLanguage();  // the menu follows every later change of language
 }
 

@@ -1,16 +1,23 @@
-// The main window's page. The design workspace is not part of it yet; it already tells the host
-// it is ready, keeps the menu in its language, answers Help > About and the close request, and
-// runs the start-up update check.
+// The main window's page: the top bar and the workspace around the main controller. It tells
+// the host it is ready, keeps the menu in its language and the Tools items in step with the
+// project, answers the menu, the solutions window and the close request, and runs the start-up
+// update check.
 #pragma once
 
 #include "ui/shell_page.h"
 #include "ui/update_check.h"
+#include "workspace/main_controller.h"
+
+#include <vector>
 
 class QLabel;
+class QPushButton;
 
 namespace lobewright {
 
-class MainPage : public ShellPage {
+class SegmentPanel;
+
+class MainPage : public ShellPage, private MainControllerListener {
   Q_OBJECT
 
  public:
@@ -18,6 +25,9 @@ class MainPage : public ShellPage {
 
   const std::string& version() const { return version_; }
   UpdateChecker& checker() { return checker_; }
+  MainController& controller() { return controller_; }
+  // Presses the enabled top-bar control that carries the command; false when there is none.
+  bool pressCommand(const std::string& command);
   // Sets the menu's language, tells the host the page is ready and checks for updates: only
   // once the window exists, since before that the host has no menu or splash to change.
   void loaded() override;
@@ -35,13 +45,17 @@ class MainPage : public ShellPage {
   void showAboutMessage();
   void closeRequested();
   void startupCheck();
+  void stateChanged() override;
+  void toolsMenuChanged(bool calculateEnabled, bool correctionEnabled) override;
+  void buildTopBar();
+  void showMessage();
 
   std::string version_;
   UpdateChecker checker_;
+  MainController controller_;
   QWidget* topBar_;
-  QLabel* logo_;
-  QLabel* title_;
-  QLabel* emptyState_;
+  std::vector<QPushButton*> commands_;  // the top bar's controls, each with its command
+  SegmentPanel* segments_;
   QLabel* message_;  // the page's message line
   bool loaded_ = false;
 };

@@ -1,8 +1,10 @@
 #include "fakes.h"
+#include "project/examples.h"
 #include "tests/ui/store_folder.h"
 #include "ui/about_page.h"
 #include "ui/aux_windows.h"
 #include "ui/main_page.h"
+#include "ui/numeric_field.h"
 #include "ui/page_overlay.h"
 #include "ui/page_router.h"
 #include "ui/splash_page.h"
@@ -132,6 +134,53 @@ class PagesTest : public QObject {
 
     page.hostEvent("lobewright-app-close-requested", nullptr);
     QCOMPARE(host.callsOf("quit_app").size(), std::size_t(1));
+  }
+
+  void mainPageDrivesTheWorkspace() {
+    FakeHost host;
+    MainPage page(*services_, host);
+    page.loaded();
+    auto tools = host.callsOf("set_tools_menu_enabled");
+    QCOMPARE(tools.size(), std::size_t(1));
+    QCOMPARE(tools[0].arguments,
+             (JsonValue{{"calculateEnabled", false}, {"correctionEnabled", false}}));
+
+    // The menu's example reaches the control that carries its command.
+    page.hostEvent("lobewright-native-menu", {{"id", "file.example3"}});
+    QCOMPARE(page.controller().points().size(), std::size_t(9));
+    QVERIFY(page.controller().displayedSolution());
+
+    // A typed span reaches the controller and moves every later point.
+    auto fields = page.findChildren<NumericField*>();
+    QVERIFY(!fields.isEmpty());
+    NumericField* firstSpan = fields.front();
+    firstSpan->setFocus();
+    firstSpan->selectAll();
+    QTest::keyClicks(firstSpan, QStringLiteral("60"));
+    QCOMPARE(page.controller().points()[1].x, 60.0);
+    QCOMPARE(page.controller().points().back().x, 370.0);
+    // Past a full turn nothing can be calculated or corrected.
+    QVERIFY(!page.controller().pointsValid());
+
+    // Automatic search: the menu's Calculate runs it and a selection from the solutions window
+    // is solved.
+    page.controller().loadProject(exampleProject(3));
+    page.controller().setSolutionMode(SolutionMode::exact);
+    tools = host.callsOf("set_tools_menu_enabled");
+    QCOMPARE(tools.back().arguments["calculateEnabled"], JsonValue(true));
+    page.hostEvent("lobewright-native-menu", {{"id", "tools.calculate_cam"}});
+    const auto& profiles = page.controller().exactProfiles();
+    QVERIFY(profiles.size() > 3);
+    const CurveSequence third = profiles[2];
+    JsonValue payload = JsonValue::array();
+    for (const std::string& code : third) payload.push_back(code);
+    page.hostEvent("lobewright-solutions-select", {{"payload", payload}});
+    QCOMPARE(page.controller().selectedCurves(), third);
+    QVERIFY(page.controller().exactSolution());
+
+    // A control that does nothing yet is off, and the menu cannot press it.
+    page.hostEvent("lobewright-native-menu", {{"id", "file.save"}});
+    QVERIFY(!page.pressCommand("file.save"));
   }
 
   void mainPageFallsBackWhenTheHostCannot() {

@@ -1,0 +1,495 @@
+#include "ui/segment_panel.h"
+
+#include "engine/catalogue.h"
+#include "engine/custom_curve.h"
+#include "i18n/number_text.h"
+#include "ui/interface_context.h"
+#include "ui/numeric_field.h"
+#include "ui/units.h"
+#include "workspace/curve_labels.h"
+#include "workspace/segment_edits.h"
+#include "workspace/segment_rows.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <limits>
+
+namespace lobewright {
+
+namespace {
+
+QString qText(const std::string& text) {
+  return QString::fromStdString(text);
+}
+
+// Which point an editable cell sets, and how.
+enum class CellRole { span, startAngle, endAngle, change, startDisplacement, endDisplacement };
+
+QTableWidget* newTable(QWidget* parent) {
+  auto* table = new QTableWidget(parent);
+  table->verticalHeader()->setVisible(false);
+  table->setSelectionMode(QAbstractItemView::NoSelection);
+  table->setFocusPolicy(Qt::NoFocus);
+  table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  table->horizontalHeader()->setMinimumSectionSize(52);
+  return table;
+}
+
+}  // namespace
+
+SegmentPanel::SegmentPanel(MainController& controller, InterfaceContext& context, QWidget* parent)
+    : QWidget(parent),
+      controller_(controller),
+      context_(context),
+      title_(new QLabel(this)),
+      restrict_(new QCheckBox(this)),
+      match_(new QComboBox(this)),
+      countLabel_(new QLabel(this)),
+      count_(new QSpinBox(this)),
+      modelLabel_(new QLabel(this)),
+      model_(new QComboBox(this)),
+      tabs_(new QTabWidget(this)),
+      input_(newTable(this)),
+      calculated_(newTable(this)),
+      cycle_(new QLabel(this)),
+      discontinuity_(new QLabel(this)),
+      note_(new QLabel(this)),
+      calculate_(new QPushButton(this)),
+      summary_(new QLabel(this)),
+      viewSolutions_(new QPushButton(this)),
+      reset_(new QPushButton(this)),
+      correct_(new QPushButton(this)) {
+  QFont titleFont = title_->font();
+  titleFont.setBold(true);
+  titleFont.setPointSizeF(titleFont.pointSizeF() * 1.15);
+  title_->setFont(titleFont);
+  count_->setRange(1, 999);
+  count_->setAlignment(Qt::AlignRight);
+  match_->addItems({QString(), QString()});
+  model_->addItems({QString(), QString()});
+  for (QLabel* label : {cycle_, discontinuity_, note_, summary_}) label->setWordWrap(true);
+  discontinuity_->setProperty("role", QStringLiteral("error"));
+  note_->setProperty("role", QStringLiteral("muted"));
+  input_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  calculated_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  tabs_->addTab(input_, QString());
+  tabs_->addTab(calculated_, QString());
+
+  auto* choices = new QHBoxLayout;
+  choices->setSpacing(8);
+  choices->addWidget(restrict_);
+  choices->addWidget(match_, 1);
+  auto* counts = new QHBoxLayout;
+  counts->setSpacing(8);
+  counts->addWidget(countLabel_);
+  counts->addWidget(count_);
+  counts->addSpacing(16);
+  counts->addWidget(modelLabel_);
+  counts->addWidget(model_, 1);
+  auto* actions = new QHBoxLayout;
+  actions->setSpacing(8);
+  actions->addWidget(calculate_);
+  actions->addWidget(viewSolutions_);
+  actions->addWidget(reset_);
+  actions->addStretch();
+  actions->addWidget(correct_);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(8, 8, 8, 8);
+  layout->setSpacing(8);
+  layout->addWidget(title_);
+  layout->addLayout(choices);
+  layout->addLayout(counts);
+  layout->addWidget(tabs_, 1);
+  layout->addWidget(cycle_);
+  layout->addWidget(discontinuity_);
+  layout->addWidget(note_);
+  layout->addWidget(summary_);
+  layout->addLayout(actions);
+
+  connect(restrict_, &QCheckBox::toggled, this, [this](bool on) {
+    if (refreshing_) return;
+    controller_.setRestrictPossibleCurves(on);
+    // Switching the restriction on keeps only the laws that fit.
+    if (on) applySegments(controller_.segments());
+  });
+  connect(match_, &QComboBox::activated, this, [this](int index) {
+    controller_.setMatchMode(index == 1 ? MatchMode::vaj : MatchMode::va);
+    applySegments(controller_.segments());
+  });
+  connect(count_, &QSpinBox::valueChanged, this, [this](int value) {
+    if (refreshing_) return;
+    applySegments(withSegmentCount(controller_.segments(), static_cast<std::size_t>(value),
+                                   controller_.editRules()));
+  });
+  connect(model_, &QComboBox::activated, this, [this](int index) {
+    controller_.setSolutionMode(index == 0 ? SolutionMode::exact : SolutionMode::any);
+  });
+  connect(calculate_, &QPushButton::clicked, this, &SegmentPanel::calculateRequested);
+  connect(viewSolutions_, &QPushButton::clicked, this, &SegmentPanel::viewSolutionsRequested);
+  connect(reset_, &QPushButton::clicked, this,
+          [this] { applySegments(withoutCurves(controller_.segments())); });
+  // The correction window comes with its own work; until then its button is off.
+  correct_->setEnabled(false);
+
+  retranslate();
+}
+
+void SegmentPanel::applySegments(Segments segments) {
+  // Reconciling follows every edit that may change what fits, while the lists are restricted.
+  segments.selectedCurves = reconciledCurves(segments, controller_.editRules());
+  controller_.setSegments(std::move(segments));
+}
+
+SegmentPanel::Shape SegmentPanel::currentShape() const {
+  const ProjectSettings& settings = controller_.settings();
+  return {controller_.points().size() > 1 ? controller_.points().size() - 1 : 0,
+          settings.angleInputMode,
+          settings.displacementInputMode,
+          controller_.solutionMode(),
+          settings.measurementUnit,
+          settings.displayDecimalPlaces,
+          context_.language()};
+}
+
+QStringList SegmentPanel::inputHeaders() const {
+  const ProjectSettings& settings = controller_.settings();
+  const QString unit =
+      qText(std::string(lengthUnitLabel(settings.measurementUnit, context_.language())));
+  QStringList headers{QStringLiteral("#")};
+  if (settings.angleInputMode == AngleInputMode::beta) {
+    headers << QStringLiteral("β (°)");
+  } else {
+    headers << QStringLiteral("θᵢ (°)") << QStringLiteral("θf (°)");
+  }
+  if (settings.displacementInputMode == DisplacementInputMode::delta) {
+    headers << QStringLiteral("ΔL (%1)").arg(unit);
+  } else {
+    headers << QStringLiteral("Lᵢ (%1)").arg(unit) << QStringLiteral("Lf (%1)").arg(unit);
+  }
+  headers << context_.translate("curve");
+  return headers;
+}
+
+QStringList SegmentPanel::calculatedHeaders() const {
+  const ProjectSettings& settings = controller_.settings();
+  const QString unit =
+      qText(std::string(lengthUnitLabel(settings.measurementUnit, context_.language())));
+  QStringList headers{QStringLiteral("#")};
+  if (settings.angleInputMode == AngleInputMode::beta) {
+    headers << QStringLiteral("θᵢ (°)") << QStringLiteral("θf (°)");
+  } else {
+    headers << QStringLiteral("β (°)");
+  }
+  if (settings.displacementInputMode == DisplacementInputMode::delta) {
+    headers << QStringLiteral("Lᵢ (%1)").arg(unit) << QStringLiteral("Lf (%1)").arg(unit);
+  } else {
+    headers << QStringLiteral("ΔL (%1)").arg(unit);
+  }
+  return headers;
+}
+
+void SegmentPanel::rebuildTables() {
+  const ProjectSettings& settings = controller_.settings();
+  const QStringList headers = inputHeaders();
+  input_->clear();
+  input_->setColumnCount(static_cast<int>(headers.size()));
+  input_->setHorizontalHeaderLabels(headers);
+  input_->setRowCount(static_cast<int>(shape_.rows));
+  input_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
+  input_->setColumnWidth(0, 30);
+  const int curveColumn = static_cast<int>(headers.size()) - 1;
+  input_->horizontalHeader()->setSectionResizeMode(curveColumn, QHeaderView::Stretch);
+
+  std::vector<CellRole> roles;
+  if (settings.angleInputMode == AngleInputMode::beta) {
+    roles.push_back(CellRole::span);
+  } else {
+    roles.insert(roles.end(), {CellRole::startAngle, CellRole::endAngle});
+  }
+  if (settings.displacementInputMode == DisplacementInputMode::delta) {
+    roles.push_back(CellRole::change);
+  } else {
+    roles.insert(roles.end(), {CellRole::startDisplacement, CellRole::endDisplacement});
+  }
+  const double lengthScale = lengthDisplayScale(settings.measurementUnit);
+  for (int row = 0; row < static_cast<int>(shape_.rows); ++row) {
+    auto* number = new QTableWidgetItem(QString::number(row + 1));
+    number->setTextAlignment(Qt::AlignCenter);
+    input_->setItem(row, 0, number);
+    for (std::size_t c = 0; c < roles.size(); ++c) {
+      const CellRole role = roles[c];
+      const bool length = role == CellRole::change || role == CellRole::startDisplacement ||
+                          role == CellRole::endDisplacement;
+      NumericFieldOptions options;
+      options.minDecimals = options.maxDecimals = settings.displayDecimalPlaces;
+      options.displayScale = length ? lengthScale : 1.0;
+      if (role == CellRole::startAngle || role == CellRole::endAngle) {
+        options.minimum = 0;
+        options.maximum = 360;
+      }
+      if (role == CellRole::startDisplacement || role == CellRole::endDisplacement) {
+        options.minimum = 0;
+      }
+      auto* field = new NumericField(context_, options, input_);
+      field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      field->setFrame(false);
+      // The first point's angle is always 0°.
+      if (role == CellRole::startAngle && row == 0) {
+        field->setReadOnly(true);
+        field->setFocusPolicy(Qt::NoFocus);
+      }
+      const auto k = static_cast<std::size_t>(row);
+      connect(field, &NumericField::valueEdited, this, [this, role, k](double value) {
+        const EditRules rules = controller_.editRules();
+        Segments segments = controller_.segments();
+        switch (role) {
+          case CellRole::span:
+            segments = withSpan(std::move(segments), k, value);
+            break;
+          case CellRole::startAngle:
+            segments = withAngle(std::move(segments), k, value);
+            break;
+          case CellRole::endAngle:
+            segments = withAngle(std::move(segments), k + 1, value);
+            break;
+          case CellRole::change:
+            segments = withDisplacementChange(std::move(segments), k, value, rules);
+            break;
+          case CellRole::startDisplacement:
+            segments = withDisplacement(std::move(segments), k, value, rules);
+            break;
+          case CellRole::endDisplacement:
+            segments = withDisplacement(std::move(segments), k + 1, value, rules);
+            break;
+        }
+        controller_.setSegments(std::move(segments));
+      });
+      field->setProperty("cellRole", static_cast<int>(role));
+      input_->setCellWidget(row, static_cast<int>(c) + 1, field);
+    }
+    if (shape_.mode == SolutionMode::any) {
+      auto* combo = new QComboBox(input_);
+      combo->setMinimumWidth(104);
+      connect(combo, &QComboBox::activated, this, [this, combo, row](int index) {
+        const QVariant code = combo->itemData(index);
+        if (code.isValid()) {
+          chooseCurve(static_cast<std::size_t>(row), code.toString().toStdString());
+        }
+      });
+      input_->setCellWidget(row, curveColumn, combo);
+    } else {
+      input_->setItem(row, curveColumn, new QTableWidgetItem);
+    }
+  }
+
+  const QStringList other = calculatedHeaders();
+  calculated_->clear();
+  calculated_->setColumnCount(static_cast<int>(other.size()));
+  calculated_->setHorizontalHeaderLabels(other);
+  calculated_->setRowCount(static_cast<int>(shape_.rows));
+  calculated_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
+  calculated_->setColumnWidth(0, 30);
+}
+
+void SegmentPanel::fillTables() {
+  const ProjectSettings& settings = controller_.settings();
+  const std::vector<SegmentRow> rows = segmentRows(controller_);
+  const double lengthScale = lengthDisplayScale(settings.measurementUnit);
+  const int decimals = settings.displayDecimalPlaces;
+  const auto shown = [&](double value, double scale) {
+    return qText(formatLocaleNumber(value * scale, context_.language(), decimals, decimals));
+  };
+  for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+    const SegmentRow& r = rows[static_cast<std::size_t>(row)];
+    for (int column = 1; column < input_->columnCount(); ++column) {
+      auto* field = qobject_cast<NumericField*>(input_->cellWidget(row, column));
+      if (!field) continue;
+      switch (static_cast<CellRole>(field->property("cellRole").toInt())) {
+        case CellRole::span:
+          field->setValue(r.span);
+          break;
+        case CellRole::startAngle:
+          field->setValue(r.startAngle);
+          break;
+        case CellRole::endAngle:
+          field->setValue(r.endAngle);
+          break;
+        case CellRole::change:
+          field->setValue(r.change);
+          break;
+        case CellRole::startDisplacement:
+          field->setValue(r.startDisplacement);
+          break;
+        case CellRole::endDisplacement:
+          field->setValue(r.endDisplacement);
+          break;
+      }
+    }
+    fillCurveCell(row, r);
+
+    QStringList values{QString::number(row + 1)};
+    if (settings.angleInputMode == AngleInputMode::beta) {
+      values << shown(r.startAngle, 1) << shown(r.endAngle, 1);
+    } else {
+      values << shown(r.span, 1);
+    }
+    if (settings.displacementInputMode == DisplacementInputMode::delta) {
+      values << shown(r.startDisplacement, lengthScale) << shown(r.endDisplacement, lengthScale);
+    } else {
+      values << shown(r.change, lengthScale);
+    }
+    for (int column = 0; column < static_cast<int>(values.size()); ++column) {
+      auto* item = new QTableWidgetItem(values[column]);
+      item->setTextAlignment(column == 0 ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignVCenter);
+      calculated_->setItem(row, column, item);
+    }
+  }
+}
+
+void SegmentPanel::fillCurveCell(int row, const SegmentRow& r) {
+  const int curveColumn = input_->columnCount() - 1;
+  const auto& custom = controller_.customCurves();
+  const bool restricted = controller_.restrictPossibleCurves();
+  if (auto* combo = qobject_cast<QComboBox*>(input_->cellWidget(row, curveColumn))) {
+    const QSignalBlocker blocker(combo);
+    combo->clear();
+    combo->addItem(context_.translate(r.options.empty() ? "noSolution" : "select"));
+    for (const std::string& code : r.options) {
+      combo->addItem(qText(curveListName(code, custom, restricted, context_.language())),
+                     qText(code));
+    }
+    combo->setEnabled(!r.options.empty());
+    const int current = combo->findData(qText(r.curve));
+    combo->setCurrentIndex(std::max(0, current));
+    combo->setToolTip(r.curve.empty() ? QString()
+                                      : qText(curveTooltip(r.curve, custom, context_.language())));
+  } else if (QTableWidgetItem* item = input_->item(row, curveColumn)) {
+    item->setText(r.curve.empty()
+                      ? QStringLiteral("—")
+                      : qText(curveListName(r.curve, custom, false, context_.language())));
+  }
+}
+
+void SegmentPanel::chooseCurve(std::size_t segment, const std::string& code) {
+  Segments segments = controller_.segments();
+  if (code == kCustomPolynomialOption || code == kCustomBSplineOption) {
+    const CurveFamily family =
+        code == kCustomBSplineOption ? CurveFamily::bSpline : CurveFamily::generalPolynomial;
+    segments = withNewCustomCurve(std::move(segments), segment, family,
+                                  generateCustomCurveId(family), controller_.curveMatchMode());
+  } else {
+    segments = withLibraryCurve(std::move(segments), segment, code);
+  }
+  controller_.setSegments(std::move(segments));
+}
+
+void SegmentPanel::refresh() {
+  refreshing_ = true;
+  const Shape shape = currentShape();
+  if (!built_ || !(shape == shape_)) {
+    shape_ = shape;
+    rebuildTables();
+    built_ = true;
+  }
+  fillTables();
+
+  const bool manual = controller_.solutionMode() == SolutionMode::any;
+  restrict_->setVisible(manual);
+  match_->setVisible(manual);
+  restrict_->setChecked(controller_.restrictPossibleCurves());
+  match_->setEnabled(controller_.restrictPossibleCurves());
+  match_->setCurrentIndex(controller_.curveMatchMode() == MatchMode::vaj ? 1 : 0);
+  count_->setValue(static_cast<int>(segmentCount(controller_.points())));
+  model_->setCurrentIndex(manual ? 1 : 0);
+
+  const CycleLine line = cycleLine(controller_.points());
+  const bool complete = line.state == CycleState::complete;
+  QString cycle = context_.translate(
+      "betaTotal", {{"operator", complete ? std::string("=") : std::string("≠")}});
+  if (complete) {
+    cycle += QLatin1Char(' ') + context_.translate("completeCycle");
+  } else if (line.state == CycleState::automaticClosure) {
+    cycle += QLatin1Char(' ') +
+             context_.translate(
+                 "automaticClosure",
+                 {{"value", formatLocaleNumber(line.closingSpan, context_.language(),
+                                               controller_.settings().displayDecimalPlaces)}});
+  } else {
+    cycle += QLatin1Char(' ') + context_.translate("cannotExceed360");
+  }
+  cycle_->setText(cycle);
+  cycle_->setProperty("role", complete ? QStringLiteral("valid") : QStringLiteral("muted"));
+
+  discontinuity_->setVisible(manual && controller_.displayedSolution() &&
+                             !controller_.displayedContinuous());
+  note_->setVisible(!manual);
+  if (!manual) {
+    QString note =
+        context_.translate(controller_.curveMatchMode() == MatchMode::vaj ? "exactSelectionNoteVAJ"
+                                                                          : "exactSelectionNote");
+    if (controller_.settings().considerImpulsiveEvents) {
+      note += QLatin1Char(' ') + context_.translate("impulsiveEventsRestrictionActive");
+    }
+    note_->setText(note);
+  }
+  calculate_->setVisible(!manual);
+  calculate_->setEnabled(controller_.calculateEnabled());
+  const auto& profiles = controller_.exactProfiles();
+  const bool found = !manual && !profiles.empty();
+  summary_->setVisible(found);
+  viewSolutions_->setVisible(found);
+  if (found) {
+    const auto& selected = controller_.selectedCurves();
+    const bool chosen = std::find(profiles.begin(), profiles.end(), selected) != profiles.end();
+    QString summary =
+        context_.translate("possibleSolutionsCount", {{"count", std::to_string(profiles.size())}});
+    summary += QStringLiteral(" · ");
+    summary +=
+        chosen ? context_.translate("selectedCurveSequence",
+                                    {{"sequence", sequenceText(selected, controller_.customCurves(),
+                                                               context_.language())}})
+               : context_.translate("chooseSuggestedSolution");
+    summary_->setText(summary);
+  }
+  reset_->setVisible(manual);
+  reset_->setEnabled(std::any_of(controller_.selectedCurves().begin(),
+                                 controller_.selectedCurves().end(),
+                                 [](const std::string& c) { return !c.empty(); }));
+  refreshing_ = false;
+}
+
+void SegmentPanel::retranslate() {
+  title_->setText(context_.translate("segmentsList"));
+  restrict_->setText(context_.translate("restrictPossibleCurves"));
+  match_->setItemText(0, context_.translate("matchVA"));
+  match_->setItemText(1, context_.translate("matchVAJ"));
+  match_->setToolTip(context_.translate("curveMatchCriterion"));
+  countLabel_->setText(context_.translate("segmentCount"));
+  modelLabel_->setText(context_.translate("calculationModel"));
+  model_->setItemText(0, context_.translate("exactSolution"));
+  model_->setItemText(1, context_.translate("anySolution"));
+  tabs_->setTabText(0, context_.translate("segmentInputData"));
+  tabs_->setTabText(1, context_.translate("segmentCalculatedData"));
+  discontinuity_->setText(context_.translate("discontinuityWarning"));
+  calculate_->setText(context_.translate("calculateCam"));
+  viewSolutions_->setText(context_.translate("viewSolutions"));
+  reset_->setText(context_.translate("resetCurves"));
+  correct_->setText(context_.translate("correctDiscontinuities"));
+  correct_->setToolTip(context_.translate("notAvailableYet"));
+  built_ = false;  // headers and curve names follow the language
+  refresh();
+}
+
+}  // namespace lobewright

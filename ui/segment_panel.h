@@ -1,0 +1,87 @@
+// The segment list of the main window: the motion program typed segment by segment, the law of
+// each segment, the calculation model and what the automatic search found. It draws the main
+// controller's state and turns every edit into one controller change.
+#pragma once
+
+#include "workspace/main_controller.h"
+#include "workspace/segment_rows.h"
+
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QTableWidget;
+
+namespace lobewright {
+
+class InterfaceContext;
+
+class SegmentPanel : public QWidget {
+  Q_OBJECT
+
+ public:
+  SegmentPanel(MainController& controller, InterfaceContext& context, QWidget* parent = nullptr);
+
+  // Draws the controller's state again; fields being typed in keep their text.
+  void refresh();
+  void retranslate();
+
+ signals:
+  void calculateRequested();
+  void viewSolutionsRequested();
+
+ private:
+  // What decides the table's cells; values alone are updated in place.
+  struct Shape {
+    std::size_t rows = 0;
+    AngleInputMode angles = AngleInputMode::beta;
+    DisplacementInputMode displacements = DisplacementInputMode::delta;
+    SolutionMode mode = SolutionMode::any;
+    MeasurementUnit unit = MeasurementUnit::mm;
+    int decimals = 2;
+    Language language = Language::pt;
+    bool operator==(const Shape&) const = default;
+  };
+
+  Shape currentShape() const;
+  void rebuildTables();
+  void fillTables();
+  void fillCurveCell(int row, const SegmentRow& r);
+  void applySegments(Segments segments);
+  void chooseCurve(std::size_t segment, const std::string& code);
+  QStringList inputHeaders() const;
+  QStringList calculatedHeaders() const;
+
+  MainController& controller_;
+  InterfaceContext& context_;
+  QLabel* title_;
+  QCheckBox* restrict_;
+  QComboBox* match_;
+  QLabel* countLabel_;
+  QSpinBox* count_;
+  QLabel* modelLabel_;
+  QComboBox* model_;
+  QTabWidget* tabs_;
+  QTableWidget* input_;
+  QTableWidget* calculated_;
+  QLabel* cycle_;
+  QLabel* discontinuity_;
+  QLabel* note_;
+  QPushButton* calculate_;
+  QLabel* summary_;
+  QPushButton* viewSolutions_;
+  QPushButton* reset_;
+  QPushButton* correct_;
+  Shape shape_;
+  bool built_ = false;
+  bool refreshing_ = false;
+};
+
+}  // namespace lobewright
