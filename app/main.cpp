@@ -4,9 +4,13 @@
 #include "ui/logo.h"
 #include "ui/page_router.h"
 #include "ui/user_store.h"
+#include "workspace/startup_project.h"
 
 #include <QApplication>
 #include <QStyleFactory>
+
+#include <string>
+#include <vector>
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
@@ -18,6 +22,14 @@ int main(int argc, char** argv) {
 
   lobewright::UserStore store;
   lobewright::PageRouter pages(store);
+  // A project file or an example named on the command line (Qt has taken its own options).
+  std::vector<std::string> arguments;
+  for (const QString& argument : QApplication::arguments().mid(1)) {
+    arguments.push_back(argument.toStdString());
+  }
+  if (auto opened = lobewright::projectFromArguments(arguments)) {
+    pages.setStartupProject(std::move(*opened));
+  }
   QApplication::setWindowIcon(lobewright::logoIcon());
   lobewright::QtPlatform platform(pages);
   lobewright::Host host(platform, lobewright::builtHostSettings());

@@ -413,6 +413,8 @@ constexpr Entry kMessages[] = {
      "reduzir as combinações.",
      "The first {count} compatible sequences are shown. Refine the displacements to reduce the "
      "number of combinations."},
+    {"startupExampleUnknown", "O Lobewright tem os exemplos 1, 2 e 3.",
+     "Lobewright has examples 1, 2 and 3."},
     {"tooManyCombinations",
      "Há combinações demais. Desmarque algumas curvas ou remova pontos antes de resolver.",
      "There are too many combinations. Deselect some curves or remove points before solving."},

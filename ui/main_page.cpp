@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace lobewright {
 
 namespace {
@@ -151,7 +153,7 @@ void MainPage::toolsMenuChanged(bool calculateEnabled, bool correctionEnabled) {
 }
 
 void MainPage::showMessage() {
-  const auto& message = controller_.errorMessage();
+  const auto& message = controller_.errorMessage() ? controller_.errorMessage() : startupError_;
   message_->setText(message ? QString::fromStdString(message->text(context().language()))
                             : QString());
 }
@@ -161,6 +163,12 @@ void MainPage::loaded() {
   setMenuLanguage();
   // The menu exists only now: the Tools items learn the project's state from here on.
   controller_.setListener(this);
+  if (std::optional<OpenedProject> opened =
+          std::exchange(services().startupProject, std::nullopt)) {
+    if (opened->project) controller_.loadProject(*opened->project);
+    startupError_ = opened->error;
+    showMessage();
+  }
   notifyReady();
   startupCheck();
 }

@@ -56,7 +56,8 @@ class MainPage : public ShellPage, private MainControllerListener {
   QWidget* topBar_;
   std::vector<QPushButton*> commands_;  // the top bar's controls, each with its command
   SegmentPanel* segments_;
-  QLabel* message_;  // the page's message line
+  QLabel* message_;                      // the page's message line
+  std::optional<Message> startupError_;  // why the project named at start did not open
   bool loaded_ = false;
 };
 

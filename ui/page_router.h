@@ -40,6 +40,8 @@ class PageRouter : public PageFactory {
   ~PageRouter() override;
 
   std::unique_ptr<Page> createPage(const PageAddress& address, HostConnection& host) override;
+  // The project the main page opens with instead of a new one.
+  void setStartupProject(OpenedProject project) { services_.startupProject = std::move(project); }
 
  private:
   std::unique_ptr<QNetworkAccessManager> network_;

@@ -4,6 +4,7 @@
 
 #include "host/page.h"
 #include "ui/interface_context.h"
+#include "workspace/startup_project.h"
 
 #include <memory>
 #include <optional>
@@ -31,6 +32,7 @@ struct ShellServices {
   bool systemDark;              // the system's appearance, read once before any page set a palette
   bool frontendReadySent = false;                // the main page tells the host once per process
   std::set<std::string> startupCheckedVersions;  // one start-up check per version value
+  std::optional<OpenedProject> startupProject;   // named on the command line; taken once
 };
 
 class ShellPage : public Page {
