@@ -1,0 +1,95 @@
+#include "workspace/chart_scales.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace lobewright {
+
+namespace {
+
+double significant14(double value) {
+  if (value == 0 || !std::isfinite(value)) return value;
+  const double magnitude = std::pow(10, 13 - std::floor(std::log10(std::fabs(value))));
+  return std::round(value * magnitude) / magnitude;
+}
+
+}  // namespace
+
+double chartStep(double range, int parts) {
+  if (!std::isfinite(range) || !(range > 0) || parts <= 0) return 1;
+  const double raw = range / parts;
+  const double power = std::pow(10, std::floor(std::log10(raw)));
+  const double mantissa = raw / power;
+  for (const double factor : {1.0, 2.0, 5.0}) {
+    if (factor >= mantissa) return factor * power;
+  }
+  return 10 * power;
+}
+
+std::vector<double> tickValues(double low, double high, double step) {
+  std::vector<double> ticks;
+  if (!(step > 0) || !std::isfinite(low) || !std::isfinite(high) || high < low) return ticks;
+  const double margin = std::fabs(step) * 1e-10;
+  for (double k = std::ceil((low - margin) / step); ticks.size() < 100; ++k) {
+    const double value = k * step;
+    if (value > high + margin) break;
+    ticks.push_back(significant14(value) + 0.0);
+  }
+  return ticks;
+}
+
+double angleTickStep(double width, double settingStep) {
+  const double wanted = std::max(0.1, width / 6);
+  double step = 90;
+  for (const double candidate :
+       {0.1, 0.2, 0.5, 1.0, 2.0, 5.0, 10.0, 15.0, 30.0, 45.0, 60.0, 90.0}) {
+    if (candidate >= wanted) {
+      step = candidate;
+      break;
+    }
+  }
+  return std::min(std::max(0.1, settingStep), step);
+}
+
+std::pair<double, double> niceRange(std::span<const double> values) {
+  double low = std::numeric_limits<double>::infinity();
+  double high = -low;
+  for (const double v : values) {
+    if (!std::isfinite(v)) continue;
+    low = std::min(low, v);
+    high = std::max(high, v);
+  }
+  if (!std::isfinite(low)) return {-1, 1};
+  low = std::min(low, 0.0);
+  high = std::max(high, 0.0);
+  if (low == high)
+    return {low - std::max(1.0, 0.1 * std::fabs(low)), high + std::max(1.0, 0.1 * std::fabs(high))};
+  const double step = chartStep(high - low);
+  return {std::floor(low / step) * step, std::ceil(high / step) * step};
+}
+
+std::vector<std::pair<double, double>> boundaryMarkers(std::span<const double> xs,
+                                                       std::span<const double> values,
+                                                       std::span<const double> boundaries) {
+  std::vector<std::pair<double, double>> markers;
+  if (xs.empty() || xs.size() != values.size()) return markers;
+  std::vector<double> angles(boundaries.begin(), boundaries.end());
+  std::sort(angles.begin(), angles.end());
+  angles.erase(std::unique(angles.begin(), angles.end()), angles.end());
+  for (const double angle : angles) {
+    if (angle < xs.front() - 1e-6 || angle > xs.back() + 1e-6) continue;
+    const auto after = std::lower_bound(xs.begin(), xs.end(), angle - 1e-6);
+    const auto i = static_cast<std::size_t>(after - xs.begin());
+    if (i < xs.size() && std::fabs(xs[i] - angle) <= 1e-6) {
+      markers.emplace_back(angle, values[i]);
+      continue;
+    }
+    if (i == 0 || i >= xs.size()) continue;
+    const double t = (angle - xs[i - 1]) / (xs[i] - xs[i - 1]);
+    markers.emplace_back(angle, values[i - 1] + t * (values[i] - values[i - 1]));
+  }
+  return markers;
+}
+
+}  // namespace lobewright
