@@ -286,6 +286,7 @@ constexpr Entry kMessages[] = {
     {"discontinuityWarning",
      "Seleção manual: este resultado pode conter descontinuidades entre segmentos.",
      "Manual selection: this result may contain discontinuities between segments."},
+    {"displacementDiagram", "Diagrama de deslocamento", "Displacement diagram"},
     {"eccentricityPrimitiveRadiusError",
      "O módulo da excentricidade não pode ser maior que o raio primitivo.",
      "The eccentricity magnitude cannot be greater than the pitch radius."},

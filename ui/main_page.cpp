@@ -3,6 +3,7 @@
 #include "project/examples.h"
 #include "ui/about_page.h"
 #include "ui/aux_windows.h"
+#include "ui/displacement_chart.h"
 #include "ui/page_overlay.h"
 #include "ui/segment_panel.h"
 #include "ui/update_notice.h"
@@ -10,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSplitter>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -58,6 +60,7 @@ MainPage::MainPage(ShellServices& services, HostConnection& host)
       controller_(context().language()),
       topBar_(new QWidget(this)),
       segments_(new SegmentPanel(controller_, context(), this)),
+      chart_(new DisplacementChart(controller_, context(), host, this)),
       message_(new QLabel(this)) {
   topBar_->setObjectName(QStringLiteral("topBar"));
   topBar_->setAttribute(Qt::WA_StyledBackground);
@@ -67,17 +70,22 @@ MainPage::MainPage(ShellServices& services, HostConnection& host)
   message_->setContentsMargins(12, 4, 12, 8);
   message_->setAccessibleName(QStringLiteral("alert"));
 
-  auto* workspace = new QHBoxLayout;
-  workspace->setContentsMargins(8, 8, 8, 8);
-  workspace->setSpacing(8);
+  // Left the motion program, then what it does to the follower.
+  auto* workspace = new QSplitter(Qt::Horizontal, this);
+  workspace->setChildrenCollapsible(false);
   segments_->setMinimumWidth(420);
-  workspace->addWidget(segments_, 1);
+  chart_->setMinimumWidth(420);
+  workspace->addWidget(segments_);
+  workspace->addWidget(chart_);
+  workspace->setStretchFactor(0, 0);
+  workspace->setStretchFactor(1, 1);
+  workspace->setSizes({560, 720});
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(topBar_);
-  layout->addLayout(workspace, 1);
+  layout->addWidget(workspace, 1);
   layout->addWidget(message_);
 
   connect(segments_, &SegmentPanel::calculateRequested, this,
@@ -134,6 +142,7 @@ bool MainPage::pressCommand(const std::string& command) {
 
 void MainPage::stateChanged() {
   segments_->refresh();
+  chart_->refresh();
   for (QPushButton* button : commands_) {
     const std::string command = button->property(kCommandProperty).toString().toStdString();
     if (command == "tools.calculate_cam") button->setEnabled(controller_.calculateEnabled());
@@ -209,6 +218,7 @@ void MainPage::retranslate() {
   }
   controller_.setLanguage(context().language());
   segments_->retranslate();
+  chart_->refresh();
   if (loaded_) setMenuLanguage();  // the menu follows every later change of language
 }
 
@@ -217,6 +227,7 @@ void MainPage::themeApplied() {
   topBar_->setStyleSheet(QStringLiteral("QWidget#topBar { background: %1; border-bottom: 1px "
                                         "solid %2; }")
                              .arg(colors.panel.name(), colors.borders[2].name()));
+  chart_->refresh();
 }
 
 void MainPage::notifyReady() {

@@ -15,6 +15,7 @@ class QPushButton;
 
 namespace lobewright {
 
+class DisplacementChart;
 class SegmentPanel;
 
 class MainPage : public ShellPage, private MainControllerListener {
@@ -56,6 +57,7 @@ class MainPage : public ShellPage, private MainControllerListener {
   QWidget* topBar_;
   std::vector<QPushButton*> commands_;  // the top bar's controls, each with its command
   SegmentPanel* segments_;
+  DisplacementChart* chart_;
   QLabel* message_;                      // the page's message line
   std::optional<Message> startupError_;  // why the project named at start did not open
   bool loaded_ = false;

@@ -210,6 +210,11 @@ void SegmentPanel::rebuildTables() {
   input_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
   input_->setColumnWidth(0, 30);
   const int curveColumn = static_cast<int>(headers.size()) - 1;
+  // Numbers take what they need; the law's name takes the rest.
+  for (int column = 1; column < curveColumn; ++column) {
+    input_->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Fixed);
+    input_->setColumnWidth(column, 88);
+  }
   input_->horizontalHeader()->setSectionResizeMode(curveColumn, QHeaderView::Stretch);
 
   std::vector<CellRole> roles;

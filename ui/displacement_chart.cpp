@@ -1,0 +1,112 @@
+#include "ui/displacement_chart.h"
+
+#include "i18n/number_text.h"
+#include "ui/chart_image_menu.h"
+#include "ui/interface_context.h"
+#include "ui/theme.h"
+#include "ui/units.h"
+#include "workspace/chart_scales.h"
+#include "workspace/displacement_chart.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <qcustomplot.h>
+
+namespace lobewright {
+
+namespace {
+
+const QColor kLine(0x25, 0x63, 0xeb);
+const QColor kFill(0x3b, 0x82, 0xf6);
+
+QSharedPointer<QCPAxisTickerText> ticker(double low, double high, double step, Language language,
+                                         const QString& suffix) {
+  auto result = QSharedPointer<QCPAxisTickerText>::create();
+  const bool fraction = step < 1 && step > 0;
+  for (const double value : tickValues(low, high, step)) {
+    const QString text =
+        QString::fromStdString(formatLocaleNumber(value, language, fraction ? 2 : 0, 0));
+    result->addTick(value, text + suffix);
+  }
+  return result;
+}
+
+}  // namespace
+
+DisplacementChart::DisplacementChart(const MainController& controller, InterfaceContext& context,
+                                     HostConnection& host, QWidget* parent)
+    : QWidget(parent),
+      controller_(controller),
+      context_(context),
+      title_(new QLabel(this)),
+      plot_(new QCustomPlot(this)) {
+  QFont titleFont = title_->font();
+  titleFont.setBold(true);
+  title_->setFont(titleFont);
+  plot_->setMinimumHeight(145);
+  plot_->addGraph();  // the displacement
+  plot_->addGraph();  // the boundary markers
+  plot_->graph(1)->setLineStyle(QCPGraph::lsNone);
+  auto* menu = new ChartImageMenu(*plot_, host, context);
+  menu->setImageFileName(QStringLiteral("EVAP-E.png"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(8, 8, 8, 8);
+  layout->setSpacing(4);
+  layout->addWidget(title_);
+  layout->addWidget(plot_, 1);
+}
+
+void DisplacementChart::refresh() {
+  const DisplacementChartData chart = displacementChartData(controller_);
+  const Language language = context_.language();
+  const ProjectSettings& settings = controller_.settings();
+  const ChartColors& colors = chartColors(context_.theme());
+  const QString unit =
+      QString::fromStdString(std::string(lengthUnitLabel(settings.measurementUnit, language)));
+  const QString letter = language == Language::pt ? QStringLiteral("E") : QStringLiteral("S");
+  title_->setText(context_.translate("displacementDiagram"));
+
+  QCPGraph* line = plot_->graph(0);
+  line->setData(QVector<double>(chart.xs.begin(), chart.xs.end()),
+                QVector<double>(chart.ys.begin(), chart.ys.end()), true);
+  line->setPen(QPen(kLine, 2));
+  QColor fill = kFill;
+  fill.setAlpha(40);
+  line->setBrush(fill);
+  line->setScatterStyle(chart.solved ? QCPScatterStyle()
+                                     : QCPScatterStyle(QCPScatterStyle::ssDisc, kLine, 10));
+  QVector<double> markerX, markerY;
+  for (const auto& [x, y] : chart.markers) {
+    markerX.push_back(x);
+    markerY.push_back(y);
+  }
+  QCPGraph* markers = plot_->graph(1);
+  markers->setData(markerX, markerY, true);
+  markers->setScatterStyle(QCPScatterStyle(
+      QCPScatterStyle::ssCircle, QPen(kLine, 1.5),
+      QBrush(context_.theme() == Theme::dark ? themeColors(Theme::dark).panel : QColor(Qt::white)),
+      10));
+
+  plot_->setBackground(themeColors(context_.theme()).panel);
+  for (QCPAxis* axis : {plot_->xAxis, plot_->yAxis}) {
+    axis->setBasePen(QPen(colors.grid));
+    axis->setTickPen(QPen(colors.grid));
+    axis->setSubTickPen(Qt::NoPen);
+    axis->setTickLabelColor(colors.text);
+    axis->setLabelColor(colors.text);
+    axis->grid()->setPen(QPen(colors.grid, 1, Qt::DotLine));
+    QFont font = axis->tickLabelFont();
+    font.setPointSize(9);
+    axis->setTickLabelFont(font);
+  }
+  plot_->xAxis->setRange(chart.xLow, chart.xHigh);
+  plot_->yAxis->setRange(chart.yLow, chart.yHigh);
+  plot_->xAxis->setTicker(ticker(chart.xLow, chart.xHigh, chart.xStep, language, QString()));
+  plot_->yAxis->setTicker(ticker(chart.yLow, chart.yHigh, chart.yStep, language, QString()));
+  plot_->xAxis->setLabel(QStringLiteral("Theta (°)"));
+  plot_->yAxis->setLabel(letter + QStringLiteral(" (") + unit + QLatin1Char(')'));
+  plot_->replot();
+}
+
+}  // namespace lobewright

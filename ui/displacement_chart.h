@@ -1,0 +1,35 @@
+// The workspace's displacement chart: S against the cam angle, or the typed points while
+// nothing is solved, with the chart image menu.
+#pragma once
+
+#include "workspace/main_controller.h"
+
+#include <QWidget>
+
+class QCustomPlot;
+class QLabel;
+
+namespace lobewright {
+
+class HostConnection;
+class InterfaceContext;
+
+class DisplacementChart : public QWidget {
+  Q_OBJECT
+
+ public:
+  DisplacementChart(const MainController& controller, InterfaceContext& context,
+                    HostConnection& host, QWidget* parent = nullptr);
+
+  // Draws the controller's state again (also after a change of language or theme).
+  void refresh();
+  QCustomPlot& plot() { return *plot_; }
+
+ private:
+  const MainController& controller_;
+  InterfaceContext& context_;
+  QLabel* title_;
+  QCustomPlot* plot_;
+};
+
+}  // namespace lobewright

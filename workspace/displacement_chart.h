@@ -1,0 +1,23 @@
+// What the workspace's displacement chart shows: the solved displacement in the chosen motion
+// reference, or the typed points while nothing is solved, with markers at the segment
+// boundaries and axes in the display unit.
+#pragma once
+
+#include "workspace/main_controller.h"
+
+#include <utility>
+#include <vector>
+
+namespace lobewright {
+
+struct DisplacementChartData {
+  std::vector<double> xs, ys;  // degrees; display unit
+  bool solved = false;         // a solution (a smooth curve), else the typed points
+  std::vector<std::pair<double, double>> markers;
+  double xLow = 0, xHigh = 360, xStep = 30;
+  double yLow = 0, yHigh = 1, yStep = 0.2;
+};
+
+DisplacementChartData displacementChartData(const MainController& controller);
+
+}  // namespace lobewright
