@@ -37,8 +37,8 @@ TEST(ChartScales, TicksAndRanges) {
   const struct {
     std::vector<double> values;
     double low, high;
-  } ranges[] = {{{}, -1, 1},      {{inf, std::nan("")}, -1, 1},
-                {{0, 0}, -1, 1},  {{0, 25, 12}, 0, 30},
+  } ranges[] = {{{}, -1, 1},       {{inf, std::nan("")}, -1, 1},
+                {{0, 0}, -1, 1},   {{0, 25, 12}, 0, 30},
                 {{-3, 7}, -5, 10}, {{40}, 0, 40}};
   for (const auto& c : ranges) {
     const auto [low, high] = niceRange(c.values);
