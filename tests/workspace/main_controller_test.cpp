@@ -247,3 +247,25 @@ TEST(MainController, LanguageChangeDropsTheMessage) {
 
 }  // namespace
 }  // namespace lobewright
+
+namespace lobewright {
+namespace {
+
+TEST(MainController, AutomaticSearchOnAHugeProgramIsRefusedWithAMessage) {
+  // 2000 segments rising and falling in turn: 5000 sequences of 2000 laws are more than the
+  // search may hold, so Calculate says so instead of exhausting memory.
+  std::vector<Point> points;
+  for (int k = 0; k <= 2000; ++k) {
+    points.push_back(Point{360.0 * k / 2000, k % 2 == 0 ? 0.0 : 10.0, {}, {}, {}});
+  }
+  MainController controller;
+  controller.setPoints(points);
+  controller.setSolutionMode(SolutionMode::exact);
+  controller.calculate();
+  ASSERT_TRUE(controller.errorMessage());
+  EXPECT_EQ(controller.errorMessage()->key, "tooManySuggestedCodes");
+  EXPECT_FALSE(controller.displayedSolution());
+}
+
+}  // namespace
+}  // namespace lobewright
