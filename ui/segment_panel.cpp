@@ -299,6 +299,18 @@ void SegmentPanel::rebuildTables() {
     }
   }
 
+  // Tab walks the table column by column (every span, then every change, then every law),
+  // skipping what cannot be edited.
+  QWidget* previous = tabs_;
+  for (int column = 1; column < input_->columnCount(); ++column) {
+    for (int row = 0; row < input_->rowCount(); ++row) {
+      QWidget* cell = input_->cellWidget(row, column);
+      if (!cell || cell->focusPolicy() == Qt::NoFocus) continue;
+      QWidget::setTabOrder(previous, cell);
+      previous = cell;
+    }
+  }
+
   const QStringList other = calculatedHeaders();
   calculated_->clear();
   calculated_->setColumnCount(static_cast<int>(other.size()));

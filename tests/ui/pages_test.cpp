@@ -178,6 +178,17 @@ class PagesTest : public QObject {
     QCOMPARE(page.controller().selectedCurves(), third);
     QVERIFY(page.controller().exactSolution());
 
+    // Tab goes down a column first: after a span comes the next span, not the row's change.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the old table's cells
+    fields = page.findChildren<NumericField*>();
+    NumericField* next = nullptr;
+    for (QWidget* w = fields[0]->nextInFocusChain(); w != fields[0] && !next;
+         w = w->nextInFocusChain()) {
+      next = qobject_cast<NumericField*>(w);
+    }
+    QVERIFY(next);
+    QCOMPARE(next->property("cellRole"), fields[0]->property("cellRole"));
+
     // A control that does nothing yet is off, and the menu cannot press it.
     page.hostEvent("lobewright-native-menu", {{"id", "file.save"}});
     QVERIFY(!page.pressCommand("file.save"));
