@@ -4,6 +4,7 @@
 #include "engine/custom_curve.h"
 #include "engine/cycle.h"
 #include "engine/errors.h"
+#include "project/project_text.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
