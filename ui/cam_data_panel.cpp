@@ -10,10 +10,13 @@
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QStyle>
 #include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace lobewright {
 
@@ -31,11 +34,42 @@ void repolish(QWidget* widget) {
   widget->style()->polish(widget);
 }
 
+// Room for a number like "-88888,888" and not much more: wide boxes put the digits far from
+// their labels.
+void fitValueWidth(QWidget* box) {
+  const int digits = box->fontMetrics().horizontalAdvance(QStringLiteral("-88888,888"));
+  box->setMinimumWidth(digits);
+  box->setMaximumWidth(digits * 2);
+}
+
 }  // namespace
 
-InfoMark::InfoMark(QWidget* parent) : QLabel(QStringLiteral("ⓘ"), parent) {
+InfoMark::InfoMark(QWidget* parent) : QLabel(parent) {
   setFocusPolicy(Qt::TabFocus);
   setCursor(Qt::WhatsThisCursor);
+  setAccessibleDescription(QStringLiteral("ⓘ"));
+}
+
+QSize InfoMark::sizeHint() const {
+  const int side = fontMetrics().height();
+  return {side, side};
+}
+
+void InfoMark::paintEvent(QPaintEvent* event) {
+  (void)event;
+  // Drawn rather than typed: "ⓘ" is missing from many interface fonts.
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QColor colour = palette().color(foregroundRole());
+  const qreal side = std::min(width(), height()) - 2;
+  const QRectF circle((width() - side) / 2, (height() - side) / 2, side, side);
+  painter.setPen(QPen(colour, hasFocus() ? 2.0 : 1.2));
+  painter.drawEllipse(circle);
+  QFont letter = font();
+  letter.setBold(true);
+  letter.setPixelSize(std::max(6, static_cast<int>(side * 0.7)));
+  painter.setFont(letter);
+  painter.drawText(circle, Qt::AlignCenter, QStringLiteral("i"));
 }
 
 void InfoMark::focusInEvent(QFocusEvent* event) {
@@ -67,13 +101,16 @@ CamDataPanel::CamDataPanel(MainController& controller, InterfaceContext& context
   follower_->addItem(QString(), static_cast<int>(FollowerType::flat));
   follower_->addItem(QString(), static_cast<int>(FollowerType::roller));
   followerLabel_->setBuddy(follower_);
+  fitValueWidth(follower_);
   connect(follower_, &QComboBox::activated, this, [this](int index) {
     controller_.setFollower(static_cast<FollowerType>(follower_->itemData(index).toInt()));
   });
 
   form_->setHorizontalSpacing(kSpacing);
   form_->setVerticalSpacing(kSpacing);
-  form_->setColumnStretch(1, 1);
+  // The labels take the room and wrap only when the column is narrow; the boxes keep a width
+  // for a typical number.
+  form_->setColumnStretch(0, 1);
   form_->addWidget(followerLabel_, 0, 0);
   form_->addWidget(follower_, 0, 1);
   // Every field has its rows; refresh() shows those of the current follower.
@@ -102,6 +139,7 @@ CamDataPanel::CamDataPanel(MainController& controller, InterfaceContext& context
 void CamDataPanel::addRow(CamField field, bool editable) {
   Row row;
   row.label = new QLabel(this);
+  row.label->setWordWrap(true);  // a narrow column wraps the long labels instead of clipping
   if (editable) {
     row.field = new CamDataField(this);
     row.box = row.field;
@@ -114,25 +152,28 @@ void CamDataPanel::addRow(CamField field, bool editable) {
     row.box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   }
   row.label->setBuddy(row.box);
+  fitValueWidth(row.box);
 
   row.warningLine = new QWidget(this);
   auto* line = new QHBoxLayout(row.warningLine);
   line->setContentsMargins(0, 0, 0, 0);
   line->setSpacing(kSpacing / 2);
-  auto* sign = new QLabel(QStringLiteral("⚠"), row.warningLine);
+  // The sign and the text in one label, so that a wrapped text stays next to its sign.
   row.warningText = new QLabel(row.warningLine);
   row.warningText->setWordWrap(true);
+  row.warningText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  row.warningText->setProperty("role", QStringLiteral("error"));
   row.warningMark = new InfoMark(row.warningLine);
-  for (QLabel* part : {sign, row.warningText}) part->setProperty("role", QStringLiteral("error"));
-  line->addWidget(sign, 0, Qt::AlignTop);
+  // Under the field across both columns, ending where the box ends, so that the text does not
+  // wrap into the box's width.
   line->addWidget(row.warningText, 1);
-  line->addWidget(row.warningMark, 0, Qt::AlignTop);
+  line->addWidget(row.warningMark, 0, Qt::AlignVCenter);
   row.warningLine->hide();
 
   const int at = form_->rowCount();
   form_->addWidget(row.label, at, 0);
   form_->addWidget(row.box, at, 1);
-  form_->addWidget(row.warningLine, at + 1, 1);
+  form_->addWidget(row.warningLine, at + 1, 0, 1, 2);
   rows_[field] = row;
 }
 
@@ -172,7 +213,7 @@ void CamDataPanel::refresh() {
       row.box->setText(qt(shown->text));
     }
     if (warned) {
-      row.warningText->setText(qt(shown->warning->text));
+      row.warningText->setText(QStringLiteral("⚠ ") + qt(shown->warning->text));
       row.warningMark->setToolTip(qt(shown->warning->tooltip));
       row.warningMark->setAccessibleName(qt(shown->warning->tooltip));
       row.box->setToolTip(qt(shown->warning->text));

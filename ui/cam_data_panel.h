@@ -26,8 +26,10 @@ class InfoMark : public QLabel {
 
  public:
   explicit InfoMark(QWidget* parent = nullptr);
+  QSize sizeHint() const override;
 
  protected:
+  void paintEvent(QPaintEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
 };

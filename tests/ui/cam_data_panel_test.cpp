@@ -134,7 +134,8 @@ class CamDataPanelTest : public QObject {
     const double minimum = controller.camModel().profile()->minimumBaseRadius;
     QVERIFY(minimum > 1);
     QVERIFY(warning->isVisible());
-    QCOMPARE(warning->text(), QStringLiteral("recommended minimum: %1 mm").arg(minimum, 0, 'f', 2));
+    QCOMPARE(warning->text(),
+             QStringLiteral("⚠ recommended minimum: %1 mm").arg(minimum, 0, 'f', 2));
     QVERIFY(w.panel->box(CamField::baseRadius)->property("invalid").toBool());
     InfoMark* mark = w.panel->warningMark(CamField::baseRadius);
     const QString tooltip = QStringLiteral("minimum base radius required to avoid sharp points");
