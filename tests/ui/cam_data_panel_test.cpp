@@ -84,7 +84,14 @@ class CamDataPanelTest : public QObject {
     QTest::keyClicks(speed, QStringLiteral("12,5"));
     QCOMPARE(controller.camModel().rotationSpeed(), std::string("12,5"));
     QCOMPARE(speed->text(), QStringLiteral("12,5"));
+
+    // The window's language redraws labels and numbers.
+    QTest::keyClick(speed, Qt::Key_Return);
+    context.setLanguage(Language::en);
+    QCOMPARE(w.panel->label(CamField::baseRadius)->text(), QStringLiteral("Base radius (in)"));
+    QCOMPARE(base->text(), QStringLiteral("1.00"));
     controller.setListener(nullptr);
+    setCurrentLanguage(Language::pt);
   }
 
   void choosingRollerShowsTheRollerFields() {
