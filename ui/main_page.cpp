@@ -3,6 +3,7 @@
 #include "project/examples.h"
 #include "ui/about_page.h"
 #include "ui/aux_windows.h"
+#include "ui/cam_data_panel.h"
 #include "ui/displacement_chart.h"
 #include "ui/page_overlay.h"
 #include "ui/segment_panel.h"
@@ -60,6 +61,7 @@ MainPage::MainPage(ShellServices& services, HostConnection& host)
       controller_(context().language()),
       topBar_(new QWidget(this)),
       segments_(new SegmentPanel(controller_, context(), this)),
+      cam_(new CamDataPanel(controller_, context(), this)),
       chart_(new DisplacementChart(controller_, context(), host, this)),
       message_(new QLabel(this)) {
   topBar_->setObjectName(QStringLiteral("topBar"));
@@ -73,9 +75,16 @@ MainPage::MainPage(ShellServices& services, HostConnection& host)
   // Left the motion program, then what it does to the follower.
   auto* workspace = new QSplitter(Qt::Horizontal, this);
   workspace->setChildrenCollapsible(false);
-  segments_->setMinimumWidth(420);
+  auto* left = new QSplitter(Qt::Vertical, workspace);
+  left->setChildrenCollapsible(false);
+  segments_->setMinimumHeight(170);
+  left->addWidget(segments_);
+  left->addWidget(cam_);
+  left->setStretchFactor(0, 1);
+  left->setStretchFactor(1, 0);
+  left->setMinimumWidth(420);
   chart_->setMinimumWidth(420);
-  workspace->addWidget(segments_);
+  workspace->addWidget(left);
   workspace->addWidget(chart_);
   workspace->setStretchFactor(0, 0);
   workspace->setStretchFactor(1, 1);
@@ -142,6 +151,7 @@ bool MainPage::pressCommand(const std::string& command) {
 
 void MainPage::stateChanged() {
   segments_->refresh();
+  cam_->refresh();
   chart_->refresh();
   for (QPushButton* button : commands_) {
     const std::string command = button->property(kCommandProperty).toString().toStdString();

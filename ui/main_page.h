@@ -15,6 +15,7 @@ class QPushButton;
 
 namespace lobewright {
 
+class CamDataPanel;
 class DisplacementChart;
 class SegmentPanel;
 
@@ -57,6 +58,7 @@ class MainPage : public ShellPage, private MainControllerListener {
   QWidget* topBar_;
   std::vector<QPushButton*> commands_;  // the top bar's controls, each with its command
   SegmentPanel* segments_;
+  CamDataPanel* cam_;
   DisplacementChart* chart_;
   QLabel* message_;                      // the page's message line
   std::optional<Message> startupError_;  // why the project named at start did not open

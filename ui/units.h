@@ -1,20 +1,4 @@
-// Lengths as the interface shows them: stored in millimetres, shown in the project's unit.
+// The length units live with the window logic, which labels and scales its values too.
 #pragma once
 
-#include "i18n/dictionary.h"
-#include "model/project.h"
-
-#include <string>
-#include <string_view>
-
-namespace lobewright {
-
-// Shown number = stored millimetres × scale (1 for mm, 1/25.4 for inches).
-double lengthDisplayScale(MeasurementUnit unit);
-// "mm"; inches are "pol" in Portuguese and "in" in English.
-std::string_view lengthUnitLabel(MeasurementUnit unit, Language language);
-// The text with every whole word "mm" replaced by the label ("Raio (mm)" → "Raio (pol)";
-// "mm/rad" → "in/rad"; "mmHg" stays).
-std::string withLengthUnit(std::string_view text, std::string_view label);
-
-}  // namespace lobewright
+#include "workspace/length_units.h"

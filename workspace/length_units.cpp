@@ -1,4 +1,4 @@
-#include "ui/units.h"
+#include "workspace/length_units.h"
 
 namespace lobewright {
 

@@ -1,0 +1,170 @@
+#include "ui/cam_data_panel.h"
+#include "tests/ui/store_folder.h"
+#include "ui/cam_data_field.h"
+#include "ui/interface_context.h"
+#include "ui/user_store.h"
+#include "workspace/main_controller.h"
+
+#include <QComboBox>
+#include <QToolTip>
+#include <QVBoxLayout>
+#include <QtTest>
+
+namespace lobewright {
+
+namespace {
+
+// The main page's part: every change of the controller redraws the panel.
+class Redraw : public MainControllerListener {
+ public:
+  void stateChanged() override {
+    if (panel) panel->refresh();
+  }
+  CamDataPanel* panel = nullptr;
+};
+
+// A rise and return that the controller solves at once, so the cam has a Profile.
+void solveAMotion(MainController& controller) {
+  std::vector<Point> points(3);
+  points[1].x = 120;
+  points[1].y = 10;
+  points[2].x = 240;
+  controller.setPoints(points);
+  controller.setSelectedCurves({"C5", "C6"});
+}
+
+}  // namespace
+
+class CamDataPanelTest : public QObject {
+  Q_OBJECT
+
+ private:
+  StoreFolder storeFolder_;
+
+  // The panel in an active window with the focus, as a user meets it.
+  struct Window {
+    explicit Window(MainController& controller, InterfaceContext& context)
+        : panel(new CamDataPanel(controller, context)) {
+      auto* layout = new QVBoxLayout(&window);
+      layout->addWidget(panel);
+      redraw.panel = panel;
+      controller.setListener(&redraw);
+      window.show();
+      window.activateWindow();
+    }
+    QWidget window;
+    CamDataPanel* panel;
+    Redraw redraw;
+  };
+
+ private slots:
+  void typedTextsReachTheControllerAndStayAsTyped() {
+    UserStore store(storeFolder_.file());
+    InterfaceContext context(store, std::string("pt"), false);
+    MainController controller;
+    ProjectSettings settings;
+    settings.measurementUnit = MeasurementUnit::in;
+    controller.setSettings(settings);
+    Window w(controller, context);
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    QCOMPARE(w.panel->label(CamField::baseRadius)->text(), QStringLiteral("Raio de base (pol)"));
+
+    CamDataField* base = w.panel->field(CamField::baseRadius);
+    base->setFocus();
+    base->selectAll();
+    QTest::keyClicks(base, QStringLiteral("1"));
+    QCOMPARE(controller.camModel().flatRadius(), std::string("25.4"));
+    QCOMPARE(base->text(), QStringLiteral("1"));  // the redraw left the typing alone
+    QTest::keyClick(base, Qt::Key_Return);
+    QCOMPARE(base->text(), QStringLiteral("1,00"));
+
+    CamDataField* speed = w.panel->field(CamField::rotationSpeed);
+    speed->setFocus();
+    speed->selectAll();
+    QTest::keyClicks(speed, QStringLiteral("12,5"));
+    QCOMPARE(controller.camModel().rotationSpeed(), std::string("12,5"));
+    QCOMPARE(speed->text(), QStringLiteral("12,5"));
+
+    // The window's language redraws labels and numbers.
+    QTest::keyClick(speed, Qt::Key_Return);
+    context.setLanguage(Language::en);
+    QCOMPARE(w.panel->label(CamField::baseRadius)->text(), QStringLiteral("Base radius (in)"));
+    QCOMPARE(base->text(), QStringLiteral("1.00"));
+    controller.setListener(nullptr);
+    setCurrentLanguage(Language::pt);
+  }
+
+  void choosingRollerShowsTheRollerFields() {
+    UserStore store(storeFolder_.file());
+    InterfaceContext context(store, std::string("en"), false);
+    MainController controller(Language::en);
+    Window w(controller, context);
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    QVERIFY(w.panel->box(CamField::followerLength)->isVisible());
+    QVERIFY(!w.panel->box(CamField::rollerRadius)->isVisible());
+
+    QComboBox* follower = w.panel->followerChoice();
+    QCOMPARE(follower->currentText(), QStringLiteral("Flat"));
+    follower->setFocus();
+    QTest::keyClick(follower, Qt::Key_Down);
+    QCOMPARE(controller.camModel().follower(), FollowerType::roller);
+    QCOMPARE(follower->currentText(), QStringLiteral("Roller"));
+    for (const CamField field : {CamField::baseRadius, CamField::rollerRadius,
+                                 CamField::rollerEccentricity, CamField::pressureAngle}) {
+      QVERIFY(w.panel->box(field)->isVisible());
+    }
+    QVERIFY(!w.panel->box(CamField::followerLength)->isVisible());
+
+    // The base radius box now edits the roller's base radius.
+    CamDataField* base = w.panel->field(CamField::baseRadius);
+    base->setFocus();
+    base->selectAll();
+    QTest::keyClicks(base, QStringLiteral("70"));
+    QCOMPARE(controller.camModel().rollerBaseRadius(), std::string("70"));
+    QCOMPARE(controller.camModel().flatRadius(), std::string("50"));
+    controller.setListener(nullptr);
+    setCurrentLanguage(Language::pt);
+  }
+
+  void aWarningShowsUnderItsFieldWithItsTooltip() {
+    UserStore store(storeFolder_.file());
+    InterfaceContext context(store, std::string("en"), false);
+    MainController controller(Language::en);
+    Window w(controller, context);
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    solveAMotion(controller);
+    QVERIFY(controller.camModel().profile());
+    QLabel* warning = w.panel->warningText(CamField::baseRadius);
+    QVERIFY(!warning->isVisible());
+
+    controller.setFlatRadius("1");
+    const double minimum = controller.camModel().profile()->minimumBaseRadius;
+    QVERIFY(minimum > 1);
+    QVERIFY(warning->isVisible());
+    QCOMPARE(warning->text(),
+             QStringLiteral("⚠ recommended minimum: %1 mm").arg(minimum, 0, 'f', 2));
+    QVERIFY(w.panel->box(CamField::baseRadius)->property("invalid").toBool());
+    InfoMark* mark = w.panel->warningMark(CamField::baseRadius);
+    const QString tooltip = QStringLiteral("minimum base radius required to avoid sharp points");
+    QCOMPARE(mark->toolTip(), tooltip);
+
+    // Tab from the box reaches the mark, whose tooltip then shows without the pointer.
+    w.panel->field(CamField::baseRadius)->setFocus();
+    QTest::keyClick(w.panel->field(CamField::baseRadius), Qt::Key_Tab);
+    QVERIFY(mark->hasFocus());
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), tooltip);
+
+    // Mended: the line goes and the box is no longer marked.
+    controller.setFlatRadius("500");
+    QVERIFY(!warning->isVisible());
+    QVERIFY(!w.panel->box(CamField::baseRadius)->property("invalid").toBool());
+    controller.setListener(nullptr);
+    setCurrentLanguage(Language::pt);
+  }
+};
+
+}  // namespace lobewright
+
+QTEST_MAIN(lobewright::CamDataPanelTest)
+#include "cam_data_panel_test.moc"

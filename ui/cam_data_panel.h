@@ -1,0 +1,77 @@
+// The cam data panel of the workspace: follower type, rotation speed and the follower's radii,
+// lengths and pressure angle, with a warning line under a radius outside its recommended range.
+// It draws camPanelView() of the controller's cam model and forwards edits to the controller.
+#pragma once
+
+#include "workspace/cam_data_panel.h"
+
+#include <QLabel>
+#include <QWidget>
+
+#include <map>
+
+class QComboBox;
+class QGridLayout;
+class QLineEdit;
+
+namespace lobewright {
+
+class CamDataField;
+class InterfaceContext;
+class MainController;
+
+// The "ⓘ" after a warning: its tooltip shows on hover and when it takes the keyboard focus.
+class InfoMark : public QLabel {
+  Q_OBJECT
+
+ public:
+  explicit InfoMark(QWidget* parent = nullptr);
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+};
+
+class CamDataPanel : public QWidget {
+  Q_OBJECT
+
+ public:
+  CamDataPanel(MainController& controller, InterfaceContext& context, QWidget* parent = nullptr);
+
+  // Draws the controller's state again; the box being typed in keeps its text.
+  void refresh();
+
+  // For tests and the owner's layout.
+  QComboBox* followerChoice() const { return follower_; }
+  CamDataField* field(CamField field) const;
+  QLineEdit* box(CamField field) const;  // editable or read-only
+  QLabel* label(CamField field) const;
+  QLabel* warningText(CamField field) const;
+  InfoMark* warningMark(CamField field) const;
+
+ private:
+  struct Row {
+    QLabel* label = nullptr;
+    QLineEdit* box = nullptr;
+    CamDataField* field = nullptr;  // the box when it is editable
+    QWidget* warningLine = nullptr;
+    QLabel* warningText = nullptr;
+    InfoMark* warningMark = nullptr;
+  };
+
+  void addRow(CamField field, bool editable);
+  void forward(CamField field, const QString& text);
+  void applyThemeColours();
+
+  MainController& controller_;
+  InterfaceContext& context_;
+  QLabel* title_;
+  QLabel* followerLabel_;
+  QComboBox* follower_;
+  QGridLayout* form_;
+  std::map<CamField, Row> rows_;
+};
+
+}  // namespace lobewright
