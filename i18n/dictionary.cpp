@@ -32,6 +32,7 @@ constexpr Entry kMessages[] = {
      "The specified base radius is below the recommended minimum of {value} mm and may produce "
      "sharp points. The drawing keeps the specified value."},
     {"cancel", "Cancelar", "Cancel"},
+    {"classifyBy", "Classificar por:", "Sort by:"},
     {"cliCheckNotCalculable", "O projeto não pode ser calculado como está. {reason}",
      "The project cannot be calculated as it stands. {reason}"},
     {"cliCheckValid", "válido", "ok"},
@@ -216,6 +217,10 @@ constexpr Entry kMessages[] = {
      "Run 'lobewright-cli <command> --help' for the options of a command.\n"},
     {"close", "Fechar", "Close"},
     {"copyImage", "Copiar imagem", "Copy image"},
+    {"correctionAcceleration", "Menor aceleração", "Lowest acceleration"},
+    {"correctionCompact", "Menor came estimado", "Smallest estimated cam"},
+    {"correctionJerk", "Menor pulso", "Lowest jerk"},
+    {"correctionPressureAngle", "Menor ângulo de pressão máximo", "Lowest maximum pressure angle"},
     {"curveFailureBlank",
      "{subject}: a condição em u = {position} não tem valor; preencha-a ou remova-a (código "
      "{code}).",
@@ -315,6 +320,7 @@ constexpr Entry kMessages[] = {
     {"menuToolsCorrectDiscontinuities", "Corrigir descontinuidades", "Correct discontinuities"},
     {"menuToolsProjectReport", "Criar relatório", "Create report"},
     {"menuViewSettings", "Configurações", "Settings"},
+    {"nextPage", "Próxima página", "Next page"},
     {"nonFiniteMotion",
      "O movimento não pode ser calculado: os valores excedem o intervalo dos números. Verifique "
      "segmentos muito curtos e deslocamentos muito grandes.",
@@ -324,6 +330,11 @@ constexpr Entry kMessages[] = {
     {"orderedAngles", "Os ângulos dos pontos precisam estar em ordem crescente.",
      "Point angles must be in ascending order."},
     {"pageOf", "Página {page} de {pages}", "Page {page} of {pages}"},
+    {"possibleSolutionsClassificationNote",
+     "Os valores dos dados do came podem ser diferentes; as descontinuidades ainda não foram "
+     "corrigidas.",
+     "The cam data values may be different; discontinuities have not yet been corrected."},
+    {"previousPage", "Página anterior", "Previous page"},
     {"primitiveRadiusWarning",
      "O raio primitivo informado é menor que o mínimo recomendado de {value} mm para respeitar 30° "
      "de pressão. O desenho mantém o valor informado.",
@@ -354,11 +365,15 @@ constexpr Entry kMessages[] = {
      "To avoid sharp points, the roller radius must be greater than 0 and less than {value} mm. "
      "The drawing keeps the specified value."},
     {"saveImageAs", "Salvar imagem como", "Save image as"},
+    {"selectedSolution", "Selecionada", "Selected"},
     {"solutionLimitNote",
      "Foram exibidas as primeiras {count} sequências compatíveis. Refine os deslocamentos para "
      "reduzir as combinações.",
      "The first {count} compatible sequences are shown. Refine the displacements to reduce the "
      "number of combinations."},
+    {"solutionListUnavailable", "Não foi possível carregar a lista de soluções.",
+     "The solution list could not be loaded."},
+    {"solutionNumber", "Solução {number}", "Solution {number}"},
     {"tooManyCombinations",
      "Há combinações demais. Desmarque algumas curvas ou remova pontos antes de resolver.",
      "There are too many combinations. Deselect some curves or remove points before solving."},
@@ -388,6 +403,7 @@ constexpr Entry kMessages[] = {
     {"updateGoToSite", "Ir ao site", "Go to site"},
     {"updateVersionReadError", "Não foi possível ler a versão online.",
      "Could not read the online version."},
+    {"useSelectedSolution", "Usar solução selecionada", "Use selected solution"},
     {"userGuideOpenError", "Não foi possível abrir o guia do usuário.",
      "Unable to open the user's guide."},
     {"version", "Versão", "Version"},
