@@ -3,9 +3,13 @@
 #include "host/host.h"
 #include "host/protocol.h"
 #include "host/qt_platform.h"
+#include "project/examples.h"
+#include "ui/aux_windows.h"
 #include "ui/interface_context.h"
 #include "ui/page_router.h"
 #include "ui/user_store.h"
+#include "workspace/main_controller.h"
+#include "workspace/solutions_snapshot.h"
 
 #include <QApplication>
 #include <QDir>
@@ -81,6 +85,18 @@ bool renderTheme(const QDir& folder, const char* theme, const std::string& lang)
     settle();
     ok = save(platform, kind.name, folder, suffix) && ok;
   }
+  // The solutions window again, now with the sequences of example 3 found by the automatic search.
+  MainController controller(isEnglish(lang) ? Language::en : Language::pt);
+  controller.loadProject(exampleProject(3));
+  controller.setSolutionMode(SolutionMode::exact);
+  controller.calculate();
+  store.setValue(draftKey(kSolutionsWindow), solutionsSnapshotJson(solutionsSnapshot(controller)));
+  const CommandAnswer reopened =
+      host.handleCommand(kMainWindow, commands::kOpenAuxWindow,
+                         {{"kind", kSolutionsWindow}, {"lang", lang}, {"version", nullptr}});
+  settle();
+  ok = reopened.ok() &&
+       save(platform, kSolutionsWindow, folder, QStringLiteral("example3-") + suffix) && ok;
   return ok;
 }
 

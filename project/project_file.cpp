@@ -100,8 +100,7 @@ std::optional<Nullable<double>> pointCondition(JsonView point, std::string_view 
   return Nullable<double>(finiteNumber(*value));
 }
 
-std::vector<Point> readPoints(JsonView project) {
-  const JsonView list = required(project, "points");
+std::vector<Point> readPointArray(JsonView list) {
   require(list.isArray() && list.size() >= 2);
   std::vector<Point> points;
   points.reserve(list.size());
@@ -120,6 +119,10 @@ std::vector<Point> readPoints(JsonView project) {
   require(std::fabs(points.front().x) <= kAngleTolerance);
   require(points.back().x <= 360 + kAngleTolerance);
   return points;
+}
+
+std::vector<Point> readPoints(JsonView project) {
+  return readPointArray(required(project, "points"));
 }
 
 CurveCondition readCondition(JsonView item) {
@@ -185,17 +188,20 @@ CustomCurveDefinition readCustomCurve(JsonView item) {
   return curve;
 }
 
-std::vector<CustomCurveDefinition> readCustomCurves(JsonView project) {
-  const auto list = field(project, "customCurves");
-  if (!list) return {};
-  require(list->isArray() && list->size() <= kMaxCustomCurves);
+std::vector<CustomCurveDefinition> readCustomCurveArray(JsonView list) {
+  require(list.isArray() && list.size() <= kMaxCustomCurves);
   std::vector<CustomCurveDefinition> curves;
   std::set<std::string> ids;
-  for (const JsonView item : *list) {
+  for (const JsonView item : list) {
     curves.push_back(readCustomCurve(item));
     require(ids.insert(curves.back().id).second);
   }
   return curves;
+}
+
+std::vector<CustomCurveDefinition> readCustomCurves(JsonView project) {
+  const auto list = field(project, "customCurves");
+  return list ? readCustomCurveArray(*list) : std::vector<CustomCurveDefinition>();
 }
 
 std::vector<std::string> readSelectedCurves(JsonView project, std::size_t segments,
@@ -344,6 +350,22 @@ ProjectReadResult readProjectFile(std::string_view text) {
     result.project.reset();
   }
   return result;
+}
+
+std::optional<std::vector<Point>> readPointList(JsonView list) {
+  try {
+    return readPointArray(list);
+  } catch (const InvalidProject&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<std::vector<CustomCurveDefinition>> readCustomCurveList(JsonView list) {
+  try {
+    return readCustomCurveArray(list);
+  } catch (const InvalidProject&) {
+    return std::nullopt;
+  }
 }
 
 std::string projectReadFailureMessage(ProjectReadFailure failure) {

@@ -2,6 +2,7 @@
 // back into a Project. Every version the program has written is read by the same rules.
 #pragma once
 
+#include "base/json_reader.h"
 #include "model/project.h"
 
 #include <chrono>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lobewright {
 
@@ -35,6 +37,11 @@ struct ProjectReadResult {
 // Reads and validates a file's text. Keys the rules do not name are dropped; absent optional
 // fields take their defaults.
 ProjectReadResult readProjectFile(std::string_view text);
+
+// A project's point list and custom-curve list checked by the same rules, for other records that
+// carry them (the possible-solutions snapshot); nothing when a rule is broken.
+std::optional<std::vector<Point>> readPointList(JsonView list);
+std::optional<std::vector<CustomCurveDefinition>> readCustomCurveList(JsonView list);
 
 // The translated message for a failed read.
 std::string projectReadFailureMessage(ProjectReadFailure failure);

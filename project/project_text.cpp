@@ -33,19 +33,6 @@ void writeFlag(JsonTextWriter& w, const char* key, bool value) {
   w.value(value);
 }
 
-void writePoint(JsonTextWriter& w, const Point& point) {
-  w.beginObject();
-  writeNumber(w, "x", point.x);
-  writeNumber(w, "y", point.y);
-  for (const auto& [key, condition] :
-       {std::pair{"v", &point.v}, std::pair{"a", &point.a}, std::pair{"j", &point.j}}) {
-    if (!condition->has_value()) continue;
-    w.key(key);
-    writeNullable(w, **condition);
-  }
-  w.endObject();
-}
-
 void writeCondition(JsonTextWriter& w, const CurveCondition& condition) {
   w.beginObject();
   writeString(w, "id", condition.id);
@@ -91,6 +78,19 @@ void writeCam(JsonTextWriter& w, const CamData& cam) {
 
 }  // namespace
 
+void writeJson(JsonTextWriter& w, const Point& point) {
+  w.beginObject();
+  writeNumber(w, "x", point.x);
+  writeNumber(w, "y", point.y);
+  for (const auto& [key, condition] :
+       {std::pair{"v", &point.v}, std::pair{"a", &point.a}, std::pair{"j", &point.j}}) {
+    if (!condition->has_value()) continue;
+    w.key(key);
+    writeNullable(w, **condition);
+  }
+  w.endObject();
+}
+
 void writeJson(JsonTextWriter& w, const CustomCurveDefinition& curve) {
   w.beginObject();
   writeString(w, "id", curve.id);
@@ -123,7 +123,7 @@ void writeJson(JsonTextWriter& w, const Project& project) {
   w.beginObject();
   w.key("points");
   w.beginArray();
-  for (const Point& point : project.points) writePoint(w, point);
+  for (const Point& point : project.points) writeJson(w, point);
   w.endArray();
   w.key("selectedCurves");
   w.beginArray();

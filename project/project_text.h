@@ -11,6 +11,7 @@ namespace lobewright {
 
 // Absent fields are left out; nulls are written as null.
 void writeJson(JsonTextWriter& writer, const Project& project);
+void writeJson(JsonTextWriter& writer, const Point& point);
 void writeJson(JsonTextWriter& writer, const CustomCurveDefinition& curve);
 
 // Compact JSON of the record: two Projects are equal exactly when their canonical texts are.

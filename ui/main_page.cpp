@@ -7,7 +7,10 @@
 #include "ui/displacement_chart.h"
 #include "ui/page_overlay.h"
 #include "ui/segment_panel.h"
+#include "ui/solutions_panel.h"
 #include "ui/update_notice.h"
+#include "ui/user_store.h"
+#include "workspace/solutions_snapshot.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,6 +18,7 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include <memory>
 #include <utility>
 
 namespace lobewright {
@@ -99,6 +103,7 @@ MainPage::MainPage(ShellServices& services, HostConnection& host)
 
   connect(segments_, &SegmentPanel::calculateRequested, this,
           [this] { pressCommand("tools.calculate_cam"); });
+  connect(segments_, &SegmentPanel::viewSolutionsRequested, this, &MainPage::showSolutions);
   connect(&checker_, &UpdateChecker::inPageNoticeRequested, this, [this](const QString& version) {
     auto* notice = new InPageUpdateNotice(*this, context(), this->host(), version.toStdString(),
                                           this->services().downloadAddress);
@@ -169,6 +174,28 @@ void MainPage::toolsMenuChanged(bool calculateEnabled, bool correctionEnabled) {
            .ok()) {
     qWarning("Unable to update the Lobewright Tools menu.");
   }
+}
+
+void MainPage::solutionsWindowRequested() {
+  showSolutions();
+}
+
+void MainPage::showSolutions() {
+  const SolutionsSnapshot snapshot = solutionsSnapshot(controller_);
+  services().store.setValue(draftKey(kSolutionsWindow), solutionsSnapshotJson(snapshot));
+  if (openAuxWindow(host(), kSolutionsWindow, context().language())) return;
+  // The same list over the page; the view lives as long as the panel that draws it.
+  auto view = std::make_shared<SolutionsView>(snapshot);
+  auto* panel = new SolutionsPanel(context());
+  panel->setView(view.get());
+  connect(panel, &QObject::destroyed, panel, [view] {});
+  auto* overlay = new PageOverlay(*this, panel);
+  connect(panel, &SolutionsPanel::solutionClicked, this, [this](const QStringList& sequence) {
+    CurveSequence curves;
+    for (const QString& code : sequence) curves.push_back(code.toStdString());
+    controller_.selectProfile(std::move(curves));
+  });
+  connect(panel, &SolutionsPanel::useSelectedClicked, overlay, &QWidget::close);
 }
 
 void MainPage::showMessage() {

@@ -49,6 +49,9 @@ class MainPage : public ShellPage, private MainControllerListener {
   void startupCheck();
   void stateChanged() override;
   void toolsMenuChanged(bool calculateEnabled, bool correctionEnabled) override;
+  void solutionsWindowRequested() override;
+  // The possible solutions in their window, or over the page when the window cannot open.
+  void showSolutions();
   void buildTopBar();
   void showMessage();
 

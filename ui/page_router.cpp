@@ -3,6 +3,7 @@
 #include "ui/about_page.h"
 #include "ui/logo.h"
 #include "ui/main_page.h"
+#include "ui/solutions_page.h"
 #include "ui/splash_page.h"
 #include "ui/tab_selection.h"
 #include "ui/unavailable_page.h"
@@ -85,8 +86,9 @@ std::unique_ptr<Page> PageRouter::createPage(const PageAddress& address, HostCon
     case PageKind::settings:
     case PageKind::correction:
     case PageKind::curveEditor:
-    case PageKind::report:
     case PageKind::solutions:
+      return std::make_unique<SolutionsPage>(services_, host, address);
+    case PageKind::report:
       return std::make_unique<UnavailablePage>(services_, host, address);
   }
   return std::make_unique<MainPage>(services_, host);

@@ -3,7 +3,9 @@
 #include "host/qt_platform.h"
 #include "tests/ui/fakes.h"
 #include "tests/ui/store_folder.h"
+#include "ui/main_page.h"
 #include "ui/page_router.h"
+#include "ui/solutions_panel.h"
 #include "ui/user_store.h"
 
 #include <QAction>
@@ -41,6 +43,39 @@ class StartupTest : public QObject {
     platform.frame("main")->close();
     QVERIFY(platform.hasWindow("main"));
     QTRY_VERIFY(host.closeApproved());
+  }
+
+  void aCalculationIsChosenInTheSolutionsWindow() {
+    StoreFolder folder;
+    UserStore store(folder.file());
+    store.setValue("lobewright-language", "en");
+    ScriptedManifest manifest;
+    PageRouter pages(store, manifest, "https://example.org/lobewright/download/");
+    QtPlatform platform(pages);
+    Host host(platform, builtHostSettings());
+    host.start();
+    QTRY_VERIFY(!platform.hasWindow("splash"));
+    auto* main = platform.frame("main")->findChild<MainPage*>();
+    QVERIFY(main);
+
+    // Example 3 from the menu, the automatic search, Calculate from the menu.
+    host.menuClicked("file.example3");
+    QTRY_COMPARE(main->controller().points().size(), std::size_t(9));
+    main->controller().setSolutionMode(SolutionMode::exact);
+    host.menuClicked("tools.calculate_cam");
+    QTRY_VERIFY(platform.hasWindow("solutions"));
+    const auto profiles = main->controller().exactProfiles();
+    QVERIFY(profiles.size() > 3);
+
+    // The window shows the snapshot; its third card goes back to the main window.
+    auto* panel = platform.frame("solutions")->findChild<SolutionsPanel*>();
+    QVERIFY(panel);
+    const auto cards = panel->cards();
+    QVERIFY(cards.size() > 3);
+    QTest::mouseClick(cards[2], Qt::LeftButton);
+    QTRY_COMPARE(main->controller().selectedCurves(), profiles[2]);
+    QVERIFY(main->controller().exactSolution());
+    QVERIFY(main->controller().displayedSolution());
   }
 };
 

@@ -1,0 +1,80 @@
+#include "ui/solutions_page.h"
+
+#include "ui/aux_windows.h"
+#include "ui/solutions_panel.h"
+#include "ui/user_store.h"
+#include "workspace/solutions_snapshot.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace lobewright {
+
+SolutionsPage::SolutionsPage(ShellServices& services, HostConnection& host,
+                             const PageAddress& address)
+    : ShellPage(services, host, address.lang),
+      panel_(new SolutionsPanel(context(), this)),
+      failurePane_(new QWidget(this)),
+      failure_(new QLabel(failurePane_)),
+      ok_(new QPushButton(failurePane_)) {
+  failure_->setAlignment(Qt::AlignCenter);
+  failure_->setWordWrap(true);
+  failure_->setProperty("role", QStringLiteral("error"));
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(ok_);
+  auto* failureLayout = new QVBoxLayout(failurePane_);
+  failureLayout->setContentsMargins(16, 16, 16, 16);
+  failureLayout->addWidget(failure_, 1);
+  failureLayout->addLayout(buttons);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(panel_);
+  layout->addWidget(failurePane_);
+
+  connect(panel_, &SolutionsPanel::solutionClicked, this, &SolutionsPage::relaySelection);
+  connect(panel_, &SolutionsPanel::useSelectedClicked, this, &SolutionsPage::closeWindow);
+  connect(ok_, &QPushButton::clicked, this, &SolutionsPage::closeWindow);
+  ok_->setDefault(true);
+  retranslate();
+  reload();
+}
+
+void SolutionsPage::reload() {
+  const auto text = services().store.value(draftKey(kSolutionsWindow));
+  auto snapshot = text ? readSolutionsSnapshot(*text) : std::nullopt;
+  panel_->setView(nullptr);
+  if (snapshot) {
+    view_.emplace(std::move(*snapshot));
+    panel_->setView(&*view_);
+  } else {
+    view_.reset();
+  }
+  panel_->setVisible(view_.has_value());
+  failurePane_->setVisible(!view_.has_value());
+  if (!view_) ok_->setFocus();
+}
+
+void SolutionsPage::relaySelection(const QStringList& sequence) {
+  JsonValue payload = JsonValue::array();
+  for (const QString& code : sequence) payload.push_back(code.toStdString());
+  const CommandAnswer answer = host().call(
+      commands::kDispatchAuxActionToMain,
+      {{"kind", kSolutionsWindow}, {"action", "select"}, {"payload", std::move(payload)}});
+  if (!answer.ok()) qWarning("Unable to send the chosen solution to the main window.");
+}
+
+void SolutionsPage::pageEvent(const std::string& name, const JsonValue& detail) {
+  (void)detail;
+  if (name == events::kAuxRefresh) reload();
+}
+
+void SolutionsPage::retranslate() {
+  failure_->setText(context().translate("solutionListUnavailable"));
+  ok_->setText(context().translate("ok"));
+}
+
+}  // namespace lobewright
