@@ -113,6 +113,7 @@ MainPage::MainPage(ShellServices& services, HostConnection& host)
 
   retranslate();
   themeApplied();
+  stateChanged();
 }
 
 void MainPage::buildTopBar() {

@@ -144,6 +144,8 @@ class PagesTest : public QObject {
     QCOMPARE(tools.size(), std::size_t(1));
     QCOMPARE(tools[0].arguments,
              (JsonValue{{"calculateEnabled", false}, {"correctionEnabled", false}}));
+    // Manual selection: the top bar's Calculate is off from the start, as the menu's.
+    QVERIFY(!page.pressCommand("tools.calculate_cam"));
 
     // The menu's example reaches the control that carries its command.
     page.hostEvent("lobewright-native-menu", {{"id", "file.example3"}});
