@@ -1,10 +1,14 @@
 // Speed of the main window's drawing after an edit, offscreen: one law of example 3 changed, then
 // the segment list, the cam data panel and the displacement chart drawn again and painted.
+#include "host/host.h"
+#include "host/qt_platform.h"
 #include "project/examples.h"
 #include "ui/main_page.h"
+#include "ui/page_router.h"
 #include "ui/user_store.h"
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -47,6 +51,23 @@ void redrawAfterAnEdit(benchmark::State& state) {
   }
 }
 BENCHMARK(redrawAfterAnEdit)->Unit(benchmark::kMillisecond);
+
+// From the host's start to the main window shown and painted with a new project (the splash
+// closed), in a running process: the loading of the program itself is not included.
+void startToTheMainWindow(benchmark::State& state) {
+  QTemporaryDir folder;
+  for (auto _ : state) {
+    UserStore store(folder.filePath(QStringLiteral("store.ini")));
+    NoManifest manifest;
+    PageRouter pages(store, manifest, "https://example.org/");
+    QtPlatform platform(pages);
+    Host host(platform, builtHostSettings());
+    host.start();
+    while (platform.hasWindow(kSplashWindow)) QApplication::processEvents();
+    platform.frame(kMainWindow)->repaint();
+  }
+}
+BENCHMARK(startToTheMainWindow)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 }  // namespace lobewright
