@@ -14,4 +14,9 @@ inline std::string_view trimSpace(std::string_view text) {
   return text;
 }
 
+// Empty or white space only.
+inline bool isBlankText(std::string_view text) {
+  return trimSpace(text).empty();
+}
+
 }  // namespace lobewright

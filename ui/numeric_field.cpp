@@ -1,5 +1,6 @@
 #include "ui/numeric_field.h"
 
+#include "base/text.h"
 #include "i18n/number_text.h"
 #include "ui/interface_context.h"
 
@@ -14,15 +15,6 @@
 #include <utility>
 
 namespace lobewright {
-
-namespace {
-
-bool isBlank(const std::string& text) {
-  return std::all_of(text.begin(), text.end(),
-                     [](unsigned char c) { return std::isspace(c) != 0; });
-}
-
-}  // namespace
 
 void NumericFieldState::setOptions(const NumericFieldOptions& options) {
   options_ = options;
@@ -84,7 +76,7 @@ double NumericFieldState::clamp(double value) const {
 }
 
 std::optional<NumericFieldReport> NumericFieldState::read(const std::string& text) const {
-  if (isBlank(text)) {
+  if (isBlankText(text)) {
     if (options_.allowEmpty) return NumericFieldReport{std::nullopt};
     return std::nullopt;
   }

@@ -1,5 +1,6 @@
 #include "workspace/cam_data_field.h"
 
+#include "base/text.h"
 #include "i18n/number_text.h"
 
 #include <algorithm>
@@ -9,15 +10,6 @@
 #include <utility>
 
 namespace lobewright {
-
-namespace {
-
-bool isBlank(const std::string& text) {
-  return std::all_of(text.begin(), text.end(),
-                     [](unsigned char c) { return std::isspace(c) != 0; });
-}
-
-}  // namespace
 
 CamDataFieldState::CamDataFieldState(int decimals, double displayScale, Language language)
     : decimals_(decimals), scale_(displayScale), language_(language) {}
@@ -46,7 +38,7 @@ std::optional<std::string> CamDataFieldState::edit(std::string buffer) {
   std::optional<std::string> report;
   if (scale_ == 1.0) {
     report = buffer_;
-  } else if (isBlank(buffer_)) {
+  } else if (isBlankText(buffer_)) {
     report = std::string();
   } else if (const auto number = readLocaleNumber(buffer_)) {
     // The model keeps millimetres; the point form reads back in either language.

@@ -2,6 +2,7 @@
 #include "workspace/cam_data_field.h"
 
 #include "i18n/number_text.h"
+#include "tests/support/solutions.h"
 #include "workspace/cam_model.h"
 
 #include <gtest/gtest.h>
@@ -18,16 +19,7 @@ namespace {
 constexpr double kInch = 1 / 25.4;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// A Solution whose flat follower needs a base radius of at least `minimum`.
-Solution needingBaseRadius(double minimum) {
-  Solution s;
-  s.theta = {0, 180, 360};
-  s.S = {0, 0, 0};
-  s.V = {0, 0, 0};
-  s.A = {0, -minimum, 0};
-  s.J = {0, 0, 0};
-  return s;
-}
+using test::needingBaseRadius;
 
 Profile flatProfile() {
   Profile p;

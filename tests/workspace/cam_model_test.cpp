@@ -3,6 +3,7 @@
 
 #include "i18n/number_text.h"
 #include "project/examples.h"
+#include "tests/support/solutions.h"
 
 #include <gtest/gtest.h>
 
@@ -12,16 +13,7 @@
 namespace lobewright {
 namespace {
 
-// A Solution whose flat follower needs a base radius of at least `minimum` (−S − A peaks there).
-Solution needingBaseRadius(double minimum) {
-  Solution s;
-  s.theta = {0, 180, 360};
-  s.S = {0, 0, 0};
-  s.V = {0, 0, 0};
-  s.A = {0, -minimum, 0};
-  s.J = {0, 0, 0};
-  return s;
-}
+using test::needingBaseRadius;
 
 Solution example3() {
   const Project p = exampleProject(3);
