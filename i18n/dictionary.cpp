@@ -505,9 +505,6 @@ constexpr Entry kMessages[] = {
     {"windowTitleUpdate", "Atualização disponível", "Update available"},
     {"windowUnavailable", "Esta janela ainda não está disponível nesta versão do Lobewright.",
      "This window is not available yet in this version of Lobewright."},
-    {"workspaceUnavailable",
-     "A área de trabalho de projeto ainda não está disponível nesta versão.",
-     "The design workspace is not available yet in this version."},
 };
 
 const Entry* findEntry(std::string_view key) {
