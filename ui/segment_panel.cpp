@@ -119,19 +119,15 @@ SegmentPanel::SegmentPanel(MainController& controller, InterfaceContext& context
   layout->addLayout(actions);
 
   connect(restrict_, &QCheckBox::toggled, this, [this](bool on) {
-    if (refreshing_) return;
-    controller_.setRestrictPossibleCurves(on);
-    // Switching the restriction on keeps only the laws that fit.
-    if (on) applySegments(controller_.segments());
+    if (!refreshing_) controller_.setRestrictPossibleCurves(on);
   });
   connect(match_, &QComboBox::activated, this, [this](int index) {
     controller_.setMatchMode(index == 1 ? MatchMode::vaj : MatchMode::va);
-    applySegments(controller_.segments());
   });
   connect(count_, &QSpinBox::valueChanged, this, [this](int value) {
     if (refreshing_) return;
-    applySegments(withSegmentCount(controller_.segments(), static_cast<std::size_t>(value),
-                                   controller_.editRules()));
+    controller_.setSegments(withSegmentCount(
+        controller_.segments(), static_cast<std::size_t>(value), controller_.editRules()));
   });
   connect(model_, &QComboBox::activated, this, [this](int index) {
     controller_.setSolutionMode(index == 0 ? SolutionMode::exact : SolutionMode::any);
@@ -139,17 +135,11 @@ SegmentPanel::SegmentPanel(MainController& controller, InterfaceContext& context
   connect(calculate_, &QPushButton::clicked, this, &SegmentPanel::calculateRequested);
   connect(viewSolutions_, &QPushButton::clicked, this, &SegmentPanel::viewSolutionsRequested);
   connect(reset_, &QPushButton::clicked, this,
-          [this] { applySegments(withoutCurves(controller_.segments())); });
+          [this] { controller_.setSegments(withoutCurves(controller_.segments())); });
   // The correction window comes with its own work; until then its button is off.
   correct_->setEnabled(false);
 
   retranslate();
-}
-
-void SegmentPanel::applySegments(Segments segments) {
-  // Reconciling follows every edit that may change what fits, while the lists are restricted.
-  segments.selectedCurves = reconciledCurves(segments, controller_.editRules());
-  controller_.setSegments(std::move(segments));
 }
 
 SegmentPanel::Shape SegmentPanel::currentShape() const {

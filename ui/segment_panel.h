@@ -54,7 +54,6 @@ class SegmentPanel : public QWidget {
   void rebuildTables();
   void fillTables();
   void fillCurveCell(int row, const SegmentRow& r);
-  void applySegments(Segments segments);
   void chooseCurve(std::size_t segment, const std::string& code);
   QStringList inputHeaders() const;
   QStringList calculatedHeaders() const;

@@ -17,6 +17,10 @@ namespace {
 // The most sequences one calculation keeps: enough for any real cam, few enough to list.
 constexpr int kCalculationLimit = kDefaultSolutionLimit;
 
+// A program whose displacement changes by no more than this (mm) anywhere only dwells: there is
+// nothing to correct.
+constexpr double kMovingChange = 1e-6;
+
 bool anyCurveChosen(const std::vector<std::string>& curves) {
   return std::any_of(curves.begin(), curves.end(), [](const std::string& c) { return !c.empty(); });
 }
@@ -50,9 +54,10 @@ bool MainController::calculateEnabled() const {
 
 bool MainController::correctionEnabled() const {
   if (!spansPositive(points_)) return false;
-  const bool moves = std::any_of(points_.begin() + 1, points_.end(), [&](const Point& p) {
-    return std::fabs(p.y - (&p)[-1].y) > kInterfaceAngleTolerance;
-  });
+  bool moves = false;
+  for (std::size_t k = 1; k < points_.size(); ++k) {
+    moves = moves || std::fabs(points_[k].y - points_[k - 1].y) > kMovingChange;
+  }
   if (!moves) return false;
   if (std::any_of(selectedCurves_.begin(), selectedCurves_.end(),
                   [](const std::string& c) { return c.empty(); })) {
@@ -95,6 +100,7 @@ void MainController::setSolutionMode(SolutionMode mode) {
 
 void MainController::setMatchMode(MatchMode mode) {
   curveMatchMode_ = mode;
+  reconcile();
   clearResults();
   changed();
 }
@@ -122,6 +128,7 @@ void MainController::setSegments(Segments segments) {
 void MainController::setSettings(ProjectSettings settings) {
   settings_ = workspaceSettings(std::move(settings));
   selectedCurves_ = withoutDisabledCurves(std::move(selectedCurves_), settings_);
+  reconcile();
   cam_.setSettings(settings_);
   clearResults();
   changed();
@@ -129,7 +136,19 @@ void MainController::setSettings(ProjectSettings settings) {
 
 void MainController::setRestrictPossibleCurves(bool restrict) {
   restrictPossibleCurves_ = restrict;
-  changed(Resolve::no);
+  // Turning the restriction on keeps only the laws that fit; turning it off changes no law.
+  const std::vector<std::string> before = selectedCurves_;
+  reconcile();
+  if (selectedCurves_ == before) {
+    changed(Resolve::no);
+    return;
+  }
+  clearResults();
+  changed();
+}
+
+void MainController::reconcile() {
+  selectedCurves_ = reconciledCurves(segments(), editRules());
 }
 
 void MainController::setMotionReference(MotionReference reference) {

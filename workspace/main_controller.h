@@ -78,6 +78,7 @@ class MainController {
   // Edits; each clears the results (automatic solution, sequences, message).
   void setPoints(std::vector<Point> points);
   void setSolutionMode(SolutionMode mode);
+  // Laws that no longer fit are cleared while the lists are restricted (as with new settings).
   void setMatchMode(MatchMode mode);
   void setSelectedCurves(std::vector<std::string> curves);
   void setCustomCurves(std::vector<CustomCurveDefinition> curves);
@@ -85,7 +86,7 @@ class MainController {
   void setSegments(Segments segments);
   // The resolution is raised to its minimum and laws the new settings switch off are cleared.
   void setSettings(ProjectSettings settings);
-  // Workspace choices that are part of the project but change no result.
+  // Offering only possible curves; switching it on clears the laws that do not fit.
   void setRestrictPossibleCurves(bool restrict);
   void setMotionReference(MotionReference reference);
   // The window's language: the message is dropped and the cam texts rewritten.
@@ -134,6 +135,8 @@ class MainController {
   };
 
   void clearResults();
+  // Clears the laws that do not fit their segment and neighbours, while restricted.
+  void reconcile();
   // Solves the chosen sequence for the automatic model; errors become the message.
   void solveExact(bool requireContinuous, bool messageOnFailure);
   void installCandidate(std::vector<Point> points, std::vector<std::string> curves,

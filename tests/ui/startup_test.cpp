@@ -15,18 +15,26 @@
 
 namespace lobewright {
 
+// The program as main() puts it together, in English, over a temporary store.
+struct Program {
+  Program() { store.setValue("lobewright-language", "en"); }
+  StoreFolder folder;
+  UserStore store{folder.file()};
+  ScriptedManifest manifest;
+  PageRouter pages{store, manifest, "https://example.org/lobewright/download/"};
+  QtPlatform platform{pages};
+  Host host{platform, builtHostSettings()};
+};
+
 class StartupTest : public QObject {
   Q_OBJECT
 
  private slots:
   void theSplashStaysUntilTheMainPageHasLoaded() {
-    StoreFolder folder;
-    UserStore store(folder.file());
-    store.setValue("lobewright-language", "en");
-    ScriptedManifest manifest;
-    PageRouter pages(store, manifest, "https://example.org/lobewright/download/");
-    QtPlatform platform(pages);
-    Host host(platform, builtHostSettings());
+    Program program;
+    QtPlatform& platform = program.platform;
+    Host& host = program.host;
+    ScriptedManifest& manifest = program.manifest;
     host.start();
     QVERIFY(platform.hasWindow("splash"));
     QVERIFY(platform.frame("splash")->isVisible());
@@ -46,13 +54,9 @@ class StartupTest : public QObject {
   }
 
   void aCalculationIsChosenInTheSolutionsWindow() {
-    StoreFolder folder;
-    UserStore store(folder.file());
-    store.setValue("lobewright-language", "en");
-    ScriptedManifest manifest;
-    PageRouter pages(store, manifest, "https://example.org/lobewright/download/");
-    QtPlatform platform(pages);
-    Host host(platform, builtHostSettings());
+    Program program;
+    QtPlatform& platform = program.platform;
+    Host& host = program.host;
     host.start();
     QTRY_VERIFY(!platform.hasWindow("splash"));
     auto* main = platform.frame("main")->findChild<MainPage*>();

@@ -269,3 +269,29 @@ TEST(MainController, AutomaticSearchOnAHugeProgramIsRefusedWithAMessage) {
 
 }  // namespace
 }  // namespace lobewright
+
+namespace lobewright {
+namespace {
+
+TEST(MainController, RestrictingTheListsClearsLawsThatDoNotFit) {
+  MainController controller;
+  controller.setRestrictPossibleCurves(false);
+  controller.setPoints(test::pointsOf({{0, 0}, {180, 10}, {360, 0}}));
+  controller.setSelectedCurves({"C6", "C5"});  // a fall on the rise and a rise on the fall
+  EXPECT_EQ(controller.selectedCurves(), (std::vector<std::string>{"C6", "C5"}));
+  controller.setRestrictPossibleCurves(true);
+  EXPECT_EQ(controller.selectedCurves(), (std::vector<std::string>{"", ""}));
+
+  // Laws that fit stay through new settings; matching jerk too, the cycloids' junctions no
+  // longer agree and both go.
+  controller.setSelectedCurves({"C5", "C6"});
+  controller.setSettings(ProjectSettings{});
+  EXPECT_EQ(controller.selectedCurves(), (std::vector<std::string>{"C5", "C6"}));
+  EXPECT_EQ(reconciledCurves(controller.segments(), {true, MatchMode::vaj, ProjectSettings{}}),
+            (std::vector<std::string>{"", ""}));
+  controller.setMatchMode(MatchMode::vaj);
+  EXPECT_EQ(controller.selectedCurves(), (std::vector<std::string>{"", ""}));
+}
+
+}  // namespace
+}  // namespace lobewright
