@@ -83,11 +83,11 @@ std::unique_ptr<Page> PageRouter::createPage(const PageAddress& address, HostCon
       return std::make_unique<UpdatePage>(services_, host, address);
     case PageKind::about:
       return std::make_unique<AboutPage>(services_, host, address);
+    case PageKind::solutions:
+      return std::make_unique<SolutionsPage>(services_, host, address);
     case PageKind::settings:
     case PageKind::correction:
     case PageKind::curveEditor:
-    case PageKind::solutions:
-      return std::make_unique<SolutionsPage>(services_, host, address);
     case PageKind::report:
       return std::make_unique<UnavailablePage>(services_, host, address);
   }

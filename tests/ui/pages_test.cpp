@@ -7,6 +7,7 @@
 #include "ui/numeric_field.h"
 #include "ui/page_overlay.h"
 #include "ui/page_router.h"
+#include "ui/solutions_page.h"
 #include "ui/splash_page.h"
 #include "ui/tab_selection.h"
 #include "ui/unavailable_page.h"
@@ -86,7 +87,12 @@ class PagesTest : public QObject {
     QVERIFY(pageAs<SplashPage>(make("splash.html")));
     QVERIFY(pageAs<AboutPage>(make("index.html?window=about&lang=en")));
     QVERIFY(pageAs<UpdatePage>(make("index.html?window=update&lang=en&version=1.6.0")));
-    QVERIFY(pageAs<UnavailablePage>(make("index.html?window=report&lang=en")));
+    QVERIFY(pageAs<SolutionsPage>(make("index.html?window=solutions&lang=en")));
+    // Windows still to come say so rather than showing another window's page.
+    for (const char* address : {"index.html?window=report&lang=en", "index.html?window=settings",
+                                "index.html?window=correction", "index.html?window=curve-editor"}) {
+      QVERIFY(pageAs<UnavailablePage>(make(address)));
+    }
     // The router prepared the application once: resources and the Tab filter.
     QCOMPARE(qApp->findChildren<TabSelection*>().size(), 1);
     PageRouter second(*store_, manifest_, kDownload);
