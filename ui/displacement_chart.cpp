@@ -44,7 +44,7 @@ DisplacementChart::DisplacementChart(const MainController& controller, Interface
   QFont titleFont = title_->font();
   titleFont.setBold(true);
   title_->setFont(titleFont);
-  plot_->setMinimumHeight(145);
+  plot_->setMinimumHeight(80);
   plot_->addGraph();  // the displacement
   plot_->addGraph();  // the boundary markers
   plot_->graph(1)->setLineStyle(QCPGraph::lsNone);
@@ -55,6 +55,11 @@ DisplacementChart::DisplacementChart(const MainController& controller, Interface
   layout->setSpacing(4);
   layout->addWidget(title_);
   layout->addWidget(plot_, 1);
+}
+
+int DisplacementChart::headingHeight() const {
+  const QMargins margins = layout()->contentsMargins();
+  return title_->sizeHint().height() + layout()->spacing() + margins.top() + margins.bottom();
 }
 
 void DisplacementChart::refresh() {

@@ -24,6 +24,8 @@ class DisplacementChart : public QWidget {
   // Draws the controller's state again (also after a change of language or theme).
   void refresh();
   QCustomPlot& plot() { return *plot_; }
+  // The title row with the margins around the plot: what the chart needs besides the plot.
+  int headingHeight() const;
 
  private:
   const MainController& controller_;

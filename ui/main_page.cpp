@@ -10,12 +10,13 @@
 #include "ui/solutions_panel.h"
 #include "ui/update_notice.h"
 #include "ui/user_store.h"
+#include "ui/workspace_area.h"
 #include "workspace/solutions_snapshot.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSplitter>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -76,29 +77,23 @@ MainPage::MainPage(ShellServices& services, HostConnection& host)
   message_->setContentsMargins(12, 4, 12, 8);
   message_->setAccessibleName(QStringLiteral("alert"));
 
-  // Left the motion program, then what it does to the follower.
-  auto* workspace = new QSplitter(Qt::Horizontal, this);
-  workspace->setChildrenCollapsible(false);
-  auto* left = new QSplitter(Qt::Vertical, workspace);
-  left->setChildrenCollapsible(false);
-  segments_->setMinimumHeight(170);
-  left->addWidget(segments_);
-  left->addWidget(cam_);
-  left->setStretchFactor(0, 1);
-  left->setStretchFactor(1, 0);
-  left->setMinimumWidth(420);
-  chart_->setMinimumWidth(420);
-  workspace->addWidget(left);
-  workspace->addWidget(chart_);
-  workspace->setStretchFactor(0, 0);
-  workspace->setStretchFactor(1, 1);
-  workspace->setSizes({560, 720});
+  // Left the motion program, centre its diagram over the cam, right the results.
+  auto* camView = new QWidget(this);
+  auto* results = new QWidget(this);
+  // The cam data scroll when a short window leaves them less room than their rows and warnings.
+  auto* camScroll = new QScrollArea(this);
+  camScroll->setWidget(cam_);
+  camScroll->setWidgetResizable(true);
+  camScroll->setFrameShape(QFrame::NoFrame);
+  workspace_ = new WorkspaceArea({segments_, camScroll, chart_, camView, results}, context(),
+                                 services.store, this);
+  workspace_->setChartHeadingHeight(chart_->headingHeight());
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(topBar_);
-  layout->addWidget(workspace, 1);
+  layout->addWidget(workspace_, 1);
   layout->addWidget(message_);
 
   connect(segments_, &SegmentPanel::calculateRequested, this,
@@ -256,6 +251,7 @@ void MainPage::retranslate() {
   }
   controller_.setLanguage(context().language());
   segments_->retranslate();
+  workspace_->retranslate();
   chart_->refresh();
   if (loaded_) setMenuLanguage();  // the menu follows every later change of language
 }

@@ -18,6 +18,7 @@ namespace lobewright {
 class CamDataPanel;
 class DisplacementChart;
 class SegmentPanel;
+class WorkspaceArea;
 
 class MainPage : public ShellPage, private MainControllerListener {
   Q_OBJECT
@@ -63,6 +64,7 @@ class MainPage : public ShellPage, private MainControllerListener {
   SegmentPanel* segments_;
   CamDataPanel* cam_;
   DisplacementChart* chart_;
+  WorkspaceArea* workspace_;
   QLabel* message_;                      // the page's message line
   std::optional<Message> startupError_;  // why the project named at start did not open
   bool loaded_ = false;

@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -90,13 +91,15 @@ SegmentPanel::SegmentPanel(MainController& controller, InterfaceContext& context
   choices->setSpacing(8);
   choices->addWidget(restrict_);
   choices->addWidget(match_, 1);
-  auto* counts = new QHBoxLayout;
-  counts->setSpacing(8);
-  counts->addWidget(countLabel_);
-  counts->addWidget(count_);
-  counts->addSpacing(16);
-  counts->addWidget(modelLabel_);
-  counts->addWidget(model_, 1);
+  // One setting per row, so that neither label is cut in a narrow column.
+  auto* counts = new QGridLayout;
+  counts->setHorizontalSpacing(8);
+  counts->setVerticalSpacing(6);
+  counts->addWidget(countLabel_, 0, 0);
+  counts->addWidget(count_, 0, 1, Qt::AlignLeft);
+  counts->addWidget(modelLabel_, 1, 0);
+  counts->addWidget(model_, 1, 1);
+  counts->setColumnStretch(1, 1);
   auto* actions = new QHBoxLayout;
   actions->setSpacing(8);
   actions->addWidget(calculate_);
