@@ -8,6 +8,7 @@
 #include "engine/custom_curve.h"
 #include "engine/cycle.h"
 #include "engine/errors.h"
+#include "export/dxf.h"
 #include "export/tables.h"
 #include "i18n/dictionary.h"
 #include "i18n/number_text.h"
@@ -169,10 +170,12 @@ Project projectFromOptions(const Options& options) {
   return loadedInWorkspace(readProjectPath(options.positional.front()));
 }
 
-// Replaces the file whole, so that a failed write never destroys the previous one.
-void writeFileSafely(const std::string& path, const std::string& text) {
+// Replaces the file whole, so that a failed write never destroys the previous one. A failure is
+// reported with the message of `failureKey` and the system's reason.
+void writeFileSafely(const std::string& path, const std::string& text,
+                     std::string_view failureKey = "projectSaveError") {
   if (const std::error_code error = replaceFileContent(path, text)) {
-    throw RefusedInput(translate("projectSaveError") + " (" + error.message() + ")");
+    throw RefusedInput(translate(failureKey) + " (" + error.message() + ")");
   }
 }
 
@@ -297,6 +300,72 @@ int profileCommand(std::span<const std::string> args, std::ostream& out) {
               ? profileCsv(solution, profile)
               : profileJson(profile, model.follower(), project.settings.rotationDirection) + '\n');
   return 0;
+}
+
+// The Profile the main window would hold for the project, which the exports write; a project
+// without one (points that cannot be calculated, no solution, a cam the synthesis refuses) is
+// refused with the reason.
+Profile exportedProfile(const Options& options, const Project& project) {
+  std::string reason;
+  try {
+    const Solution solution = solveProject(project, resolutionFromOptions(options, project));
+    const CamModel model = camModelFromOptions(options, project, solution);
+    if (model.profile()) return *model.profile();
+    reason = model.profileError().value_or(translate("profileCalculationError"));
+  } catch (const RefusedInput& e) {
+    reason = e.what();
+  } catch (const EngineError& e) {
+    reason = e.what();
+  } catch (const CustomCurveError& e) {
+    reason = e.message().text(currentLanguage());
+  }
+  throw RefusedInput(translate("cliExportNoProfile", {{"reason", reason}}));
+}
+
+int exportDxfCommand(std::span<const std::string> args, std::ostream& out) {
+  const auto started =
+      startCommand(args, {"--example", "-o", "--unit", "--lang"}, 1, "cliHelpExport", out);
+  if (!started) return 0;
+  const Options& options = *started;
+  std::optional<MeasurementUnit> unit;
+  if (const auto text = options.get("--unit")) {
+    unit = parseEnum<MeasurementUnit>(*text);
+    if (!unit) throw expectsChoice("--unit", {"mm", "in"});
+  }
+  const std::string output = outputPath(options);
+  const Project project = projectFromOptions(options);
+  const Profile profile = exportedProfile(options, project);
+  std::string text;
+  try {
+    text = camDxf(profile.points, unit.value_or(project.settings.measurementUnit));
+  } catch (const std::domain_error&) {  // a coordinate that is not a number
+    throw RefusedInput(translate("exportSaveError"));
+  }
+  writeFileSafely(output, text, "exportSaveError");
+  return 0;
+}
+
+// "export FORMAT ...": the format is the first bare argument, wherever the options stand
+// ("export --lang pt dxf ..."); DXF is the one format so far.
+int exportCommand(std::span<const std::string> args, std::ostream& out) {
+  std::vector<std::string> rest(args.begin(), args.end());
+  for (std::size_t i = 0; i < rest.size(); ++i) {
+    const std::string& arg = rest[i];
+    if (arg == "--example" || arg == "-o" || arg == "--unit" || arg == "--lang") {
+      ++i;  // its value
+      continue;
+    }
+    if (arg.starts_with("-") && arg != "-") continue;
+    if (arg != "dxf") break;
+    rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(i));
+    return exportDxfCommand(rest, out);
+  }
+  if (std::find(rest.begin(), rest.end(), "--help") != rest.end() ||
+      std::find(rest.begin(), rest.end(), "-h") != rest.end()) {
+    out << translate("cliHelpExport");
+    return 0;
+  }
+  throw expectsChoice("export", {"dxf"});
 }
 
 int checkCommand(std::span<const std::string> args, std::ostream& out) {
@@ -498,6 +567,7 @@ int runCli(std::span<const std::string> args, std::ostream& out, std::ostream& e
     if (command == "format") return formatCommand(rest, out);
     if (command == "suggest") return suggestCommand(rest, out);
     if (command == "diagnose") return diagnoseCommand(rest, out);
+    if (command == "export") return exportCommand(rest, out);
     err << translate("cliUnknownCommand", {{"command", command}}) << "\n" << translate("cliUsage");
     return kUsage;
   } catch (const UsageError& e) {

@@ -58,6 +58,8 @@ constexpr Entry kMessages[] = {
      "{option} expects a positive number"},
     {"cliExpectsWholeNumber", "{option} deve ser um número inteiro de {lowest} a {highest}",
      "{option} expects a whole number from {lowest} to {highest}"},
+    {"cliExportNoProfile", "Não há perfil de came para exportar. {reason}",
+     "There is no cam profile to export. {reason}"},
     {"cliFileOrExample", "informe um arquivo ou --example, não os dois",
      "give a file or --example, not both"},
     {"cliHelpCheck",
@@ -98,6 +100,25 @@ constexpr Entry kMessages[] = {
      "usage: lobewright-cli example N -o FILE [--lang pt|en]\n"
      "\n"
      "Writes built-in example N (1 to 3) as a project file.\n"},
+    {"cliHelpExport",
+     "uso: lobewright-cli export dxf ARQUIVO|--example N -o ARQUIVO.dxf [--unit mm|in]\n"
+     "         [--lang pt|en]\n"
+     "\n"
+     "Grava o contorno do came de um arquivo de projeto ou de um exemplo embutido (1 a 3) como\n"
+     "desenho DXF: uma polilinha fechada (LWPOLYLINE) com um vértice por amostra do perfil, na\n"
+     "ordem do ângulo do came. Para um seguidor de rolete é o contorno do came, não a curva\n"
+     "primitiva. O came é calculado como no comando profile, com os dados de came do projeto.\n"
+     "Um projeto sem perfil de came é recusado com o motivo.\n"
+     "  --unit U      unidade do desenho, mm ou in (padrão: a configuração do projeto)\n",
+     "usage: lobewright-cli export dxf FILE|--example N -o FILE.dxf [--unit mm|in]\n"
+     "         [--lang pt|en]\n"
+     "\n"
+     "Writes the cam contour of a project file or a built-in example (1 to 3) as a DXF\n"
+     "drawing: one closed polyline (LWPOLYLINE) with a vertex per profile sample, in cam-angle\n"
+     "order. For a roller follower it is the cam's contour, not the pitch curve. The cam is\n"
+     "synthesised as the profile command does, for the project's cam data. A project without a\n"
+     "cam profile is refused with the reason.\n"
+     "  --unit U      unit of the drawing, mm or in (default: the project's setting)\n"},
     {"cliHelpFormat",
      "uso: lobewright-cli format ARQUIVO -o ARQUIVO [--lang pt|en]\n"
      "\n"
@@ -212,6 +233,7 @@ constexpr Entry kMessages[] = {
      "  format    lê um arquivo de projeto e o grava de novo na forma própria do programa\n"
      "  suggest   lista as sequências de leis cujos sinais concordam em todas as junções\n"
      "  diagnose  mede os saltos em todas as junções das leis escolhidas\n"
+     "  export    grava o contorno do came como desenho DXF (export dxf)\n"
      "\n"
      "Execute 'lobewright-cli <comando> --help' para ver as opções de um comando.\n",
      "usage: lobewright-cli <command> [options]\n"
@@ -224,6 +246,7 @@ constexpr Entry kMessages[] = {
      "  format    read a project file and write it again in the program's own form\n"
      "  suggest   list the sequences of laws whose signs agree at every junction\n"
      "  diagnose  measure the jumps at every junction of the chosen laws\n"
+     "  export    write the cam contour as a DXF drawing (export dxf)\n"
      "\n"
      "Run 'lobewright-cli <command> --help' for the options of a command.\n"},
     {"close", "Fechar", "Close"},
@@ -323,6 +346,7 @@ constexpr Entry kMessages[] = {
     {"example2", "Exemplo 2", "Example 2"},
     {"example3", "Exemplo 3", "Example 3"},
     {"exportDxf", "Exportar DXF", "Export DXF"},
+    {"exportSaveError", "Não foi possível exportar o arquivo.", "The file could not be exported."},
     {"exportXlsx", "Exportar XLSX", "Export XLSX"},
     {"fileFilterDxf", "Arquivo DXF", "Arquivo DXF"},
     {"fileFilterJson", "JSON", "JSON"},
@@ -482,6 +506,7 @@ constexpr Entry kMessages[] = {
     {"unknownCurve", "Curva desconhecida: {name}", "Unknown curve: {name}"},
     {"unsavedChangesQuestion", "Deseja salvar as alterações em {name}?",
      "Do you want to save changes to {name}?"},
+    {"untitled", "Sem título", "Untitled"},
     {"updateAlreadyLatest", "Você já está usando a versão mais recente.",
      "You already have the latest version."},
     {"updateAvailableTitle", "Há uma nova versão do Lobewright disponível",

@@ -4,17 +4,11 @@ namespace lobewright {
 
 namespace {
 
-constexpr double kMillimetresPerInch = 25.4;
-
 bool isWordCharacter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
 }  // namespace
-
-double lengthDisplayScale(MeasurementUnit unit) {
-  return unit == MeasurementUnit::mm ? 1.0 : 1.0 / kMillimetresPerInch;
-}
 
 std::string_view lengthUnitLabel(MeasurementUnit unit, Language language) {
   if (unit == MeasurementUnit::mm) return "mm";

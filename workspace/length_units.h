@@ -3,14 +3,15 @@
 
 #include "i18n/dictionary.h"
 #include "model/project.h"
+#include "model/units.h"
 
 #include <string>
 #include <string_view>
 
 namespace lobewright {
 
-// Shown number = stored millimetres × scale (1 for mm, 1/25.4 for inches).
-double lengthDisplayScale(MeasurementUnit unit);
+// lengthDisplayScale (model/units.h) gives the shown number of a stored length.
+
 // "mm"; inches are "pol" in Portuguese and "in" in English.
 std::string_view lengthUnitLabel(MeasurementUnit unit, Language language);
 // The text with every whole word "mm" replaced by the label ("Raio (mm)" → "Raio (pol)";

@@ -54,7 +54,7 @@ std::vector<std::string> inLanguage(std::vector<std::string> args, const std::st
 
 TEST(CliLanguage, HelpTextsAreTranslated) {
   for (const std::string command :
-       {"solve", "profile", "check", "example", "format", "suggest", "diagnose"}) {
+       {"solve", "profile", "check", "example", "format", "suggest", "diagnose", "export"}) {
     const CliRun pt = run({command, "--help", "--lang", "pt"});
     const CliRun en = run({command, "--help", "--lang", "en"});
     EXPECT_EQ(pt.code, 0) << command;
@@ -88,6 +88,10 @@ TEST(CliLanguage, UsageErrorsAreTranslated) {
       {"example"},
       {"example", "1"},
       {"format", "a.lbwp"},
+      {"export"},
+      {"export", "xlsx", "--example", "1", "-o", "a.xlsx"},
+      {"export", "dxf", "--example", "1"},
+      {"export", "dxf", "--example", "1", "-o", "a.dxf", "--unit", "cm"},
   };
   for (const auto& args : cases) {
     const CliRun pt = run(inLanguage(args, "pt"));

@@ -1,0 +1,173 @@
+// lobewright-cli export dxf: the file a CAD program reads, checked with ezdxf.
+#include "tests/cli/cli_run.h"
+
+#include "geometry/profile.h"
+#include "i18n/dictionary.h"
+#include "project/examples.h"
+#include "project/project_file.h"
+#include "tests/support/dxf_reader.h"
+#include "tests/support/folder_test.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace lobewright {
+namespace {
+
+using test::CliRun;
+using test::lines;
+using test::run;
+
+class CliExport : public test::FolderTest {
+ protected:
+  // The contour's x and y from `profile --format csv`, one per sample.
+  static std::vector<PlanePoint> contour(const std::vector<std::string>& projectArgs) {
+    std::vector<std::string> args{"profile", "--format", "csv"};
+    args.insert(args.end(), projectArgs.begin(), projectArgs.end());
+    const CliRun r = run(args);
+    EXPECT_EQ(r.code, 0) << r.err;
+    std::vector<PlanePoint> points;
+    const auto rows = lines(r.out);
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+      const std::size_t first = rows[i].find(',');
+      const std::size_t second = rows[i].find(',', first + 1);
+      const std::size_t third = rows[i].find(',', second + 1);
+      points.push_back({std::stod(rows[i].substr(first + 1, second - first - 1)),
+                        std::stod(rows[i].substr(second + 1, third - second - 1))});
+    }
+    return points;
+  }
+
+  // Reads the file with ezdxf and checks it holds exactly this contour, in this unit.
+  void expectContour(const std::string& name, const std::vector<PlanePoint>& points, int insunits,
+                     double scale) {
+    const auto read = test::readDxfWithEzdxf(path(name));
+    ASSERT_TRUE(read) << name;
+    EXPECT_EQ((*read)["insunits"], insunits) << name;
+    ASSERT_EQ((*read)["entities"].size(), 1u) << name;
+    const nlohmann::json& polyline = (*read)["entities"][0];
+    EXPECT_EQ(polyline["type"], "LWPOLYLINE");
+    EXPECT_EQ(polyline["closed"], true);
+    ASSERT_EQ(polyline["count"], points.size()) << name;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      const double x = polyline["points"][i][0], y = polyline["points"][i][1];
+      ASSERT_NEAR(x, points[i].x * scale, 1e-8) << name << " vertex " << i;
+      ASSERT_NEAR(y, points[i].y * scale, 1e-8) << name << " vertex " << i;
+    }
+    EXPECT_TRUE((*read)["audit"]["errors"].empty()) << (*read)["audit"].dump();
+  }
+};
+
+TEST_F(CliExport, WritesTheProfileContourAsDxf) {
+  const CliRun r = run({"export", "dxf", "--example", "1", "-o", path("one.dxf")});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_TRUE(r.out.empty());
+  EXPECT_TRUE(r.err.empty());
+  const std::string text = read("one.dxf");
+  EXPECT_EQ(text.rfind("0\r\nSECTION\r\n2\r\nHEADER\r\n", 0), 0u);
+  EXPECT_EQ(text.substr(text.size() - 5), "\r\nEOF");
+  expectContour("one.dxf", contour({"--example", "1"}), 4, 1);
+
+  // The options may stand before the format; the file is replaced whole.
+  ASSERT_EQ(run({"export", "--lang", "en", "dxf", "--example", "2", "-o", path("one.dxf")}).code,
+            0);
+  expectContour("one.dxf", contour({"--example", "2"}), 4, 1);
+}
+
+TEST_F(CliExport, UnitFromTheProjectUnlessGiven) {
+  ASSERT_EQ(run({"export", "dxf", "--example", "2", "-o", path("in.dxf"), "--unit", "in"}).code, 0);
+  const std::vector<PlanePoint> points = contour({"--example", "2"});
+  expectContour("in.dxf", points, 1, 1 / 25.4);
+
+  Project inches = exampleProject(2);
+  inches.settings.measurementUnit = MeasurementUnit::in;
+  write("inches.lbwp", writeProjectFile(inches));
+  ASSERT_EQ(run({"export", "dxf", path("inches.lbwp"), "-o", path("project.dxf")}).code, 0);
+  expectContour("project.dxf", points, 1, 1 / 25.4);
+  ASSERT_EQ(run({"export", "dxf", path("inches.lbwp"), "-o", path("mm.dxf"), "--unit", "mm"}).code,
+            0);
+  expectContour("mm.dxf", points, 4, 1);
+}
+
+TEST_F(CliExport, RefusesAProjectWithoutAProfile) {
+  Project project = exampleProject(1);
+  project.cam.rollerEccentricity = "100";  // beyond the 75 mm pitch radius
+  write("eccentric.lbwp", writeProjectFile(project));
+  write("kept.dxf", "the previous drawing");
+  for (const Language language : {Language::pt, Language::en}) {
+    const std::string code(languageCode(language));
+    const CliRun r =
+        run({"export", "dxf", path("eccentric.lbwp"), "-o", path("kept.dxf"), "--lang", code});
+    EXPECT_EQ(r.code, 1) << code;
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_EQ(r.err,
+              translate("cliExportNoProfile",
+                        {{"reason", translate("eccentricityPrimitiveRadiusError", {}, language)}},
+                        language) +
+                  "\n");
+    EXPECT_EQ(read("kept.dxf"), "the previous drawing");
+  }
+  EXPECT_EQ(run({"export", "dxf", path("eccentric.lbwp"), "-o", path("x.dxf"), "--lang", "en"}).err,
+            "There is no cam profile to export. The eccentricity magnitude cannot be greater than "
+            "the pitch radius.\n");
+
+  // Points the main window does not calculate give no profile either.
+  Project zeroSpan = exampleProject(1);
+  zeroSpan.points[2].x = zeroSpan.points[1].x;
+  write("zero-span.lbwp", writeProjectFile(zeroSpan));
+  const CliRun r =
+      run({"export", "dxf", path("zero-span.lbwp"), "-o", path("x.dxf"), "--lang", "en"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.err, "There is no cam profile to export. All β values must be greater than 0°.\n");
+  EXPECT_FALSE(std::filesystem::exists(path("x.dxf")));
+}
+
+TEST_F(CliExport, AFailedWriteIsReported) {
+  const CliRun r =
+      run({"export", "dxf", "--example", "1", "-o", path("missing/one.dxf"), "--lang", "en"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.err.rfind("The file could not be exported. (", 0), 0u) << r.err;
+}
+
+TEST_F(CliExport, WrongUsageExitsWith2) {
+  const std::string out = path("bad.dxf");
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"export"},
+           {"export", "--example", "1", "-o", out},
+           {"export", "xlsx", "--example", "1", "-o", out},
+           {"export", "dxf", "--example", "1"},
+           {"export", "dxf", "--example", "1", "-o", ""},
+           {"export", "dxf", "-o", out},
+           {"export", "dxf", "--example", "4", "-o", out},
+           {"export", "dxf", "a.lbwp", "--example", "1", "-o", out},
+           {"export", "dxf", "--example", "1", "-o", out, "--unit", "cm"},
+           {"export", "dxf", "--example", "1", "-o", out, "--unit"},
+           {"export", "dxf", "--example", "1", "-o", out, "--format", "dxf"}}) {
+    const CliRun r = run(args);
+    EXPECT_EQ(r.code, 2) << testing::PrintToString(args);
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_FALSE(r.err.empty());
+  }
+  EXPECT_FALSE(std::filesystem::exists(out));
+  EXPECT_EQ(run({"export", "dxf", "--example", "1", "-o", out, "--unit", "cm", "--lang", "en"}).err,
+            "--unit expects mm or in\n");
+}
+
+TEST_F(CliExport, HelpDocumentsTheCommand) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"export", "--help"}, {"export", "dxf", "--help"}}) {
+    const CliRun r = run(args);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, translate("cliHelpExport"));
+  }
+  const CliRun usage = run({"--help", "--lang", "en"});
+  EXPECT_NE(usage.out.find("  export    write the cam contour as a DXF drawing"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace lobewright
