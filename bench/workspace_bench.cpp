@@ -1,9 +1,12 @@
 // Speed of what the main window does after an edit: one law of a segment changed, the cycle
-// solved again, the cam contour and the displacement chart's data ready; and the automatic
-// search with its first solve, as Calculate runs it.
+// solved again, the cam contour and the displacement chart's data ready; the automatic search
+// with its first solve, as Calculate runs it; and the canonical text and undo step every change
+// pays for.
 #include "project/examples.h"
+#include "project/project_text.h"
 #include "workspace/displacement_chart.h"
 #include "workspace/main_controller.h"
+#include "workspace/undo_history.h"
 
 #include <benchmark/benchmark.h>
 
@@ -41,6 +44,38 @@ void calculateAutomatic(benchmark::State& state) {
   }
 }
 BENCHMARK(calculateAutomatic)->Unit(benchmark::kMillisecond);
+
+// Example 3 as the workspace holds it after loading.
+Project loadedExample3() {
+  MainController controller(Language::en);
+  controller.loadProject(exampleProject(3));
+  return controller.project();
+}
+
+void canonicalTextOfExample3(benchmark::State& state) {
+  const Project project = loadedExample3();
+  for (auto _ : state) benchmark::DoNotOptimize(canonicalText(project));
+}
+BENCHMARK(canonicalTextOfExample3)->Unit(benchmark::kMicrosecond);
+
+// One step of a full history: the live state's text, its copy, and the oldest entry dropped.
+void recordUndoEntry(benchmark::State& state) {
+  Project states[2] = {loadedExample3(), loadedExample3()};
+  states[1].points[1].y += 1;
+  UndoHistory history;
+  for (std::size_t k = 0; k <= UndoHistory::kCapacity; ++k) {
+    history.changed(canonicalText(states[k % 2]), states[k % 2], false);
+    history.recordPending();
+  }
+  std::size_t k = 0;
+  for (auto _ : state) {
+    const Project& live = states[++k % 2];
+    history.changed(canonicalText(live), live, false);
+    history.recordPending();
+  }
+  if (history.entries().size() != UndoHistory::kCapacity) state.SkipWithError("no step recorded");
+}
+BENCHMARK(recordUndoEntry)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace lobewright

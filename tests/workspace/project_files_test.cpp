@@ -1,0 +1,433 @@
+#include "workspace/project_files.h"
+
+#include "project/examples.h"
+#include "project/project_file.h"
+#include "project/project_text.h"
+#include "tests/support/points.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace lobewright {
+namespace {
+
+using test::pointsOf;
+
+// The host as the tests want it: files in a map, dialogs answering what the test queued, and
+// every call written to a log.
+struct FakePort : ProjectFilesPort {
+  std::map<std::string, std::string> files;
+  std::set<std::string> readOnly;
+  std::deque<SaveDialogAnswer> saveAnswers;  // empty: the dialog is cancelled
+  OpenDialogAnswer openAnswer;
+  std::string unsavedAnswer = "cancel";
+  std::function<void()> whileAsking;
+  std::vector<std::string> calls;
+  std::vector<std::string> titles;
+  int timerStarts = 0;
+
+  std::optional<std::string> saveProjectToPath(const std::string& path,
+                                               const std::string& content) override {
+    calls.push_back("write " + path);
+    if (readOnly.contains(path)) return "Permission denied";
+    files[path] = content;
+    return std::nullopt;
+  }
+  SaveDialogAnswer saveProjectDialog(const std::string& fileName,
+                                     const std::string& content) override {
+    calls.push_back("save dialog " + fileName);
+    if (saveAnswers.empty()) return {};
+    SaveDialogAnswer answer = saveAnswers.front();
+    saveAnswers.pop_front();
+    if (answer.kind == SaveDialogAnswer::Kind::saved) files[answer.path] = content;
+    return answer;
+  }
+  OpenDialogAnswer openProjectDialog() override {
+    calls.push_back("open dialog");
+    return openAnswer;
+  }
+  std::string askUnsavedChanges(const std::string& projectName, Language language) override {
+    calls.push_back("ask " + projectName + (language == Language::en ? " en" : " pt"));
+    if (whileAsking) whileAsking();
+    return unsavedAnswer;
+  }
+  void setWindowTitle(const std::string& title) override { titles.push_back(title); }
+  void restartQuietTimer() override { ++timerStarts; }
+};
+
+std::string lastComponent(const std::string& path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string titleNameOf(const std::optional<std::string>& path, Language language) {
+  if (path) return lastComponent(*path);
+  return language == Language::en ? "Untitled" : "Sem título";
+}
+
+SaveDialogAnswer savedTo(std::string path) {
+  return {SaveDialogAnswer::Kind::saved, std::move(path), {}};
+}
+
+OpenDialogAnswer opened(std::string path, std::string content) {
+  return {OpenDialogAnswer::Kind::opened, std::move(path), std::move(content), {}};
+}
+
+OpenDialogAnswer openFailed(std::string error) {
+  return {OpenDialogAnswer::Kind::failed, {}, {}, std::move(error)};
+}
+
+// The main window's part: the controller tells it of changes, it tells the file session, and the
+// quiet timer fires when the test says time has passed.
+class ProjectFilesTest : public ::testing::Test, public MainControllerListener {
+ protected:
+  explicit ProjectFilesTest(Language language = Language::en)
+      : controller(language), files(controller, port, titleNameOf) {
+    controller.setListener(this);
+    files.projectChanged();
+    files.refreshTitle();
+  }
+  void stateChanged() override { files.projectChanged(); }
+
+  // An edit the user makes, and the quiet time after it.
+  void edit(double lift) {
+    controller.setSegments({pointsOf({{0, 0}, {180, lift}, {360, 0}}), {"", ""}, {}});
+    quiet();
+  }
+  void quiet() { files.quietTimeElapsed(); }
+  std::string liveText() const { return canonicalText(controller.project()); }
+  // The text of a project as the workspace holds it once loaded.
+  std::string loadedText(const Project& project) const {
+    MainController other(controller.language());
+    other.loadProject(project);
+    return canonicalText(other.project());
+  }
+  void openFile(const std::string& path, const Project& project) {
+    port.openAnswer = opened(path, writeProjectFile(project));
+    files.open();
+    quiet();
+  }
+
+  MainController controller;
+  FakePort port;
+  ProjectFiles files;
+};
+
+TEST_F(ProjectFilesTest, SavingAProjectWithAFileWritesItSilentlyUntilTheNextEdit) {
+  openFile("/cams/cam1.lbwp", exampleProject(1));
+  EXPECT_FALSE(files.unsavedChanges());
+  edit(12);
+  EXPECT_TRUE(files.unsavedChanges());
+  port.calls.clear();
+  EXPECT_TRUE(files.save());
+  EXPECT_EQ(port.calls, std::vector<std::string>{"write /cams/cam1.lbwp"});
+  EXPECT_FALSE(files.unsavedChanges());
+  const ProjectReadResult written = readProjectFile(port.files["/cams/cam1.lbwp"]);
+  ASSERT_TRUE(written.project);
+  EXPECT_EQ(canonicalText(*written.project), liveText());
+  edit(13);
+  EXPECT_TRUE(files.unsavedChanges());
+}
+
+TEST_F(ProjectFilesTest, AFailedSaveToTheKnownFileFallsBackToSaveAs) {
+  const struct {
+    const char* name;
+    std::optional<SaveDialogAnswer> answer;
+    bool saved;
+    const char* path;
+    std::optional<std::string> message;
+  } cases[] = {
+      {"saved elsewhere", savedTo("/home/copy.lbwp"), true, "/home/copy.lbwp", std::nullopt},
+      {"cancelled", std::nullopt, false, "/cams/cam1.lbwp", std::nullopt},
+      {"failed", SaveDialogAnswer{SaveDialogAnswer::Kind::failed, {}, "disk full"}, false,
+       "/cams/cam1.lbwp", "projectSaveError"},
+  };
+  for (const auto& c : cases) {
+    openFile("/cams/cam1.lbwp", exampleProject(1));
+    edit(12);
+    port.readOnly = {"/cams/cam1.lbwp"};
+    port.saveAnswers.clear();
+    if (c.answer) port.saveAnswers.push_back(*c.answer);
+    port.calls.clear();
+    EXPECT_EQ(files.save(), c.saved) << c.name;
+    EXPECT_EQ(port.calls,
+              (std::vector<std::string>{"write /cams/cam1.lbwp", "save dialog Untitled.lbwp"}))
+        << c.name;
+    EXPECT_EQ(files.filePath(), c.path) << c.name;
+    EXPECT_EQ(files.unsavedChanges(), !c.saved) << c.name;
+    EXPECT_EQ(files.message() ? std::optional(files.message()->key) : std::nullopt, c.message)
+        << c.name;
+    EXPECT_EQ(files.windowTitle(), lastComponent(c.path) + " - Lobewright") << c.name;
+  }
+}
+
+TEST_F(ProjectFilesTest, TheQuestionBeforeOpenOrNewSavesTheWayEachCommandSaves) {
+  const struct {
+    const char* name;
+    void (ProjectFiles::*command)();
+    const char* answer;
+    std::vector<std::string> calls;
+    bool replaced;
+  } cases[] = {
+      {"open, save: always the dialog",
+       &ProjectFiles::open,
+       "save",
+       {"ask cam1.lbwp en", "save dialog Untitled.lbwp", "open dialog"},
+       true},
+      {"new, save: the known file",
+       &ProjectFiles::newProject,
+       "save",
+       {"ask cam1.lbwp en", "write /cams/cam1.lbwp"},
+       true},
+      {"open, don't save",
+       &ProjectFiles::open,
+       "dont_save",
+       {"ask cam1.lbwp en", "open dialog"},
+       true},
+      {"new, don't save", &ProjectFiles::newProject, "dont_save", {"ask cam1.lbwp en"}, true},
+      {"open, cancel", &ProjectFiles::open, "cancel", {"ask cam1.lbwp en"}, false},
+      {"new, an unknown answer", &ProjectFiles::newProject, "yes", {"ask cam1.lbwp en"}, false},
+  };
+  for (const auto& c : cases) {
+    openFile("/cams/cam1.lbwp", exampleProject(1));
+    edit(12);
+    const std::string edited = liveText();
+    port.unsavedAnswer = c.answer;
+    port.saveAnswers = {savedTo("/home/saved.lbwp")};
+    port.openAnswer = opened("/cams/cam3.lbwp", writeProjectFile(exampleProject(3)));
+    port.calls.clear();
+    (files.*c.command)();
+    EXPECT_EQ(port.calls, c.calls) << c.name;
+    EXPECT_EQ(liveText() != edited, c.replaced) << c.name;
+    EXPECT_FALSE(files.busy()) << c.name;
+  }
+}
+
+TEST_F(ProjectFilesTest, OpenWithoutChangesAsksNothingAndTakesTheFile) {
+  openFile("/cams/cam1.lbwp", exampleProject(1));
+  EXPECT_EQ(port.calls, std::vector<std::string>{"open dialog"});
+  EXPECT_EQ(liveText(), loadedText(exampleProject(1)));
+  EXPECT_EQ(files.filePath(), "/cams/cam1.lbwp");
+  EXPECT_EQ(port.titles.back(), "cam1.lbwp - Lobewright");
+}
+
+TEST_F(ProjectFilesTest, AFailedOpenKeepsProjectTitleAndHistory) {
+  std::string unsupported = writeProjectFile(exampleProject(2));
+  unsupported.replace(unsupported.find("\"version\": 4"), 12, "\"version\": 5");
+  const struct {
+    const char* name;
+    OpenDialogAnswer answer;
+    std::optional<std::string> message;
+  } cases[] = {
+      {"not a project", opened("/cams/bad.lbwp", "{\"format\": \"other\"}"), "projectFileInvalid"},
+      {"a newer version", opened("/cams/new.lbwp", unsupported), "projectVersionUnsupported"},
+      {"too large", openFailed(std::string(kProjectFileTooLargeError)), "projectFileTooLarge"},
+      {"unreadable", openFailed("Permission denied"), "projectReadError"},
+      {"cancelled", {}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    openFile("/cams/cam1.lbwp", exampleProject(1));
+    edit(12);
+    edit(14);
+    const std::string text = liveText();
+    const std::vector<UndoEntry> entries = files.history().entries();
+    const std::vector<std::string> titles = port.titles;
+    port.unsavedAnswer = "dont_save";
+    port.openAnswer = c.answer;
+    files.open();
+    quiet();
+    EXPECT_EQ(liveText(), text) << c.name;
+    EXPECT_EQ(files.filePath(), "/cams/cam1.lbwp") << c.name;
+    EXPECT_EQ(port.titles, titles) << c.name;
+    ASSERT_EQ(files.history().entries().size(), entries.size()) << c.name;
+    EXPECT_EQ(files.history().entries().back().text, entries.back().text) << c.name;
+    EXPECT_TRUE(files.unsavedChanges()) << c.name;
+    EXPECT_EQ(files.message() ? std::optional(files.message()->key) : std::nullopt, c.message)
+        << c.name;
+    EXPECT_FALSE(files.busy()) << c.name;
+  }
+}
+
+TEST_F(ProjectFilesTest, NewResetsTheWorkspaceAndForgetsTheFile) {
+  openFile("/cams/cam1.lbwp", exampleProject(1));
+  controller.setRestrictPossibleCurves(false);
+  controller.setMatchMode(MatchMode::vaj);
+  controller.setMotionReference(MotionReference::follower);
+  controller.openCorrection();
+  port.unsavedAnswer = "dont_save";
+  files.newProject();
+  EXPECT_EQ(liveText(), canonicalText(defaultProject()));
+  EXPECT_FALSE(controller.correctionOpen());
+  EXPECT_FALSE(files.filePath());
+  EXPECT_FALSE(files.unsavedChanges());
+  EXPECT_EQ(port.titles.back(), "Untitled - Lobewright");
+}
+
+TEST_F(ProjectFilesTest, UndoAfterAnExampleReturnsToThePreviousProjectWithoutItsFile) {
+  openFile("/cams/cam1.lbwp", exampleProject(1));
+  edit(12);
+  const std::string before = liveText();
+  files.loadExample(2);
+  quiet();
+  EXPECT_FALSE(files.unsavedChanges());
+  EXPECT_FALSE(files.filePath());
+  port.calls.clear();
+  files.undo();
+  EXPECT_TRUE(port.calls.empty());
+  EXPECT_EQ(liveText(), before);
+  EXPECT_FALSE(files.filePath());
+  EXPECT_EQ(files.windowTitle(), "Untitled - Lobewright");
+  // The example's state is one Redo away.
+  files.redo();
+  EXPECT_EQ(liveText(), loadedText(exampleProject(2)));
+}
+
+TEST_F(ProjectFilesTest, UndoOfAnEditYoungerThanTheQuietTimeKeepsItForRedo) {
+  edit(12);
+  controller.setSegments({pointsOf({{0, 0}, {180, 20}, {360, 0}}), {"", ""}, {}});
+  const std::string young = liveText();
+  EXPECT_TRUE(port.timerStarts > 0);
+  files.undo();
+  EXPECT_NE(liveText(), young);
+  files.redo();
+  EXPECT_EQ(liveText(), young);
+}
+
+TEST_F(ProjectFilesTest, EditingAfterUndoLeavesOlderEntriesAlone) {
+  edit(12);
+  edit(14);
+  files.undo();
+  const std::vector<UndoEntry> before = files.history().entries();
+  controller.setSegments({pointsOf({{0, 0}, {90, 3}, {360, 0}}), {"", ""}, {}});
+  controller.setRollerEccentricity("7");
+  ASSERT_EQ(files.history().entries().size(), before.size());
+  for (std::size_t k = 0; k < before.size(); ++k) {
+    EXPECT_EQ(files.history().entries()[k].text, before[k].text);
+    EXPECT_EQ(canonicalText(files.history().entries()[k].project), before[k].text);
+  }
+}
+
+TEST_F(ProjectFilesTest, ACorrectionPreviewLeavesNoStepsAndBlocksUndo) {
+  edit(12);
+  edit(14);
+  controller.setSelectedCurves({"C5", "C5"});
+  quiet();
+  const std::size_t entries = files.history().entries().size();
+  controller.openCorrection();
+  EXPECT_FALSE(files.history().canUndo());
+  EXPECT_FALSE(files.history().canRedo());
+  controller.previewCorrection(pointsOf({{0, 0}, {170, 14}, {360, 0}}), {"C6", "C6"}, {});
+  quiet();
+  controller.previewCorrection(pointsOf({{0, 0}, {160, 14}, {360, 0}}), {"C6", "C6"}, {});
+  quiet();
+  files.undo();
+  EXPECT_EQ(files.history().entries().size(), entries);
+  controller.cancelCorrection();
+  EXPECT_EQ(files.history().entries().size(), entries);
+  EXPECT_TRUE(files.history().canUndo());
+}
+
+TEST_F(ProjectFilesTest, ASecondCommandWhileTheQuestionIsOpenIsIgnored) {
+  edit(12);
+  int asked = 0;
+  port.whileAsking = [&] {
+    ++asked;
+    EXPECT_TRUE(files.busy());
+    files.newProject();
+    files.open();
+    EXPECT_FALSE(files.closeRequested());
+  };
+  port.unsavedAnswer = "dont_save";
+  files.newProject();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(std::count(port.calls.begin(), port.calls.end(), "open dialog"), 0);
+  EXPECT_FALSE(files.busy());
+  EXPECT_EQ(liveText(), canonicalText(defaultProject()));
+}
+
+TEST_F(ProjectFilesTest, CloseGoesOnOnlyWhenNothingWouldBeLost) {
+  const struct {
+    const char* name;
+    bool edited;
+    bool hasFile;
+    const char* answer;
+    bool closes;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {"nothing changed", false, true, "cancel", true, {}},
+      {"don't save", true, true, "dont_save", true, {"ask cam1.lbwp en"}},
+      {"cancel", true, true, "cancel", false, {"ask cam1.lbwp en"}},
+      {"save to the file", true, true, "save", true, {"ask cam1.lbwp en", "write /cams/cam1.lbwp"}},
+      {"save through a cancelled dialog",
+       true,
+       false,
+       "save",
+       false,
+       {"ask Untitled en", "save dialog Untitled.lbwp"}},
+  };
+  for (const auto& c : cases) {
+    if (c.hasFile) {
+      openFile("/cams/cam1.lbwp", exampleProject(1));
+    } else {
+      port.unsavedAnswer = "dont_save";
+      files.newProject();
+    }
+    if (c.edited) edit(12);
+    port.unsavedAnswer = c.answer;
+    port.saveAnswers.clear();
+    port.calls.clear();
+    EXPECT_EQ(files.closeRequested(), c.closes) << c.name;
+    EXPECT_EQ(port.calls, c.calls) << c.name;
+    EXPECT_FALSE(files.busy()) << c.name;
+  }
+}
+
+TEST_F(ProjectFilesTest, RunPressesFileAndHistoryCommandsOnly) {
+  EXPECT_TRUE(files.run("file.example3"));
+  EXPECT_EQ(liveText(), loadedText(exampleProject(3)));
+  EXPECT_TRUE(files.run("edit.undo"));
+  EXPECT_EQ(liveText(), canonicalText(defaultProject()));
+  EXPECT_FALSE(files.run("tools.calculate_cam"));
+  EXPECT_FALSE(files.run("file.example4"));
+}
+
+// Applying an undo step loads its project again: the load must give back the same text, or the
+// step would never settle and later edits would go unrecorded.
+TEST_F(ProjectFilesTest, LoadingARecordedStateGivesItsTextBack) {
+  for (int number = 1; number <= kExampleCount; ++number) {
+    controller.loadProject(exampleProject(number));
+    const std::string text = liveText();
+    controller.loadProject(controller.project());
+    EXPECT_EQ(liveText(), text) << number;
+  }
+}
+
+struct PortugueseProjectFilesTest : ProjectFilesTest {
+  PortugueseProjectFilesTest() : ProjectFilesTest(Language::pt) {}
+};
+
+TEST_F(PortugueseProjectFilesTest, NamesAnUntitledProjectInTheWindowsLanguage) {
+  EXPECT_EQ(port.titles, std::vector<std::string>{"Sem título - Lobewright"});
+  openFile("C:\\cams\\cam1.lbwp", exampleProject(1));
+  EXPECT_EQ(port.titles.back(), "cam1.lbwp - Lobewright");
+  edit(12);
+  port.saveAnswers = {savedTo("C:\\cams\\cam2.lbwp")};
+  port.calls.clear();
+  files.saveAs();
+  EXPECT_EQ(port.calls, std::vector<std::string>{"save dialog Sem título.lbwp"});
+  EXPECT_EQ(port.titles.back(), "cam2.lbwp - Lobewright");
+  controller.setLanguage(Language::en);
+  files.loadExample(1);
+  EXPECT_EQ(port.titles.back(), "Untitled - Lobewright");
+}
+
+}  // namespace
+}  // namespace lobewright

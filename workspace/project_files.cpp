@@ -1,0 +1,208 @@
+#include "workspace/project_files.h"
+
+#include "project/examples.h"
+#include "project/project_file.h"
+#include "project/project_text.h"
+
+#include <utility>
+
+namespace lobewright {
+
+namespace {
+
+// Holds the busy mark for one command, whatever way it ends.
+class BusyScope {
+ public:
+  explicit BusyScope(bool& busy) : busy_(busy) { busy_ = true; }
+  ~BusyScope() { busy_ = false; }
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
+
+ private:
+  bool& busy_;
+};
+
+Message openFailureMessage(const OpenDialogAnswer& answer) {
+  return Message{
+      answer.error == kProjectFileTooLargeError ? "projectFileTooLarge" : "projectReadError", {}};
+}
+
+}  // namespace
+
+ProjectFiles::ProjectFiles(MainController& controller, ProjectFilesPort& port,
+                           TitleNameRule titleName)
+    : controller_(controller), port_(port), titleName_(std::move(titleName)) {}
+
+void ProjectFiles::projectChanged() {
+  Project project = controller_.project();
+  std::string text = canonicalText(project);
+  if (!cleanText_ || cleanAfterLoad_) {
+    cleanText_ = text;
+    cleanAfterLoad_ = false;
+  }
+  if (history_.changed(std::move(text), std::move(project), controller_.correctionOpen())) {
+    port_.restartQuietTimer();
+  }
+}
+
+bool ProjectFiles::run(std::string_view command) {
+  if (command == "file.new") {
+    newProject();
+  } else if (command == "file.open") {
+    open();
+  } else if (command == "file.save") {
+    save();
+  } else if (command == "file.save_as") {
+    saveAs();
+  } else if (command == "edit.undo") {
+    undo();
+  } else if (command == "edit.redo") {
+    redo();
+  } else if (command == "file.example1") {
+    loadExample(1);
+  } else if (command == "file.example2") {
+    loadExample(2);
+  } else if (command == "file.example3") {
+    loadExample(3);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool ProjectFiles::save() {
+  if (!filePath_) return saveAs();
+  message_.reset();
+  const Project project = controller_.project();
+  // A file that can no longer be written (moved, deleted, made read-only) is saved elsewhere.
+  if (port_.saveProjectToPath(*filePath_, writeProjectFile(project)).has_value()) return saveAs();
+  markClean();
+  return true;
+}
+
+bool ProjectFiles::saveAs() {
+  message_.reset();
+  const Project project = controller_.project();
+  // Always the untitled name: the dialog must not suggest overwriting the current file.
+  const std::string fileName =
+      titleName_(std::nullopt, controller_.language()) + "." + std::string(kProjectExtension);
+  const SaveDialogAnswer answer = port_.saveProjectDialog(fileName, writeProjectFile(project));
+  switch (answer.kind) {
+    case SaveDialogAnswer::Kind::saved:
+      filePath_ = answer.path;
+      markClean();
+      refreshTitle();
+      return true;
+    case SaveDialogAnswer::Kind::cancelled:
+      return false;
+    case SaveDialogAnswer::Kind::failed:
+      message_ = Message{"projectSaveError", {}};
+      return false;
+  }
+  return false;
+}
+
+void ProjectFiles::newProject() {
+  if (busy_) return;
+  BusyScope busy(busy_);
+  message_.reset();
+  if (!confirmUnsavedChanges(SaveWith::save)) return;
+  filePath_.reset();
+  loadFresh(std::nullopt);
+}
+
+void ProjectFiles::open() {
+  if (busy_) return;
+  BusyScope busy(busy_);
+  message_.reset();
+  // Saving to the known file before opening another could be a surprise: always ask where.
+  if (!confirmUnsavedChanges(SaveWith::saveAs)) return;
+  const OpenDialogAnswer answer = port_.openProjectDialog();
+  if (answer.kind == OpenDialogAnswer::Kind::cancelled) return;
+  if (answer.kind == OpenDialogAnswer::Kind::failed) {
+    message_ = openFailureMessage(answer);
+    return;
+  }
+  ProjectReadResult read = readProjectFile(answer.content);
+  if (!read.project) {
+    message_ = Message{read.failure == ProjectReadFailure::unsupported ? "projectVersionUnsupported"
+                                                                       : "projectFileInvalid",
+                       {}};
+    return;
+  }
+  filePath_ = answer.path;
+  loadFresh(read.project);
+}
+
+void ProjectFiles::loadExample(int number) {
+  if (number < 1 || number > kExampleCount) return;
+  filePath_.reset();
+  loadFresh(exampleProject(number));
+  message_.reset();
+}
+
+void ProjectFiles::undo() {
+  Project live = controller_.project();
+  std::string text = canonicalText(live);
+  if (std::optional<Project> entry = history_.undo(std::move(text), std::move(live))) {
+    message_.reset();
+    controller_.loadProject(*entry);
+    projectChanged();
+  }
+}
+
+void ProjectFiles::redo() {
+  if (std::optional<Project> entry = history_.redo()) {
+    message_.reset();
+    controller_.loadProject(*entry);
+    projectChanged();
+  }
+}
+
+bool ProjectFiles::closeRequested() {
+  if (busy_) return false;
+  BusyScope busy(busy_);
+  return confirmUnsavedChanges(SaveWith::save);
+}
+
+bool ProjectFiles::unsavedChanges() const {
+  return !cleanAfterLoad_ && cleanText_ && *cleanText_ != canonicalText(controller_.project());
+}
+
+std::string ProjectFiles::titleName() const {
+  return titleName_(filePath_, controller_.language());
+}
+
+void ProjectFiles::refreshTitle() {
+  std::string title = windowTitle();
+  if (shownTitle_ == title) return;
+  port_.setWindowTitle(title);
+  shownTitle_ = std::move(title);
+}
+
+bool ProjectFiles::confirmUnsavedChanges(SaveWith saveWith) {
+  if (!unsavedChanges()) return true;
+  const std::string answer = port_.askUnsavedChanges(titleName(), controller_.language());
+  if (answer == "dont_save") return true;
+  if (answer == "save") return saveWith == SaveWith::save ? save() : saveAs();
+  return false;
+}
+
+void ProjectFiles::loadFresh(const std::optional<Project>& project) {
+  cleanAfterLoad_ = true;
+  if (project) {
+    controller_.loadProject(*project);
+  } else {
+    controller_.clear();
+  }
+  // The controller's listener may have taken the new state already; if not, take it here.
+  projectChanged();
+  refreshTitle();
+}
+
+void ProjectFiles::markClean() {
+  cleanText_ = canonicalText(controller_.project());
+  cleanAfterLoad_ = false;
+}
+
+}  // namespace lobewright
