@@ -1,5 +1,7 @@
 #include "workspace/project_files.h"
 
+#include "export/dxf.h"
+#include "export/export_names.h"
 #include "project/examples.h"
 #include "project/project_file.h"
 #include "project/project_text.h"
@@ -29,9 +31,8 @@ Message openFailureMessage(const OpenDialogAnswer& answer) {
 
 }  // namespace
 
-ProjectFiles::ProjectFiles(MainController& controller, ProjectFilesPort& port,
-                           TitleNameRule titleName)
-    : controller_(controller), port_(port), titleName_(std::move(titleName)) {}
+ProjectFiles::ProjectFiles(MainController& controller, ProjectFilesPort& port)
+    : controller_(controller), port_(port) {}
 
 void ProjectFiles::projectChanged() {
   Project project = controller_.project();
@@ -58,6 +59,8 @@ bool ProjectFiles::run(std::string_view command) {
     undo();
   } else if (command == "edit.redo") {
     redo();
+  } else if (command == "file.export_dxf") {
+    exportDxf();
   } else if (command == "file.example1") {
     loadExample(1);
   } else if (command == "file.example2") {
@@ -84,8 +87,8 @@ bool ProjectFiles::saveAs() {
   message_.reset();
   const Project project = controller_.project();
   // Always the untitled name: the dialog must not suggest overwriting the current file.
-  const std::string fileName =
-      titleName_(std::nullopt, controller_.language()) + "." + std::string(kProjectExtension);
+  const std::string fileName = lobewright::titleName(std::nullopt, controller_.language()) + "." +
+                               std::string(kProjectExtension);
   const SaveDialogAnswer answer = port_.saveProjectDialog(fileName, writeProjectFile(project));
   switch (answer.kind) {
     case SaveDialogAnswer::Kind::saved:
@@ -165,12 +168,29 @@ bool ProjectFiles::closeRequested() {
   return confirmUnsavedChanges(SaveWith::save);
 }
 
+void ProjectFiles::exportDxf() {
+  const std::optional<Profile>& profile = controller_.camModel().profile();
+  if (!profile) return;
+  message_.reset();
+  const std::string fileName = dxfFileName(exportBaseName(filePath_, controller_.language()));
+  std::string content;
+  try {
+    content = camDxf(profile->points, controller_.settings().measurementUnit);
+  } catch (const std::exception&) {
+    message_ = Message{"exportSaveError", {}};
+    return;
+  }
+  if (port_.saveExportDialog(fileName, "dxf", content).kind == SaveDialogAnswer::Kind::failed) {
+    message_ = Message{"exportSaveError", {}};
+  }
+}
+
 bool ProjectFiles::unsavedChanges() const {
   return !cleanAfterLoad_ && cleanText_ && *cleanText_ != canonicalText(controller_.project());
 }
 
 std::string ProjectFiles::titleName() const {
-  return titleName_(filePath_, controller_.language());
+  return lobewright::titleName(filePath_, controller_.language());
 }
 
 void ProjectFiles::refreshTitle() {

@@ -19,7 +19,6 @@
 #include "workspace/main_controller.h"
 #include "workspace/undo_history.h"
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,6 +56,9 @@ class ProjectFilesPort {
   virtual SaveDialogAnswer saveProjectDialog(const std::string& fileName,
                                              const std::string& content) = 0;
   virtual OpenDialogAnswer openProjectDialog() = 0;
+  // An export through the host's dialog for `format` ("dxf" or "xlsx").
+  virtual SaveDialogAnswer saveExportDialog(const std::string& fileName, std::string_view format,
+                                            const std::string& content) = 0;
   // "save", "dont_save" or "cancel"; anything else counts as cancel.
   virtual std::string askUnsavedChanges(const std::string& projectName, Language language) = 0;
   virtual void setWindowTitle(const std::string& title) = 0;
@@ -64,14 +66,9 @@ class ProjectFilesPort {
   virtual void restartQuietTimer() = 0;
 };
 
-// The name a project goes by in the window title and the unsaved-changes question: its file's
-// name, or the untitled name of the language without a file.
-using TitleNameRule =
-    std::function<std::string(const std::optional<std::string>& path, Language language)>;
-
 class ProjectFiles {
  public:
-  ProjectFiles(MainController& controller, ProjectFilesPort& port, TitleNameRule titleName);
+  ProjectFiles(MainController& controller, ProjectFilesPort& port);
 
   // Takes the live project's canonical text into the clean state and the history.
   void projectChanged();
@@ -85,6 +82,8 @@ class ProjectFiles {
   bool saveAs();
   void newProject();
   void open();
+  // The cam contour as a DXF drawing named after the project; nothing without a profile.
+  void exportDxf();
   // Example 1 to 3; other numbers do nothing.
   void loadExample(int number);
   void undo();
@@ -112,7 +111,6 @@ class ProjectFiles {
 
   MainController& controller_;
   ProjectFilesPort& port_;
-  TitleNameRule titleName_;
   UndoHistory history_;
   std::optional<std::string> filePath_;
   std::optional<std::string> cleanText_;

@@ -1,4 +1,5 @@
 #include "workspace/project_files.h"
+#include "export/dxf.h"
 
 #include "project/examples.h"
 #include "project/project_file.h"
@@ -28,6 +29,8 @@ struct FakePort : ProjectFilesPort {
   std::set<std::string> readOnly;
   std::deque<SaveDialogAnswer> saveAnswers;  // empty: the dialog is cancelled
   OpenDialogAnswer openAnswer;
+  SaveDialogAnswer exportAnswer;  // cancelled unless a test says otherwise
+  std::string exported;
   std::string unsavedAnswer = "cancel";
   std::function<void()> whileAsking;
   std::vector<std::string> calls;
@@ -54,6 +57,12 @@ struct FakePort : ProjectFilesPort {
     calls.push_back("open dialog");
     return openAnswer;
   }
+  SaveDialogAnswer saveExportDialog(const std::string& fileName, std::string_view format,
+                                    const std::string& content) override {
+    calls.push_back("export dialog " + fileName + " " + std::string(format));
+    exported = content;
+    return exportAnswer;
+  }
   std::string askUnsavedChanges(const std::string& projectName, Language language) override {
     calls.push_back("ask " + projectName + (language == Language::en ? " en" : " pt"));
     if (whileAsking) whileAsking();
@@ -66,11 +75,6 @@ struct FakePort : ProjectFilesPort {
 std::string lastComponent(const std::string& path) {
   const std::size_t slash = path.find_last_of("/\\");
   return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string titleNameOf(const std::optional<std::string>& path, Language language) {
-  if (path) return lastComponent(*path);
-  return language == Language::en ? "Untitled" : "Sem título";
 }
 
 SaveDialogAnswer savedTo(std::string path) {
@@ -90,7 +94,7 @@ OpenDialogAnswer openFailed(std::string error) {
 class ProjectFilesTest : public ::testing::Test, public MainControllerListener {
  protected:
   explicit ProjectFilesTest(Language language = Language::en)
-      : controller(language), files(controller, port, titleNameOf) {
+      : controller(language), files(controller, port) {
     controller.setListener(this);
     files.projectChanged();
     files.refreshTitle();
@@ -120,6 +124,27 @@ class ProjectFilesTest : public ::testing::Test, public MainControllerListener {
   FakePort port;
   ProjectFiles files;
 };
+
+TEST_F(ProjectFilesTest, ExportsTheContourNamedAfterTheProjectAndReportsOnlyFailures) {
+  files.exportDxf();  // nothing solved yet: nothing to export
+  EXPECT_TRUE(port.calls.empty());
+
+  openFile("/cams/disc.rev2.lbwp", exampleProject(1));
+  ASSERT_TRUE(controller.camModel().profile());
+  port.exportAnswer = savedTo("/out/disc.rev2.dxf");
+  EXPECT_TRUE(files.run("file.export_dxf"));
+  EXPECT_EQ(port.calls.back(), "export dialog disc.rev2.dxf dxf");
+  EXPECT_EQ(port.exported, camDxf(controller.camModel().profile()->points, MeasurementUnit::mm));
+  EXPECT_EQ(files.message(), std::nullopt);
+
+  port.exportAnswer = {};  // cancelled: no message
+  files.exportDxf();
+  EXPECT_EQ(files.message(), std::nullopt);
+  port.exportAnswer = {SaveDialogAnswer::Kind::failed, {}, "Permission denied"};
+  files.exportDxf();
+  ASSERT_TRUE(files.message());
+  EXPECT_EQ(files.message()->key, "exportSaveError");
+}
 
 TEST_F(ProjectFilesTest, SavingAProjectWithAFileWritesItSilentlyUntilTheNextEdit) {
   openFile("/cams/cam1.lbwp", exampleProject(1));
