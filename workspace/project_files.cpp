@@ -137,6 +137,14 @@ void ProjectFiles::open() {
   loadFresh(read.project);
 }
 
+void ProjectFiles::loadStartupProject(const OpenedProject& opened) {
+  if (opened.project) {
+    filePath_ = opened.path;
+    loadFresh(opened.project);
+  }
+  message_ = opened.error;
+}
+
 void ProjectFiles::loadExample(int number) {
   if (number < 1 || number > kExampleCount) return;
   filePath_.reset();

@@ -17,6 +17,7 @@
 
 #include "i18n/dictionary.h"
 #include "workspace/main_controller.h"
+#include "workspace/startup_project.h"
 #include "workspace/undo_history.h"
 
 #include <optional>
@@ -84,6 +85,9 @@ class ProjectFiles {
   void open();
   // The cam contour as a DXF drawing named after the project; nothing without a profile.
   void exportDxf();
+  // The project named when the program started: a file read then becomes the current file, as if
+  // opened; a failure to read it is the message.
+  void loadStartupProject(const OpenedProject& opened);
   // Example 1 to 3; other numbers do nothing.
   void loadExample(int number);
   void undo();

@@ -12,16 +12,18 @@ OpenedProject openProjectFile(const std::string& path) {
     return {std::nullopt,
             Message{text.failure == ProjectTextFailure::tooLarge ? "projectFileTooLarge"
                                                                  : "projectReadError",
-                    {}}};
+                    {}},
+            std::nullopt};
   }
   ProjectReadResult read = readProjectFile(*text.text);
   if (!read.project) {
     return {std::nullopt,
             Message{read.failure == ProjectReadFailure::unsupported ? "projectVersionUnsupported"
                                                                     : "projectFileInvalid",
-                    {}}};
+                    {}},
+            std::nullopt};
   }
-  return {std::move(read.project), std::nullopt};
+  return {std::move(read.project), std::nullopt, path};
 }
 
 std::optional<OpenedProject> projectFromArguments(std::span<const std::string> arguments) {
@@ -30,9 +32,9 @@ std::optional<OpenedProject> projectFromArguments(std::span<const std::string> a
     if (argument == "--example") {
       const std::string number = i + 1 < arguments.size() ? arguments[i + 1] : std::string();
       if (number == "1" || number == "2" || number == "3") {
-        return OpenedProject{exampleProject(number[0] - '0'), std::nullopt};
+        return OpenedProject{exampleProject(number[0] - '0'), std::nullopt, std::nullopt};
       }
-      return OpenedProject{std::nullopt, Message{"startupExampleUnknown", {}}};
+      return OpenedProject{std::nullopt, Message{"startupExampleUnknown", {}}, std::nullopt};
     }
     if (!argument.starts_with("-")) return openProjectFile(argument);
   }

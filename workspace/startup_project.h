@@ -13,7 +13,8 @@ namespace lobewright {
 
 struct OpenedProject {
   std::optional<Project> project;
-  std::optional<Message> error;  // why nothing was opened
+  std::optional<Message> error;     // why nothing was opened
+  std::optional<std::string> path;  // the file it was read from; none for an example
 };
 
 // Reads and validates a project file, never more than a project may hold.

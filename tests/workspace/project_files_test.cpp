@@ -146,6 +146,23 @@ TEST_F(ProjectFilesTest, ExportsTheContourNamedAfterTheProjectAndReportsOnlyFail
   EXPECT_EQ(files.message()->key, "exportSaveError");
 }
 
+TEST_F(ProjectFilesTest, AProjectNamedAtStartIsTheCurrentFile) {
+  files.loadStartupProject({exampleProject(2), std::nullopt, "/cams/start.lbwp"});
+  quiet();
+  EXPECT_EQ(port.titles.back(), "start.lbwp - Lobewright");
+  EXPECT_FALSE(files.unsavedChanges());
+  edit(5);
+  port.calls.clear();
+  EXPECT_TRUE(files.save());
+  EXPECT_EQ(port.calls, std::vector<std::string>{"write /cams/start.lbwp"});
+
+  // One that could not be read leaves the project as it was and says why.
+  files.loadStartupProject({std::nullopt, Message{"projectFileInvalid", {}}, std::nullopt});
+  EXPECT_EQ(files.filePath(), "/cams/start.lbwp");
+  ASSERT_TRUE(files.message());
+  EXPECT_EQ(files.message()->key, "projectFileInvalid");
+}
+
 TEST_F(ProjectFilesTest, SavingAProjectWithAFileWritesItSilentlyUntilTheNextEdit) {
   openFile("/cams/cam1.lbwp", exampleProject(1));
   EXPECT_FALSE(files.unsavedChanges());

@@ -40,6 +40,9 @@ TEST_F(StartupProject, FromTheCommandLine) {
     if (c.example != 0) {
       EXPECT_EQ(canonicalText(*opened->project), canonicalText(exampleProject(c.example)));
     }
+    // A file read becomes the project's file; an example has none.
+    const bool fromFile = c.opened && c.example == 1;
+    EXPECT_EQ(opened->path, fromFile ? std::optional(c.arguments[0]) : std::nullopt);
   }
 }
 
