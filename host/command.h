@@ -22,6 +22,13 @@ struct CommandAnswer {
   static CommandAnswer failure(std::string text) { return {nullptr, std::move(text)}; }
 };
 
+// File contents travel as a list of byte values 0 to 255.
+inline JsonValue byteList(std::string_view bytes) {
+  JsonValue list = JsonValue::array();
+  for (const char byte : bytes) list.push_back(static_cast<unsigned char>(byte));
+  return list;
+}
+
 // A page's line to the host. Commands sent through it come from the page's own window.
 class HostConnection {
  public:

@@ -33,11 +33,10 @@ bool saveChartImage(QCustomPlot& plot, HostConnection& host, const QString& file
   const QByteArray png = chartImagePng(plot);
   bool saved = false;
   if (!png.isEmpty()) {
-    JsonValue content = JsonValue::array();
-    for (const char byte : png) content.push_back(static_cast<unsigned char>(byte));
     // A cancelled dialog answers null: not a failure.
     saved = host.call(commands::kSaveImageFileDialog,
-                      {{"fileName", fileName.toStdString()}, {"content", std::move(content)}})
+                      {{"fileName", fileName.toStdString()},
+                       {"content", byteList(std::string_view(png.constData(), png.size()))}})
                 .ok();
   }
   if (!saved) qWarning("Unable to save chart image.");

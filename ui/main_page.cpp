@@ -12,13 +12,16 @@
 #include "ui/user_store.h"
 #include "ui/workspace_area.h"
 #include "workspace/solutions_snapshot.h"
+#include "workspace/top_bar.h"
 
+#include <QAccessible>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -26,33 +29,11 @@ namespace lobewright {
 
 namespace {
 
-// The top bar's controls in order: their command, label key, and whether they work yet. Saving,
-// opening, the history, the settings, the correction and the report come with their windows;
-// until then their controls are off rather than silently dead.
-struct TopBarCommand {
-  const char* command;
-  const char* label;
-  bool shown;
-  bool ready;
-};
-
-constexpr TopBarCommand kTopBar[] = {
-    {"file.new", "newProject", true, true},
-    {"file.save", "saveProject", true, false},
-    {"file.save_as", "saveProjectAs", false, false},
-    {"file.open", "loadProject", true, false},
-    {"edit.undo", "undo", true, false},
-    {"edit.redo", "redo", true, false},
-    {"file.export_dxf", "exportDxf", false, false},
-    {"file.export_xlsx", "exportXlsx", false, false},
-    {"file.example1", "example1", false, true},
-    {"file.example2", "example2", false, true},
-    {"file.example3", "example3", false, true},
-    {"view.settings", "settings", true, false},
-    {"tools.calculate_cam", "calculateCam", true, true},
-    {"tools.correct_discontinuities", "correctDiscontinuities", true, false},
-    {"tools.project_report", "projectReport", true, false},
-};
+// Controls whose windows are still to come stay off rather than silently dead.
+bool commandBuilt(std::string_view command) {
+  return command != "view.settings" && command != "tools.correct_discontinuities" &&
+         command != "tools.project_report" && command != "file.export_xlsx";
+}
 
 // The top bar's property that names a control's command, as the menu reaches it.
 constexpr const char* kCommandProperty = "lobewrightCommand";
@@ -64,18 +45,30 @@ MainPage::MainPage(ShellServices& services, HostConnection& host)
       version_(hostVersion(host)),
       checker_(host, context(), services.manifest),
       controller_(context().language()),
+      files_(controller_, *this),
       topBar_(new QWidget(this)),
       segments_(new SegmentPanel(controller_, context(), this)),
       cam_(new CamDataPanel(controller_, context(), this)),
       chart_(new DisplacementChart(controller_, context(), host, this)),
+      fileMessage_(new QLabel(this)),
       message_(new QLabel(this)) {
   topBar_->setObjectName(QStringLiteral("topBar"));
   topBar_->setAttribute(Qt::WA_StyledBackground);
   topBar_->setFixedHeight(44);
   buildTopBar();
-  message_->setProperty("role", QStringLiteral("error"));
-  message_->setContentsMargins(12, 4, 12, 8);
+  fileMessage_->setProperty("role", QStringLiteral("error"));
+  fileMessage_->setAccessibleName(QStringLiteral("alert"));
+  message_->setObjectName(QStringLiteral("floatingMessage"));
   message_->setAccessibleName(QStringLiteral("alert"));
+  message_->setWordWrap(true);
+  message_->setMargin(10);
+  message_->hide();
+  quietTimer_.setSingleShot(true);
+  quietTimer_.setInterval(UndoHistory::kQuietTime);
+  connect(&quietTimer_, &QTimer::timeout, this, [this] {
+    files_.quietTimeElapsed();
+    refreshTopBar();
+  });
 
   // Left the motion program, centre its diagram over the cam, right the results.
   auto* camView = new QWidget(this);
@@ -94,7 +87,6 @@ MainPage::MainPage(ShellServices& services, HostConnection& host)
   layout->setSpacing(0);
   layout->addWidget(topBar_);
   layout->addWidget(workspace_, 1);
-  layout->addWidget(message_);
 
   connect(segments_, &SegmentPanel::calculateRequested, this,
           [this] { pressCommand("tools.calculate_cam"); });
@@ -102,8 +94,9 @@ MainPage::MainPage(ShellServices& services, HostConnection& host)
   connect(&checker_, &UpdateChecker::inPageNoticeRequested, this, [this](const QString& version) {
     auto* notice = new InPageUpdateNotice(*this, context(), this->host(), version.toStdString(),
                                           this->services().downloadAddress);
-    connect(notice, &InPageUpdateNotice::downloadSiteFailed, this,
-            [this] { message_->setText(context().translate("updateDownloadSiteError")); });
+    connect(notice, &InPageUpdateNotice::downloadSiteFailed, this, [this] {
+      showPageMessage(Message{"updateDownloadSiteError", {}});
+    });
   });
 
   retranslate();
@@ -115,29 +108,30 @@ void MainPage::buildTopBar() {
   auto* bar = new QHBoxLayout(topBar_);
   bar->setContentsMargins(8, 4, 8, 4);
   bar->setSpacing(4);
-  for (const TopBarCommand& entry : kTopBar) {
+  for (const TopBarControl& control : kTopBarControls) {
     auto* button = new QPushButton(topBar_);
-    button->setProperty(kCommandProperty, QString::fromUtf8(entry.command));
-    button->setProperty("labelKey", QString::fromUtf8(entry.label));
-    button->setVisible(entry.shown);
-    button->setEnabled(entry.ready);
+    const std::string command(control.command);
+    button->setProperty(kCommandProperty, QString::fromStdString(command));
+    button->setProperty("labelKey", QString::fromUtf8(control.labelKey));
+    button->setVisible(control.shown);
     button->setFocusPolicy(Qt::TabFocus);
-    const std::string command = entry.command;
-    connect(button, &QPushButton::clicked, this, [this, command] {
-      if (command == "file.new") {
-        controller_.clear();
-      } else if (command == "tools.calculate_cam") {
-        controller_.calculate(CalculationSource::user);
-      } else if (command.starts_with("file.example")) {
-        controller_.loadProject(exampleProject(command.back() - '0'));
-      }
-    });
-    const std::string_view name(entry.command);
-    if (name == "edit.redo" || name == "view.settings") bar->addSpacing(12);
+    connect(button, &QPushButton::clicked, this, [this, command] { runCommand(command); });
+    if (control.separatorBefore) bar->addSpacing(12);
     bar->addWidget(button);
     commands_.push_back(button);
   }
-  bar->addStretch();
+  bar->addSpacing(12);
+  bar->addWidget(fileMessage_, 1);
+}
+
+void MainPage::runCommand(const std::string& command) {
+  if (command == "tools.calculate_cam") {
+    controller_.calculate(CalculationSource::user);
+  } else {
+    files_.run(command);
+  }
+  refreshTopBar();
+  showMessages();
 }
 
 bool MainPage::pressCommand(const std::string& command) {
@@ -151,14 +145,21 @@ bool MainPage::pressCommand(const std::string& command) {
 }
 
 void MainPage::stateChanged() {
+  if (loaded_) files_.projectChanged();
+  pageMessage_.reset();
   segments_->refresh();
   cam_->refresh();
   chart_->refresh();
+  refreshTopBar();
+  showMessages();
+}
+
+void MainPage::refreshTopBar() {
+  const TopBarState state = topBarState(controller_, files_.history());
   for (QPushButton* button : commands_) {
     const std::string command = button->property(kCommandProperty).toString().toStdString();
-    if (command == "tools.calculate_cam") button->setEnabled(controller_.calculateEnabled());
+    button->setEnabled(commandBuilt(command) && topBarCommandAvailable(command, state));
   }
-  showMessage();
 }
 
 void MainPage::toolsMenuChanged(bool calculateEnabled, bool correctionEnabled) {
@@ -194,10 +195,42 @@ void MainPage::showSolutions() {
   connect(panel, &SolutionsPanel::useSelectedClicked, overlay, &QWidget::close);
 }
 
-void MainPage::showMessage() {
-  const auto& message = controller_.errorMessage() ? controller_.errorMessage() : startupError_;
-  message_->setText(message ? QString::fromStdString(message->text(context().language()))
-                            : QString());
+void MainPage::showMessages() {
+  const Language language = context().language();
+  const std::optional<Message>& file = files_.message();
+  fileMessage_->setText(file ? QString::fromStdString(file->text(language)) : QString());
+
+  const std::optional<Message>& message =
+      controller_.errorMessage() ? controller_.errorMessage() : pageMessage_;
+  const QString text = message ? QString::fromStdString(message->text(language)) : QString();
+  if (text == message_->text() && message_->isVisible() == !text.isEmpty()) return;
+  message_->setText(text);
+  message_->setVisible(!text.isEmpty());
+  if (text.isEmpty()) return;
+  placeFloatingMessage();
+  message_->raise();
+  // Screen readers announce it as they would an alert.
+  QAccessibleEvent alert(message_, QAccessible::Alert);
+  QAccessible::updateAccessibility(&alert);
+}
+
+void MainPage::showPageMessage(Message message) {
+  pageMessage_ = std::move(message);
+  showMessages();
+}
+
+void MainPage::placeFloatingMessage() {
+  // Centred near the bottom of the workspace, over the charts rather than the segment list.
+  const int width = std::min(520, std::max(240, workspace_->width() / 2));
+  message_->setFixedWidth(width);
+  message_->adjustSize();
+  const QRect area = workspace_->geometry();
+  message_->move(area.left() + (area.width() - width) / 2, area.bottom() - message_->height() - 24);
+}
+
+void MainPage::resizeEvent(QResizeEvent* event) {
+  ShellPage::resizeEvent(event);
+  if (message_->isVisible()) placeFloatingMessage();
 }
 
 void MainPage::loaded() {
@@ -205,12 +238,15 @@ void MainPage::loaded() {
   setMenuLanguage();
   // The menu exists only now: the Tools items learn the project's state from here on.
   controller_.setListener(this);
+  // The first project shown is the clean state the unsaved-changes question compares with.
   if (std::optional<OpenedProject> opened =
           std::exchange(services().startupProject, std::nullopt)) {
-    if (opened->project) controller_.loadProject(*opened->project);
-    startupError_ = opened->error;
-    showMessage();
+    files_.loadStartupProject(*opened);
   }
+  files_.projectChanged();
+  files_.refreshTitle();
+  refreshTopBar();
+  showMessages();
   notifyReady();
   startupCheck();
 }
@@ -250,6 +286,7 @@ void MainPage::retranslate() {
     button->setAccessibleName(label);
   }
   controller_.setLanguage(context().language());
+  if (loaded_) files_.refreshTitle();
   segments_->retranslate();
   workspace_->retranslate();
   chart_->refresh();
@@ -283,7 +320,7 @@ void MainPage::openUserGuide() {
   const std::string lang(context().languageCode());
   if (!host().call(commands::kOpenUserGuide, {{"lang", lang}}).ok()) {
     qWarning("Unable to open the Lobewright user guide.");
-    message_->setText(context().translate("userGuideOpenError"));
+    showPageMessage(Message{"userGuideOpenError", {}});
   }
 }
 
@@ -318,7 +355,8 @@ void MainPage::showAboutMessage() {
 }
 
 void MainPage::closeRequested() {
-  // No project exists yet, so nothing can be unsaved: closing is always approved.
+  // Unsaved changes are saved, dropped or keep the window open, as the user answers.
+  if (!files_.closeRequested()) return;
   if (!host().call(commands::kQuitApp).ok()) {
     qWarning("Unable to complete the Lobewright close request.");
   }
@@ -327,6 +365,74 @@ void MainPage::closeRequested() {
 void MainPage::startupCheck() {
   if (!services().startupCheckedVersions.insert(version_).second) return;
   checker_.check(UpdateTrigger::startup, version_);
+}
+
+std::optional<std::string> MainPage::saveProjectToPath(const std::string& path,
+                                                       const std::string& content) {
+  const CommandAnswer answer =
+      host().call(commands::kSaveProjectFileToPath, {{"path", path}, {"content", content}});
+  if (answer.ok()) return std::nullopt;
+  return answer.error;
+}
+
+namespace {
+
+// The host answers a save dialog with the path written, null when cancelled, or its error.
+SaveDialogAnswer saveAnswer(const CommandAnswer& answer) {
+  if (!answer.ok()) return {SaveDialogAnswer::Kind::failed, {}, *answer.error};
+  if (answer.value.is_string()) {
+    return {SaveDialogAnswer::Kind::saved, answer.value.get<std::string>(), {}};
+  }
+  return {};
+}
+
+}  // namespace
+
+SaveDialogAnswer MainPage::saveProjectDialog(const std::string& fileName,
+                                             const std::string& content) {
+  return saveAnswer(host().call(commands::kSaveProjectFileDialog,
+                                {{"fileName", fileName}, {"content", content}}));
+}
+
+OpenDialogAnswer MainPage::openProjectDialog() {
+  const CommandAnswer answer = host().call(commands::kOpenProjectFileDialog);
+  if (!answer.ok()) return {OpenDialogAnswer::Kind::failed, {}, {}, *answer.error};
+  const JsonValue& value = answer.value;
+  if (!value.is_object()) return {};
+  const JsonValue path = value.value("path", JsonValue());
+  const JsonValue content = value.value("content", JsonValue());
+  if (!path.is_string() || !content.is_string()) {
+    return {OpenDialogAnswer::Kind::failed, {}, {}, "invalid_answer"};
+  }
+  return {OpenDialogAnswer::Kind::opened, path.get<std::string>(), content.get<std::string>(), {}};
+}
+
+SaveDialogAnswer MainPage::saveExportDialog(const std::string& fileName, std::string_view format,
+                                            const std::string& content) {
+  const SaveDialogAnswer answer = saveAnswer(host().call(
+      commands::kSaveExportFileDialog,
+      {{"fileName", fileName}, {"format", std::string(format)}, {"content", byteList(content)}}));
+  if (answer.kind == SaveDialogAnswer::Kind::failed) {
+    qWarning("Unable to export the %s file.", format == "dxf" ? "DXF" : "XLSX");
+  }
+  return answer;
+}
+
+std::string MainPage::askUnsavedChanges(const std::string& projectName, Language language) {
+  const CommandAnswer answer =
+      host().call(commands::kShowUnsavedChangesDialog,
+                  {{"projectName", projectName}, {"lang", std::string(languageCode(language))}});
+  return answer.ok() && answer.value.is_string() ? answer.value.get<std::string>() : "cancel";
+}
+
+void MainPage::setWindowTitle(const std::string& title) {
+  if (!host().call(commands::kSetWindowTitle, {{"title", title}}).ok()) {
+    qWarning("Unable to set the Lobewright window title.");
+  }
+}
+
+void MainPage::restartQuietTimer() {
+  quietTimer_.start();
 }
 
 }  // namespace lobewright

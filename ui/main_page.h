@@ -7,6 +7,9 @@
 #include "ui/shell_page.h"
 #include "ui/update_check.h"
 #include "workspace/main_controller.h"
+#include "workspace/project_files.h"
+
+#include <QTimer>
 
 #include <vector>
 
@@ -20,7 +23,7 @@ class DisplacementChart;
 class SegmentPanel;
 class WorkspaceArea;
 
-class MainPage : public ShellPage, private MainControllerListener {
+class MainPage : public ShellPage, private MainControllerListener, private ProjectFilesPort {
   Q_OBJECT
 
  public:
@@ -29,6 +32,7 @@ class MainPage : public ShellPage, private MainControllerListener {
   const std::string& version() const { return version_; }
   UpdateChecker& checker() { return checker_; }
   MainController& controller() { return controller_; }
+  ProjectFiles& files() { return files_; }
   // Presses the enabled top-bar control that carries the command; false when there is none.
   bool pressCommand(const std::string& command);
   // Sets the menu's language, tells the host the page is ready and checks for updates: only
@@ -39,6 +43,7 @@ class MainPage : public ShellPage, private MainControllerListener {
   void pageEvent(const std::string& name, const JsonValue& detail) override;
   void retranslate() override;
   void themeApplied() override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void notifyReady();
@@ -54,19 +59,40 @@ class MainPage : public ShellPage, private MainControllerListener {
   // The possible solutions in their window, or over the page when the window cannot open.
   void showSolutions();
   void buildTopBar();
-  void showMessage();
+  void runCommand(const std::string& command);
+  // The controls' availability and the two messages follow the state.
+  void refreshTopBar();
+  void showMessages();
+  // A message of the page itself (a guide or a site that did not open), until the next change.
+  void showPageMessage(Message message);
+  void placeFloatingMessage();
+
+  // How the file session reaches the host.
+  std::optional<std::string> saveProjectToPath(const std::string& path,
+                                               const std::string& content) override;
+  SaveDialogAnswer saveProjectDialog(const std::string& fileName,
+                                     const std::string& content) override;
+  OpenDialogAnswer openProjectDialog() override;
+  SaveDialogAnswer saveExportDialog(const std::string& fileName, std::string_view format,
+                                    const std::string& content) override;
+  std::string askUnsavedChanges(const std::string& projectName, Language language) override;
+  void setWindowTitle(const std::string& title) override;
+  void restartQuietTimer() override;
 
   std::string version_;
   UpdateChecker checker_;
   MainController controller_;
+  ProjectFiles files_;
+  QTimer quietTimer_;  // the undo history's quiet time after an edit
   QWidget* topBar_;
   std::vector<QPushButton*> commands_;  // the top bar's controls, each with its command
   SegmentPanel* segments_;
   CamDataPanel* cam_;
   DisplacementChart* chart_;
   WorkspaceArea* workspace_;
-  QLabel* message_;                      // the page's message line
-  std::optional<Message> startupError_;  // why the project named at start did not open
+  QLabel* fileMessage_;  // the top bar's line for a failed file command
+  QLabel* message_;      // the controller's message, floating over the workspace
+  std::optional<Message> pageMessage_;
   bool loaded_ = false;
 };
 

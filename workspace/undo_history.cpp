@@ -45,9 +45,7 @@ std::optional<Project> UndoHistory::undo(std::string text, Project project) {
 }
 
 std::optional<Project> UndoHistory::redo() {
-  if (paused_) return std::nullopt;
-  pending_.reset();
-  if (index_ + 1 >= static_cast<long>(entries_.size())) return std::nullopt;
+  if (!canRedo()) return std::nullopt;
   ++index_;
   return apply();
 }

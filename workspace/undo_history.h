@@ -42,8 +42,12 @@ class UndoHistory {
   std::optional<Project> undo(std::string text, Project project);
   std::optional<Project> redo();
 
-  bool canUndo() const { return !paused_ && index_ > 0; }
-  bool canRedo() const { return !paused_ && index_ + 1 < static_cast<long>(entries_.size()); }
+  // An edit still waiting for its quiet time counts as a step to undo, and it ends the steps to
+  // redo: it is about to replace them, and redoing over it would lose it.
+  bool canUndo() const { return !paused_ && (index_ > 0 || (index_ == 0 && pending_)); }
+  bool canRedo() const {
+    return !paused_ && !pending_ && index_ + 1 < static_cast<long>(entries_.size());
+  }
   bool paused() const { return paused_; }
   // -1 while empty.
   long index() const { return index_; }

@@ -197,9 +197,62 @@ class PagesTest : public QObject {
     QVERIFY(next);
     QCOMPARE(next->property("cellRole"), fields[0]->property("cellRole"));
 
-    // A control that does nothing yet is off, and the menu cannot press it.
-    page.hostEvent("lobewright-native-menu", {{"id", "file.save"}});
-    QVERIFY(!page.pressCommand("file.save"));
+    // A control whose window is still to come is off, and the menu cannot press it.
+    QVERIFY(!page.pressCommand("view.settings"));
+  }
+
+  void mainPageKeepsFilesAndHistory() {
+    FakeHost host;
+    host.answers["save_project_file_dialog"] = CommandAnswer::success("/cams/cam1.lbwp");
+    host.answers["show_unsaved_changes_dialog"] = CommandAnswer::success("cancel");
+    MainPage page(*services_, host);
+    page.loaded();
+    QCOMPARE(host.callsOf("set_window_title").back().arguments,
+             (JsonValue{{"title", "Sem título - Lobewright"}}));
+    QVERIFY(!page.pressCommand("edit.undo"));
+
+    // An example, then Undo: back to the new project, and Redo can bring it again.
+    page.hostEvent("lobewright-native-menu", {{"id", "file.example2"}});
+    QCOMPARE(page.controller().points().size(), std::size_t(5));
+    QVERIFY(page.pressCommand("edit.undo"));
+    QCOMPARE(page.controller().points().size(), std::size_t(2));
+    QVERIFY(page.pressCommand("edit.redo"));
+    QCOMPARE(page.controller().points().size(), std::size_t(5));
+
+    // Save As through the host's dialog names the window after the file.
+    page.hostEvent("lobewright-native-menu", {{"id", "file.save_as"}});
+    const auto saves = host.callsOf("save_project_file_dialog");
+    QCOMPARE(saves.size(), std::size_t(1));
+    QCOMPARE(saves[0].arguments["fileName"], JsonValue("Sem título.lbwp"));
+    QCOMPARE(host.callsOf("set_window_title").back().arguments,
+             (JsonValue{{"title", "cam1.lbwp - Lobewright"}}));
+
+    // The exported contour reaches the host's dialog as bytes named after the project.
+    QVERIFY(page.pressCommand("file.export_dxf"));
+    const auto exports = host.callsOf("save_export_file_dialog");
+    QCOMPARE(exports.size(), std::size_t(1));
+    QCOMPARE(exports[0].arguments["fileName"], JsonValue("cam1.dxf"));
+    QCOMPARE(exports[0].arguments["format"], JsonValue("dxf"));
+    QVERIFY(exports[0].arguments["content"].size() > 1000);
+
+    // A change not saved: closing asks, and a cancelled question keeps the window open.
+    page.hostEvent("lobewright-native-menu", {{"id", "file.example1"}});
+    page.controller().setRotationSpeed("20");
+    page.hostEvent("lobewright-app-close-requested", nullptr);
+    QCOMPARE(host.callsOf("show_unsaved_changes_dialog").size(), std::size_t(1));
+    QVERIFY(host.callsOf("quit_app").empty());
+
+    // A failed open shows its message in the top bar and keeps the project.
+    host.answers["show_unsaved_changes_dialog"] = CommandAnswer::success("dont_save");
+    host.answers["open_project_file_dialog"] = CommandAnswer::failure("project_file_too_large");
+    page.hostEvent("lobewright-native-menu", {{"id", "file.open"}});
+    QCOMPARE(page.controller().points().size(), std::size_t(4));
+    bool said = false;
+    for (const QLabel* label : page.findChildren<QLabel*>()) {
+      said =
+          said || (label->text().contains(QStringLiteral("grande")) && label->isVisibleTo(&page));
+    }
+    QVERIFY(said);
   }
 
   void mainPageFallsBackWhenTheHostCannot() {

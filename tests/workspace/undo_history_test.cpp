@@ -237,6 +237,22 @@ TEST(UndoHistory, IsUnavailableWhilePausedAndAgainAfter) {
   EXPECT_TRUE(window.history.canRedo());
 }
 
+TEST(UndoHistory, AnEditWaitingForItsQuietTimeCanBeUndoneButNotRedoneOver) {
+  Window window;
+  window.edit(1);
+  window.wait(300);
+  window.edit(2);  // not yet recorded
+  EXPECT_TRUE(window.history.canUndo());
+  window.undo();
+  EXPECT_EQ(numberOf(window.live), 1);
+  ASSERT_TRUE(window.history.canRedo());
+  window.edit(3);  // a new edit inside the quiet time: redoing would throw it away
+  EXPECT_FALSE(window.history.canRedo());
+  EXPECT_FALSE(window.history.redo());
+  window.wait(300);
+  EXPECT_EQ(window.entries().back(), 3);
+}
+
 TEST(UndoHistory, AnEntryIsNotChangedByEditingWhatUndoReturned) {
   Window window;
   window.edit(1);
