@@ -4,8 +4,10 @@
 #include "ui/about_page.h"
 #include "ui/aux_windows.h"
 #include "ui/cam_data_panel.h"
+#include "ui/cam_view.h"
 #include "ui/displacement_chart.h"
 #include "ui/page_overlay.h"
+#include "ui/results_panel.h"
 #include "ui/segment_panel.h"
 #include "ui/solutions_panel.h"
 #include "ui/update_notice.h"
@@ -67,6 +69,8 @@ MainPage::MainPage(ShellServices& services, HostConnection& host)
       segments_(new SegmentPanel(controller_, context(), this)),
       cam_(new CamDataPanel(controller_, context(), this)),
       chart_(new DisplacementChart(controller_, context(), host, this)),
+      camView_(new CamView(controller_, context(), host, this)),
+      results_(new ResultsPanel(controller_, context(), host, this)),
       message_(new QLabel(this)) {
   topBar_->setObjectName(QStringLiteral("topBar"));
   topBar_->setAttribute(Qt::WA_StyledBackground);
@@ -76,7 +80,8 @@ MainPage::MainPage(ShellServices& services, HostConnection& host)
   message_->setContentsMargins(12, 4, 12, 8);
   message_->setAccessibleName(QStringLiteral("alert"));
 
-  // Left the motion program, then what it does to the follower.
+  // Left the motion program, in the centre what it does to the follower and the cam, right the
+  // results.
   auto* workspace = new QSplitter(Qt::Horizontal, this);
   workspace->setChildrenCollapsible(false);
   auto* left = new QSplitter(Qt::Vertical, workspace);
@@ -87,12 +92,22 @@ MainPage::MainPage(ShellServices& services, HostConnection& host)
   left->setStretchFactor(0, 1);
   left->setStretchFactor(1, 0);
   left->setMinimumWidth(420);
-  chart_->setMinimumWidth(420);
+  auto* centre = new QSplitter(Qt::Vertical, workspace);
+  centre->setChildrenCollapsible(false);
+  centre->addWidget(chart_);
+  centre->addWidget(camView_);
+  centre->setStretchFactor(0, 0);
+  centre->setStretchFactor(1, 1);
+  centre->setSizes({260, 440});
+  centre->setMinimumWidth(360);
+  results_->setMinimumWidth(340);
   workspace->addWidget(left);
-  workspace->addWidget(chart_);
+  workspace->addWidget(centre);
+  workspace->addWidget(results_);
   workspace->setStretchFactor(0, 0);
   workspace->setStretchFactor(1, 1);
-  workspace->setSizes({560, 720});
+  workspace->setStretchFactor(2, 1);
+  workspace->setSizes({500, 380, 400});
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -159,6 +174,8 @@ void MainPage::stateChanged() {
   segments_->refresh();
   cam_->refresh();
   chart_->refresh();
+  camView_->refresh();
+  results_->refresh();
   for (QPushButton* button : commands_) {
     const std::string command = button->property(kCommandProperty).toString().toStdString();
     if (command == "tools.calculate_cam") button->setEnabled(controller_.calculateEnabled());
@@ -257,6 +274,8 @@ void MainPage::retranslate() {
   controller_.setLanguage(context().language());
   segments_->retranslate();
   chart_->refresh();
+  camView_->refresh();
+  results_->refresh();
   if (loaded_) setMenuLanguage();  // the menu follows every later change of language
 }
 
@@ -266,6 +285,8 @@ void MainPage::themeApplied() {
                                         "solid %2; }")
                              .arg(colors.panel.name(), colors.borders[2].name()));
   chart_->refresh();
+  camView_->refresh();
+  results_->refresh();
 }
 
 void MainPage::notifyReady() {

@@ -16,7 +16,9 @@ class QPushButton;
 namespace lobewright {
 
 class CamDataPanel;
+class CamView;
 class DisplacementChart;
+class ResultsPanel;
 class SegmentPanel;
 
 class MainPage : public ShellPage, private MainControllerListener {
@@ -28,6 +30,8 @@ class MainPage : public ShellPage, private MainControllerListener {
   const std::string& version() const { return version_; }
   UpdateChecker& checker() { return checker_; }
   MainController& controller() { return controller_; }
+  CamView& camView() { return *camView_; }
+  ResultsPanel& results() { return *results_; }
   // Presses the enabled top-bar control that carries the command; false when there is none.
   bool pressCommand(const std::string& command);
   // Sets the menu's language, tells the host the page is ready and checks for updates: only
@@ -63,6 +67,8 @@ class MainPage : public ShellPage, private MainControllerListener {
   SegmentPanel* segments_;
   CamDataPanel* cam_;
   DisplacementChart* chart_;
+  CamView* camView_;
+  ResultsPanel* results_;
   QLabel* message_;                      // the page's message line
   std::optional<Message> startupError_;  // why the project named at start did not open
   bool loaded_ = false;
