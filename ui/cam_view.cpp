@@ -51,6 +51,22 @@ void setPath(QCPCurve* curve, const CamPath& path) {
   curve->data()->set(data, true);
 }
 
+// The path without the points closer than `spacing` to the last one kept (the last point always
+// stays): a contour of thousands of samples draws as fast as the pixels it covers.
+void setThinnedPath(QCPCurve* curve, const CamPath& path, double spacing) {
+  QVector<QCPCurveData> data;
+  data.reserve(static_cast<int>(path.xs.size()));
+  const double spacing2 = spacing * spacing;
+  for (std::size_t i = 0; i < path.xs.size(); ++i) {
+    if (!data.isEmpty() && i + 1 < path.xs.size()) {
+      const double dx = path.xs[i] - data.back().key, dy = path.ys[i] - data.back().value;
+      if (dx * dx + dy * dy < spacing2) continue;
+    }
+    data.append(QCPCurveData(static_cast<double>(data.size()), path.xs[i], path.ys[i]));
+  }
+  curve->data()->set(data, true);
+}
+
 QSharedPointer<QCPAxisTickerText> lengthTicker(double low, double high, double step, double scale,
                                                Language language) {
   auto ticker = QSharedPointer<QCPAxisTickerText>::create();
@@ -88,6 +104,7 @@ CamView::CamView(const MainController& controller, InterfaceContext& context, Ho
   plot_->axisRect()->setMargins(kPlotMargins);
   plot_->installEventFilter(this);
   plot_->setNoAntialiasingOnDrag(true);
+  plot_->setPlottingHint(QCP::phFastPolylines, true);
   auto* menu = new ChartImageMenu(*plot_, host, context);
   menu->setImageFileName(QStringLiteral("perfil-do-came.png"));
 
@@ -287,7 +304,8 @@ void CamView::drawAxes() {
 void CamView::drawFrame() {
   if (scene_) {
     updateCamFrame(*scene_, state_.angle, frame_);
-    setPath(contour_, frame_.contour);
+    const int width = std::max(1, plot_->width() - kPlotMargins.left() - kPlotMargins.right());
+    setThinnedPath(contour_, frame_.contour, 0.5 * plot_->xAxis->range().size() / width);
     for (std::size_t i = 0; i < rays_.size(); ++i) setPath(rays_[i], frame_.rays[i]);
     setPath(follower_, frame_.follower);
     setPath(stem_, frame_.stem);

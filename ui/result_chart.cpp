@@ -64,6 +64,7 @@ ResultChartView::ResultChartView(InterfaceContext& context, HostConnection& host
   plot_->setMinimumHeight(110);
   plot_->setMouseTracking(true);
   plot_->setNoAntialiasingOnDrag(true);
+  plot_->setPlottingHint(QCP::phFastPolylines, true);
   // The y axis width comes from the panel, so the plot areas of a stack line up.
   plot_->axisRect()->setAutoMargins(QCP::msTop | QCP::msBottom | QCP::msRight);
   plot_->xAxis2->setVisible(true);
