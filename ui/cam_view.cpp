@@ -253,6 +253,9 @@ void CamView::styleStatic() {
   stem_->setPen(stem);
 
   const ThemeColors& theme = themeColors(context_.theme());
+  // Without a cam the message replaces the drawing rather than sitting on an empty grid.
+  empty_->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; padding: 16px; }")
+                            .arg(theme.panel.name(), theme.mutedText.name()));
   error_->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border: 1px solid %2; "
                                        "border-radius: 4px; padding: 6px; }")
                             .arg(theme.panel.name(), theme.error.name()));

@@ -25,6 +25,10 @@ class DisplacementChart : public QWidget {
   void refresh();
   QCustomPlot& plot() { return *plot_; }
 
+ protected:
+  // The labels that fit along the angle axis depend on the width.
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   const MainController& controller_;
   InterfaceContext& context_;

@@ -10,6 +10,7 @@
 #include "workspace/main_controller.h"
 
 #include <qcustomplot.h>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
@@ -171,6 +172,27 @@ class ResultsViewsTest : public QObject {
     load(w.controller, 3);
     QCOMPARE(w.panel->tableChoices().currentText(), QStringLiteral("Pressure angle"));
     QCOMPARE(model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Pressure angle (°)"));
+  }
+
+  void selectedCellsCopyAsText() {
+    UserStore store(storeFolder_.file());
+    Window w(store, Language::pt);
+    load(w.controller, 2);
+    w.panel->setTab(ResultsTab::tables);
+    w.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    QTableView& table = w.panel->table();
+    table.setFocus();
+    table.selectionModel()->select(
+        QItemSelection(table.model()->index(0, 0), table.model()->index(1, 1)),
+        QItemSelectionModel::Select);
+    QGuiApplication::clipboard()->clear();
+    QTest::keySequence(&table, QKeySequence::Copy);
+    const QStringList lines = QGuiApplication::clipboard()->text().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 3);  // two rows and the closing line break
+    QCOMPARE(lines[0].section(QLatin1Char('\t'), 0, 0), QStringLiteral("0,00"));
+    QCOMPARE(lines[1].section(QLatin1Char('\t'), 0, 0), QStringLiteral("1,00"));
+    QCOMPARE(lines[0].count(QLatin1Char('\t')), 1);
   }
 
   void svajTablesSetTheMotionReference() {
