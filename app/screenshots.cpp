@@ -5,8 +5,11 @@
 #include "host/qt_platform.h"
 #include "project/examples.h"
 #include "ui/aux_windows.h"
+#include "ui/cam_view.h"
 #include "ui/interface_context.h"
+#include "ui/main_page.h"
 #include "ui/page_router.h"
+#include "ui/results_panel.h"
 #include "ui/user_store.h"
 #include "workspace/main_controller.h"
 #include "workspace/solutions_snapshot.h"
@@ -72,6 +75,20 @@ bool renderTheme(const QDir& folder, const char* theme, const std::string& lang)
   host.menuClicked("file.example3");
   settle();
   ok = save(platform, kMainWindow, folder, QStringLiteral("example3-") + suffix) && ok;
+  // The same cam turned part of the way, then the results as tables and as the roller's pressure
+  // angle and curvature.
+  if (auto* page = platform.frame(kMainWindow)->findChild<MainPage*>()) {
+    page->camView().setAngle(137.5);
+    page->results().setTab(ResultsTab::tables);
+    settle();
+    ok = save(platform, kMainWindow, folder, QStringLiteral("example3-tables-") + suffix) && ok;
+    page->results().setTab(ResultsTab::charts);
+    page->results().setChartChoice(ChartChoice::pressureCurvature);
+    settle();
+    ok = save(platform, kMainWindow, folder, QStringLiteral("example3-pressure-") + suffix) && ok;
+    page->results().setChartChoice(ChartChoice::svajCam);
+    page->camView().setAngle(0);
+  }
   for (const WindowKind& kind : kAuxWindowKinds) {
     JsonValue arguments = {{"kind", kind.name}, {"lang", lang}, {"version", nullptr}};
     if (kind.name == kUpdateWindow) arguments["version"] = "1.6.0";

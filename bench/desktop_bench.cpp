@@ -3,11 +3,16 @@
 #include "host/host.h"
 #include "host/qt_platform.h"
 #include "project/examples.h"
+#include "ui/cam_view.h"
+#include "ui/interface_context.h"
 #include "ui/main_page.h"
 #include "ui/page_router.h"
+#include "ui/result_chart.h"
+#include "ui/results_panel.h"
 #include "ui/user_store.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QMainWindow>
 #include <QTemporaryDir>
 
@@ -51,6 +56,82 @@ void redrawAfterAnEdit(benchmark::State& state) {
   }
 }
 BENCHMARK(redrawAfterAnEdit)->Unit(benchmark::kMillisecond);
+
+// The results column and the cam view of example 3 at resolution 10 (3601 samples), side by side
+// at about the size the main window gives them; nothing redraws them unless the benchmark asks.
+struct ResultViews {
+  ResultViews()
+      : store(folder.filePath(QStringLiteral("store.ini"))),
+        context(store, std::string("en"), false),
+        panel(new ResultsPanel(controller, context, host)),
+        view(new CamView(controller, context, host)) {
+    Project project = exampleProject(3);
+    project.settings.resultResolution = 10;
+    controller.loadProject(project);
+    auto* layout = new QHBoxLayout(&window);
+    layout->addWidget(view, 1);
+    layout->addWidget(panel, 1);
+    window.resize(840, 700);
+    window.show();
+    panel->refresh();
+    view->refresh();
+    QApplication::processEvents();
+  }
+  QTemporaryDir folder;
+  UserStore store;
+  InterfaceContext context;
+  QuietHost host;
+  MainController controller{Language::en};
+  QWidget window;
+  ResultsPanel* panel;
+  CamView* view;
+};
+
+// A law changed (not timed: that is the engine's work), then its four SVAJ charts and the cam
+// view given the new data and drawn.
+void chartsAndCamViewAfterAnEdit(benchmark::State& state) {
+  ResultViews views;
+  std::vector<std::string> curves = views.controller.selectedCurves();
+  if (views.controller.displayedSolution()->theta.size() != 3601) {
+    state.SkipWithError("not 3601 samples");
+    return;
+  }
+  bool flip = false;
+  for (auto _ : state) {
+    state.PauseTiming();
+    curves[0] = flip ? "MSA-S" : "C5";
+    flip = !flip;
+    views.controller.setSelectedCurves(curves);
+    state.ResumeTiming();
+    views.panel->refresh();
+    views.view->refresh();
+  }
+}
+BENCHMARK(chartsAndCamViewAfterAnEdit)->Unit(benchmark::kMillisecond);
+
+// One frame of Play: the 3601-point contour and the follower moved to the next angle and drawn.
+void camViewAnimationFrame(benchmark::State& state) {
+  ResultViews views;
+  double angle = 0;
+  for (auto _ : state) {
+    angle = angle >= 359 ? 0 : angle + 3;  // 180°/s at 60 frames a second
+    views.view->setAngle(angle);
+  }
+}
+BENCHMARK(camViewAnimationFrame)->Unit(benchmark::kMillisecond);
+
+// One wheel step over the V chart: the shared zoom changes and all four charts are drawn again.
+void wheelZoomStep(benchmark::State& state) {
+  ResultViews views;
+  ResultChartView& v = *views.panel->charts()[1];
+  const QPointF middle(v.width() / 2.0, v.height() / 2.0);
+  int step = 0;
+  for (auto _ : state) {
+    // Ten steps in, ten out: the view stays between full and deeply zoomed.
+    v.wheelAt(middle, step++ % 20 < 10);
+  }
+}
+BENCHMARK(wheelZoomStep)->Unit(benchmark::kMillisecond);
 
 // From the host's start to the main window shown and painted with a new project (the splash
 // closed), in a running process: the loading of the program itself is not included.

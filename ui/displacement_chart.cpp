@@ -8,8 +8,12 @@
 #include "workspace/chart_scales.h"
 #include "workspace/displacement_chart.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 #include <qcustomplot.h>
 
@@ -20,16 +24,27 @@ namespace {
 const QColor kLine(0x25, 0x63, 0xeb);
 const QColor kFill(0x3b, 0x82, 0xf6);
 
+// With `every` above 1 only ticks at multiples of that many steps are labelled, so that the
+// labels of a narrow chart do not run into each other.
 QSharedPointer<QCPAxisTickerText> ticker(double low, double high, double step, Language language,
-                                         const QString& suffix) {
+                                         const QString& suffix, int every = 1) {
   auto result = QSharedPointer<QCPAxisTickerText>::create();
   const bool fraction = step < 1 && step > 0;
   for (const double value : tickValues(low, high, step)) {
     const QString text =
         QString::fromStdString(formatLocaleNumber(value, language, fraction ? 2 : 0, 0));
-    result->addTick(value, text + suffix);
+    const bool labelled = every <= 1 || std::llround(value / step) % every == 0;
+    result->addTick(value, labelled ? text + suffix : QString());
   }
   return result;
+}
+
+// How many steps apart the labels of an axis `pixels` wide must be to keep 8 px between them.
+int labelEvery(const QFont& font, const QString& widest, double pixels, double span, double step) {
+  const double spacing = span > 0 ? pixels * step / span : 0;
+  if (spacing <= 0) return 1;
+  const double width = QFontMetrics(font).horizontalAdvance(widest) + 8;
+  return std::max(1, static_cast<int>(std::ceil(width / spacing)));
 }
 
 }  // namespace
@@ -60,6 +75,11 @@ DisplacementChart::DisplacementChart(const MainController& controller, Interface
 int DisplacementChart::headingHeight() const {
   const QMargins margins = layout()->contentsMargins();
   return title_->sizeHint().height() + layout()->spacing() + margins.top() + margins.bottom();
+}
+
+void DisplacementChart::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  refresh();
 }
 
 void DisplacementChart::refresh() {
@@ -107,7 +127,10 @@ void DisplacementChart::refresh() {
   }
   plot_->xAxis->setRange(chart.xLow, chart.xHigh);
   plot_->yAxis->setRange(chart.yLow, chart.yHigh);
-  plot_->xAxis->setTicker(ticker(chart.xLow, chart.xHigh, chart.xStep, language, QString()));
+  // The plot area is about the widget less the y axis.
+  const int every = labelEvery(plot_->xAxis->tickLabelFont(), QStringLiteral("360"),
+                               plot_->width() - 70.0, chart.xHigh - chart.xLow, chart.xStep);
+  plot_->xAxis->setTicker(ticker(chart.xLow, chart.xHigh, chart.xStep, language, QString(), every));
   plot_->yAxis->setTicker(ticker(chart.yLow, chart.yHigh, chart.yStep, language, QString()));
   plot_->xAxis->setLabel(QStringLiteral("Theta (°)"));
   plot_->yAxis->setLabel(letter + QStringLiteral(" (") + unit + QLatin1Char(')'));

@@ -27,6 +27,10 @@ class DisplacementChart : public QWidget {
   // The title row with the margins around the plot: what the chart needs besides the plot.
   int headingHeight() const;
 
+ protected:
+  // The labels that fit along the angle axis depend on the width.
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   const MainController& controller_;
   InterfaceContext& context_;

@@ -1,11 +1,12 @@
 #include "ui/main_page.h"
 
-#include "project/examples.h"
 #include "ui/about_page.h"
 #include "ui/aux_windows.h"
 #include "ui/cam_data_panel.h"
+#include "ui/cam_view.h"
 #include "ui/displacement_chart.h"
 #include "ui/page_overlay.h"
+#include "ui/results_panel.h"
 #include "ui/segment_panel.h"
 #include "ui/solutions_panel.h"
 #include "ui/update_notice.h"
@@ -50,6 +51,8 @@ MainPage::MainPage(ShellServices& services, HostConnection& host)
       segments_(new SegmentPanel(controller_, context(), this)),
       cam_(new CamDataPanel(controller_, context(), this)),
       chart_(new DisplacementChart(controller_, context(), host, this)),
+      camView_(new CamView(controller_, context(), host, this)),
+      results_(new ResultsPanel(controller_, context(), host, this)),
       fileMessage_(new QLabel(this)),
       message_(new QLabel(this)) {
   topBar_->setObjectName(QStringLiteral("topBar"));
@@ -71,14 +74,12 @@ MainPage::MainPage(ShellServices& services, HostConnection& host)
   });
 
   // Left the motion program, centre its diagram over the cam, right the results.
-  auto* camView = new QWidget(this);
-  auto* results = new QWidget(this);
   // The cam data scroll when a short window leaves them less room than their rows and warnings.
   auto* camScroll = new QScrollArea(this);
   camScroll->setWidget(cam_);
   camScroll->setWidgetResizable(true);
   camScroll->setFrameShape(QFrame::NoFrame);
-  workspace_ = new WorkspaceArea({segments_, camScroll, chart_, camView, results}, context(),
+  workspace_ = new WorkspaceArea({segments_, camScroll, chart_, camView_, results_}, context(),
                                  services.store, this);
   workspace_->setChartHeadingHeight(chart_->headingHeight());
 
@@ -150,6 +151,8 @@ void MainPage::stateChanged() {
   segments_->refresh();
   cam_->refresh();
   chart_->refresh();
+  camView_->refresh();
+  results_->refresh();
   refreshTopBar();
   showMessages();
 }
@@ -290,6 +293,8 @@ void MainPage::retranslate() {
   segments_->retranslate();
   workspace_->retranslate();
   chart_->refresh();
+  camView_->refresh();
+  results_->refresh();
   if (loaded_) setMenuLanguage();  // the menu follows every later change of language
 }
 
@@ -299,6 +304,8 @@ void MainPage::themeApplied() {
                                         "solid %2; }")
                              .arg(colors.panel.name(), colors.borders[2].name()));
   chart_->refresh();
+  camView_->refresh();
+  results_->refresh();
 }
 
 void MainPage::notifyReady() {

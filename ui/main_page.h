@@ -19,7 +19,9 @@ class QPushButton;
 namespace lobewright {
 
 class CamDataPanel;
+class CamView;
 class DisplacementChart;
+class ResultsPanel;
 class SegmentPanel;
 class WorkspaceArea;
 
@@ -33,6 +35,8 @@ class MainPage : public ShellPage, private MainControllerListener, private Proje
   UpdateChecker& checker() { return checker_; }
   MainController& controller() { return controller_; }
   ProjectFiles& files() { return files_; }
+  CamView& camView() { return *camView_; }
+  ResultsPanel& results() { return *results_; }
   // Presses the enabled top-bar control that carries the command; false when there is none.
   bool pressCommand(const std::string& command);
   // Sets the menu's language, tells the host the page is ready and checks for updates: only
@@ -89,6 +93,8 @@ class MainPage : public ShellPage, private MainControllerListener, private Proje
   SegmentPanel* segments_;
   CamDataPanel* cam_;
   DisplacementChart* chart_;
+  CamView* camView_;
+  ResultsPanel* results_;
   WorkspaceArea* workspace_;
   QLabel* fileMessage_;  // the top bar's line for a failed file command
   QLabel* message_;      // the controller's message, floating over the workspace

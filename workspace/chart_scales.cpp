@@ -69,6 +69,71 @@ std::pair<double, double> niceRange(std::span<const double> values) {
   return {std::floor(low / step) * step, std::ceil(high / step) * step};
 }
 
+std::pair<double, double> widenedRange(std::span<const double> values, double margin) {
+  double low = std::numeric_limits<double>::infinity();
+  double high = -low;
+  for (const double v : values) {
+    if (!std::isfinite(v)) continue;
+    low = std::min(low, v);
+    high = std::max(high, v);
+  }
+  if (!std::isfinite(low) || (low == 0 && high == 0)) return {-1, 1};
+  return {low - std::fabs(low) * margin, high + std::fabs(high) * margin};
+}
+
+int axisWidth(double low, double high, double scale, int decimals) {
+  decimals = std::clamp(decimals, 0, 10);
+  double magnitude = std::max(std::fabs(low), std::fabs(high)) * std::fabs(scale);
+  if (!std::isfinite(magnitude)) magnitude = 0;
+  // Digits before the point; a huge magnitude is clamped below anyway.
+  const int digits = magnitude < 1 ? 1 : static_cast<int>(std::floor(std::log10(magnitude))) + 1;
+  const int characters = 1 + digits + (decimals > 0 ? decimals + 1 : 0);
+  return std::clamp(static_cast<int>(std::ceil(32 + 7.0 * characters)), 58, 132);
+}
+
+int angleTickDecimals(double step) {
+  return step < 1 ? 1 : 0;
+}
+
+AxisWindow wheelZoom(AxisWindow window, double pointer, bool narrow, AxisWindow bounds,
+                     double minimumWidth) {
+  const double span = bounds.width();
+  const double width = window.width();
+  if (!(span > 0) || !(width > 0)) return bounds;
+  const double wanted =
+      std::clamp(narrow ? width * 0.82 : width / 0.82, std::min(minimumWidth, span), span);
+  if (std::fabs(wanted - span) <= 1e-6) return bounds;
+  const double place =
+      std::isfinite(pointer) ? std::clamp((pointer - window.low) / width, 0.0, 1.0) : 0.5;
+  const double low = pointer - place * wanted;
+  return panWindow({low, low + wanted}, 0, bounds);
+}
+
+AxisWindow panWindow(AxisWindow window, double shift, AxisWindow bounds) {
+  const double width = std::min(window.width(), bounds.width());
+  double low = window.low + (std::isfinite(shift) ? shift : 0);
+  low = std::clamp(low, bounds.low, bounds.high - width);
+  return {low, low + width};
+}
+
+ChartZoom wheelZoomCharts(ChartZoom zoom, double x, double y, bool narrow) {
+  zoom.x = wheelZoom(zoom.x, x, narrow, kAngleBounds, kMinimumAngleWidth);
+  zoom.y = wheelZoom(zoom.y, y, narrow, kViewportBounds, kMinimumViewportWidth);
+  return zoom;
+}
+
+ChartZoom panCharts(ChartZoom zoom, double dx, double dy) {
+  if (!zoom.zoomed()) return zoom;
+  zoom.x = panWindow(zoom.x, dx, kAngleBounds);
+  zoom.y = panWindow(zoom.y, dy, kViewportBounds);
+  return zoom;
+}
+
+std::pair<double, double> viewportRange(double low, double high, AxisWindow viewport) {
+  const double span = high - low;
+  return {low + viewport.low * span, low + viewport.high * span};
+}
+
 std::vector<std::pair<double, double>> boundaryMarkers(std::span<const double> xs,
                                                        std::span<const double> values,
                                                        std::span<const double> boundaries) {

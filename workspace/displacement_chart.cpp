@@ -9,16 +9,22 @@
 
 namespace lobewright {
 
-DisplacementChartData displacementChartData(const MainController& controller) {
-  DisplacementChartData chart;
-  const ProjectSettings& settings = controller.settings();
-  const double scale = settings.measurementUnit == MeasurementUnit::in ? 1 / 25.4 : 1.0;
+std::vector<double> boundaryAngles(const MainController& controller) {
   const std::vector<Point>& points = controller.points();
   std::vector<double> boundaries;
   for (const Point& point : points) boundaries.push_back(point.x);
   if (!points.empty() && points.back().x < 360 - kWorkspaceClosingThreshold) {
     boundaries.push_back(360);
   }
+  return boundaries;
+}
+
+DisplacementChartData displacementChartData(const MainController& controller) {
+  DisplacementChartData chart;
+  const ProjectSettings& settings = controller.settings();
+  const double scale = settings.measurementUnit == MeasurementUnit::in ? 1 / 25.4 : 1.0;
+  const std::vector<Point>& points = controller.points();
+  const std::vector<double> boundaries = boundaryAngles(controller);
 
   if (const auto& solution = controller.displayedSolution()) {
     const Solution shown = controller.motionReference() == MotionReference::follower

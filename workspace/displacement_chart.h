@@ -20,4 +20,8 @@ struct DisplacementChartData {
 
 DisplacementChartData displacementChartData(const MainController& controller);
 
+// The cam angles where segments meet, in degrees: every typed point, and 360 when the cycle is
+// closed by the solver's dwell.
+std::vector<double> boundaryAngles(const MainController& controller);
+
 }  // namespace lobewright

@@ -47,6 +47,95 @@ TEST(ChartScales, TicksAndRanges) {
   }
 }
 
+TEST(ChartScales, WidenedRanges) {
+  const double nan = std::nan("");
+  const struct {
+    std::vector<double> values;
+    double margin, low, high;
+  } cases[] = {{{}, 0.05, -1, 1},           {{0, 0, nan}, 0.05, -1, 1},
+               {{0, 10}, 0.05, 0, 10.5},    {{-10, nan, 20}, 0.05, -10.5, 21},
+               {{5, 10}, 0.05, 4.75, 10.5}, {{-2, -1}, 0.1, -2.2, -0.9}};
+  for (const auto& c : cases) {
+    const auto [low, high] = widenedRange(c.values, c.margin);
+    EXPECT_DOUBLE_EQ(low, c.low) << c.values.size();
+    EXPECT_DOUBLE_EQ(high, c.high) << c.values.size();
+  }
+}
+
+TEST(ChartScales, AxisWidths) {
+  const struct {
+    double low, high, scale;
+    int decimals, width;
+  } cases[] = {
+      {-0.5, 0.5, 1, 2, 67},  // "-0.50": the sign, one digit, the point, two decimals
+      {0, 12.34, 1, 2, 74},        {-1234.5, 10, 1, 0, 67}, {0, 0.1, 1, 0, 58},  // never below 58
+      {0, 99999, 1, 10, 132},                                                    // never above 132
+      {0, 254, 1 / 25.4, 2, 74},  // inches: 10 has two digits
+      {0, 5, 1, -3, 58},          // decimals below 0 count as 0 ...
+      {0, 5, 1, 12, 123},         // ... and above 10 as 10
+      {0, std::nan(""), 1, 0, 58},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(axisWidth(c.low, c.high, c.scale, c.decimals), c.width)
+        << c.low << " " << c.high << " " << c.decimals;
+  }
+  EXPECT_EQ(angleTickDecimals(0.5), 1);
+  EXPECT_EQ(angleTickDecimals(1), 0);
+}
+
+TEST(ChartScales, WheelZoomKeepsThePointerAndStaysInside) {
+  const struct {
+    AxisWindow window;
+    double pointer;
+    bool narrow;
+    AxisWindow bounds;
+    double minimum;
+    AxisWindow result;
+  } cases[] = {
+      {{0, 360}, 180, true, {0, 360}, 1, {32.4, 327.6}},
+      {{0, 360}, 0, true, {0, 360}, 1, {0, 295.2}},
+      {{32.4, 327.6}, 180, false, {0, 360}, 1, {0, 360}},    // back to full: exactly the bounds
+      {{10, 11}, 10.5, true, {0, 360}, 1, {10, 11}},         // already at the minimum width
+      {{0, 100}, 100, false, {0, 360}, 1, {0, 100 / 0.82}},  // pushed back inside
+      {{300, 360}, 360, false, {0, 360}, 1, {360 - 60 / 0.82, 360}},
+      {{0, 1}, 0.5, true, {0, 1}, 1.0 / 360, {0.09, 0.91}},
+  };
+  for (const auto& c : cases) {
+    const AxisWindow zoomed = wheelZoom(c.window, c.pointer, c.narrow, c.bounds, c.minimum);
+    EXPECT_NEAR(zoomed.low, c.result.low, 1e-9) << c.window.low << " " << c.pointer;
+    EXPECT_NEAR(zoomed.high, c.result.high, 1e-9) << c.window.low << " " << c.pointer;
+  }
+  // Many steps in end at the minimum width, many steps out at exactly the full view.
+  ChartZoom zoom;
+  for (int i = 0; i < 200; ++i) zoom = wheelZoomCharts(zoom, 90, 0.25, true);
+  EXPECT_NEAR(zoom.x.width(), kMinimumAngleWidth, 1e-9);
+  EXPECT_NEAR(zoom.y.width(), kMinimumViewportWidth, 1e-9);
+  for (int i = 0; i < 200; ++i) zoom = wheelZoomCharts(zoom, 90, 0.25, false);
+  EXPECT_EQ(zoom, ChartZoom());
+}
+
+TEST(ChartScales, PanningMovesOnlyAZoomedWindowAndKeepsItInside) {
+  const struct {
+    AxisWindow window;
+    double shift;
+    AxisWindow result;
+  } cases[] = {{{10, 20}, 5, {15, 25}},
+               {{10, 20}, -15, {0, 10}},
+               {{300, 350}, 20, {310, 360}},
+               {{0, 360}, 50, {0, 360}}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(panWindow(c.window, c.shift, kAngleBounds), c.result) << c.window.low << c.shift;
+  }
+  EXPECT_EQ(panCharts(ChartZoom(), 40, 0.2), ChartZoom());  // refused at full view
+  const ChartZoom xOnly{{100, 200}, {0, 1}};
+  EXPECT_EQ(panCharts(xOnly, -30, 0.2), (ChartZoom{{70, 170}, {0, 1}}));
+  const ChartZoom both{{100, 200}, {0.5, 0.75}};
+  EXPECT_EQ(panCharts(both, 0, 0.5), (ChartZoom{{100, 200}, {0.75, 1}}));
+  const auto [low, high] = viewportRange(-10, 30, {0.25, 0.5});
+  EXPECT_DOUBLE_EQ(low, 0);
+  EXPECT_DOUBLE_EQ(high, 10);
+}
+
 TEST(ChartScales, BoundaryMarkersInterpolateBetweenSamples) {
   const std::vector<double> xs = {0, 1, 2, 3};
   const std::vector<double> ys = {0, 10, 20, 40};

@@ -1,0 +1,278 @@
+#include "workspace/results_panel.h"
+
+#include "geometry/follower_motion.h"
+#include "i18n/number_text.h"
+#include "workspace/displacement_chart.h"
+#include "workspace/length_units.h"
+
+#include <cmath>
+
+namespace lobewright {
+
+namespace {
+
+constexpr const char* kSvajColor = "#2563eb";
+constexpr const char* kPitchRadiusColor = "#7c3aed";
+constexpr const char* kSurfaceRadiusColor = "#ea580c";
+
+// Below this a scaled value is noise of the calculation and shows as 0.
+constexpr double kCellZero = 5e-7;
+
+std::vector<double> scaled(const std::vector<double>& values, double scale) {
+  std::vector<double> result(values.size());
+  for (std::size_t i = 0; i < values.size(); ++i) result[i] = values[i] * scale;
+  return result;
+}
+
+// The cam's motion, or the follower's in time units.
+Solution shownSolution(const MainController& controller, MotionReference reference) {
+  const Solution& solution = *controller.displayedSolution();
+  return reference == MotionReference::follower
+             ? followerMotion(solution, controller.camModel().angularVelocity())
+             : solution;
+}
+
+std::string lengthLabel(const MainController& controller) {
+  return std::string(lengthUnitLabel(controller.settings().measurementUnit, controller.language()));
+}
+
+// The units of S, V, A and J: per radian powers of the cam angle, or per second.
+std::array<std::string, 4> svajUnits(const MainController& controller, MotionReference reference) {
+  const std::string length = lengthLabel(controller);
+  if (reference == MotionReference::follower) {
+    return {length, length + "/s", length + "/s²", length + "/s³"};
+  }
+  return {length, length + "/rad", length + "/rad²", length + "/rad³"};
+}
+
+std::string translated(const MainController& controller, std::string_view key) {
+  return withLengthUnit(translate(key, {}, controller.language()), lengthLabel(controller));
+}
+
+std::vector<std::vector<double>> pointColumns(const std::vector<double>& theta,
+                                              const std::vector<PlanePoint>& points, double scale) {
+  const std::size_t n = std::min(theta.size(), points.size());
+  std::vector<std::vector<double>> columns(3, std::vector<double>(n));
+  for (std::size_t i = 0; i < n; ++i) {
+    columns[0][i] = theta[i];
+    columns[1][i] = points[i].x * scale;
+    columns[2][i] = points[i].y * scale;
+  }
+  return columns;
+}
+
+std::vector<double> head(const std::vector<double>& values, std::size_t n) {
+  return {values.begin(), values.begin() + static_cast<std::ptrdiff_t>(std::min(n, values.size()))};
+}
+
+}  // namespace
+
+std::string_view tableChoiceKey(TableChoice choice) {
+  switch (choice) {
+    case TableChoice::contour:
+      return "contour";
+    case TableChoice::pitch:
+      return "pitch";
+    case TableChoice::svajCam:
+      return "svajCam";
+    case TableChoice::svajFollower:
+      return "svajFollower";
+    case TableChoice::pressure:
+      return "pressure";
+    case TableChoice::curvature:
+      return "curvature";
+  }
+  return "contour";
+}
+
+std::string_view chartChoiceKey(ChartChoice choice) {
+  switch (choice) {
+    case ChartChoice::svajCam:
+      return "svajCam";
+    case ChartChoice::svajFollower:
+      return "svajFollower";
+    case ChartChoice::pressureCurvature:
+      return "pressureCurvature";
+  }
+  return "svajCam";
+}
+
+bool tableChoiceAvailable(const MainController& controller, TableChoice choice) {
+  const std::optional<Profile>& profile = controller.camModel().profile();
+  switch (choice) {
+    case TableChoice::pitch:
+      return profile && profile->pitchPoints.has_value();
+    case TableChoice::pressure:
+      return controller.camModel().follower() == FollowerType::roller;
+    case TableChoice::curvature:
+      return profile && profile->pitchCurvatureRadii.has_value();
+    default:
+      return true;
+  }
+}
+
+bool chartChoiceAvailable(const MainController& controller, ChartChoice choice) {
+  return choice != ChartChoice::pressureCurvature ||
+         controller.camModel().follower() == FollowerType::roller;
+}
+
+TableChoice shownTableChoice(const MainController& controller, TableChoice choice) {
+  return tableChoiceAvailable(controller, choice) ? choice : TableChoice::contour;
+}
+
+ChartChoice shownChartChoice(const MainController& controller, ChartChoice choice) {
+  return chartChoiceAvailable(controller, choice) ? choice : ChartChoice::svajCam;
+}
+
+std::array<std::string_view, 4> svajLetters(Language language) {
+  if (language == Language::pt) return {"E", "V", "A", "P"};
+  return {"S", "V", "A", "J"};
+}
+
+ResultCharts resultCharts(const MainController& controller, ChartChoice choice) {
+  ResultCharts result;
+  choice = shownChartChoice(controller, choice);
+  const double scale = lengthDisplayScale(controller.settings().measurementUnit);
+  if (choice != ChartChoice::pressureCurvature) {
+    if (!controller.displayedSolution()) {
+      result.emptyKey =
+          choice == ChartChoice::svajCam ? "selectCurveCamSvaj" : "selectCurveFollowerSvaj";
+      return result;
+    }
+    const MotionReference reference =
+        choice == ChartChoice::svajCam ? MotionReference::cam : MotionReference::follower;
+    const Solution shown = shownSolution(controller, reference);
+    const auto letters = svajLetters(controller.language());
+    const auto units = svajUnits(controller, reference);
+    const std::vector<double> boundaries = boundaryAngles(controller);
+    const std::vector<double>* values[4] = {&shown.S, &shown.V, &shown.A, &shown.J};
+    for (int q = 0; q < 4; ++q) {
+      ResultChart chart;
+      chart.svaj = true;
+      chart.letter = letters[q];
+      chart.unit = units[q];
+      chart.yTitle = chart.letter + " (" + chart.unit + ")";
+      ChartSeries series{chart.letter, shown.theta, scaled(*values[q], scale), kSvajColor};
+      std::tie(chart.yLow, chart.yHigh) = widenedRange(series.ys, 0.1);
+      chart.markers = boundaryMarkers(series.xs, series.ys, boundaries);
+      chart.series.push_back(std::move(series));
+      result.charts.push_back(std::move(chart));
+    }
+    return result;
+  }
+
+  const std::optional<Profile>& profile = controller.camModel().profile();
+  if (!controller.displayedSolution() || !profile) {
+    result.emptyKey = "selectCurvePressureCurvature";
+    return result;
+  }
+  const std::vector<double>& theta = controller.displayedSolution()->theta;
+  ResultChart pressure;
+  pressure.yTitle = translate("pressureAngleDegrees", {}, controller.language());
+  pressure.unit = "°";
+  pressure.series.push_back({pressure.yTitle, head(theta, profile->pressureAngles.size()),
+                             head(profile->pressureAngles, theta.size()), kSvajColor});
+  std::tie(pressure.yLow, pressure.yHigh) = niceRange(pressure.series[0].ys);
+  result.charts.push_back(std::move(pressure));
+
+  ResultChart curvature;
+  curvature.yTitle = translate("curvatureRadiusOption", {}, controller.language()) + " (" +
+                     lengthLabel(controller) + ")";
+  curvature.unit = lengthLabel(controller);
+  std::vector<double> all;
+  const std::pair<const std::optional<std::vector<double>>*, std::pair<const char*, const char*>>
+      radii[] = {
+          {&profile->pitchCurvatureRadii, {"pitchCurvatureRadius", kPitchRadiusColor}},
+          {&profile->surfaceCurvatureRadii, {"surfaceCurvatureRadius", kSurfaceRadiusColor}}};
+  for (const auto& [values, style] : radii) {
+    if (!*values) continue;
+    ChartSeries series{translated(controller, style.first), head(theta, (*values)->size()),
+                       scaled(head(**values, theta.size()), scale), style.second};
+    all.insert(all.end(), series.ys.begin(), series.ys.end());
+    curvature.series.push_back(std::move(series));
+  }
+  std::tie(curvature.yLow, curvature.yHigh) = niceRange(all);
+  result.charts.push_back(std::move(curvature));
+  return result;
+}
+
+ResultTable resultTable(const MainController& controller, TableChoice choice) {
+  ResultTable table;
+  choice = shownTableChoice(controller, choice);
+  const double scale = lengthDisplayScale(controller.settings().measurementUnit);
+  const std::string length = lengthLabel(controller);
+  const std::string angle = "θ (°)";
+  const std::optional<Solution>& solution = controller.displayedSolution();
+  const std::optional<Profile>& profile = controller.camModel().profile();
+  switch (choice) {
+    case TableChoice::contour:
+    case TableChoice::pitch: {
+      const bool pitch = choice == TableChoice::pitch;
+      if (!solution || !profile || (pitch && !profile->pitchPoints)) {
+        table.emptyKey = pitch ? "selectCurvePitch" : "selectCurveContour";
+        return table;
+      }
+      table.headers = {translate("angle", {}, controller.language()) + " (°)", "X (" + length + ")",
+                       "Y (" + length + ")"};
+      table.columns =
+          pointColumns(solution->theta, pitch ? *profile->pitchPoints : profile->points, scale);
+      return table;
+    }
+    case TableChoice::svajCam:
+    case TableChoice::svajFollower: {
+      const MotionReference reference =
+          choice == TableChoice::svajCam ? MotionReference::cam : MotionReference::follower;
+      if (!solution) {
+        table.emptyKey =
+            reference == MotionReference::cam ? "selectCurveCamSvaj" : "selectCurveFollowerSvaj";
+        return table;
+      }
+      const Solution shown = shownSolution(controller, reference);
+      const auto letters = svajLetters(controller.language());
+      const auto units = svajUnits(controller, reference);
+      table.headers.push_back(angle);
+      table.columns.push_back(shown.theta);
+      const std::vector<double>* values[4] = {&shown.S, &shown.V, &shown.A, &shown.J};
+      for (int q = 0; q < 4; ++q) {
+        table.headers.push_back(std::string(letters[q]) + " (" + units[q] + ")");
+        table.columns.push_back(scaled(head(*values[q], shown.theta.size()), scale));
+      }
+      return table;
+    }
+    case TableChoice::pressure:
+      if (!solution || !profile) {
+        table.emptyKey = "selectCurvePressure";
+        return table;
+      }
+      table.headers = {angle, translate("pressureAngleDegrees", {}, controller.language())};
+      table.columns = {head(solution->theta, profile->pressureAngles.size()),
+                       head(profile->pressureAngles, solution->theta.size())};
+      return table;
+    case TableChoice::curvature: {
+      if (!solution || !profile || !profile->pitchCurvatureRadii) {
+        table.emptyKey = "selectCurveCurvature";
+        return table;
+      }
+      const std::vector<double>& pitch = *profile->pitchCurvatureRadii;
+      const std::vector<double> surface = profile->surfaceCurvatureRadii
+                                              ? *profile->surfaceCurvatureRadii
+                                              : std::vector<double>(pitch.size(), std::nan(""));
+      const std::size_t n = std::min({solution->theta.size(), pitch.size(), surface.size()});
+      table.headers = {angle, translated(controller, "pitchCurvatureRadius"),
+                       translated(controller, "surfaceCurvatureRadius")};
+      table.columns = {head(solution->theta, n), scaled(head(pitch, n), scale),
+                       scaled(head(surface, n), scale)};
+      return table;
+    }
+  }
+  return table;
+}
+
+std::string tableCellText(double value, int decimals, Language language) {
+  if (!std::isfinite(value)) return "—";
+  if (std::fabs(value) < kCellZero) value = 0;
+  decimals = std::clamp(decimals, 0, 10);
+  return formatLocaleNumber(value, language, decimals, decimals);
+}
+
+}  // namespace lobewright

@@ -1,0 +1,83 @@
+// What the results panel shows without drawing it: the SVAJ series of the cam or of the follower,
+// the pressure-angle and curvature series, the tables with their headers and cell texts, and the
+// rules for choices that the current follower cannot offer.
+#pragma once
+
+#include "workspace/chart_scales.h"
+#include "workspace/main_controller.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace lobewright {
+
+enum class ResultsTab { charts, tables };
+enum class TableChoice { contour, pitch, svajCam, svajFollower, pressure, curvature };
+enum class ChartChoice { svajCam, svajFollower, pressureCurvature };
+
+// The choices in the order they are offered, with their dictionary keys.
+inline constexpr std::array<TableChoice, 6> kTableChoices = {
+    TableChoice::contour,      TableChoice::pitch,    TableChoice::svajCam,
+    TableChoice::svajFollower, TableChoice::pressure, TableChoice::curvature};
+inline constexpr std::array<ChartChoice, 3> kChartChoices = {
+    ChartChoice::svajCam, ChartChoice::svajFollower, ChartChoice::pressureCurvature};
+std::string_view tableChoiceKey(TableChoice choice);
+std::string_view chartChoiceKey(ChartChoice choice);
+
+// Whether the controller's state offers the choice; one that it does not falls back to the
+// contour table or to the cam's SVAJ charts.
+bool tableChoiceAvailable(const MainController& controller, TableChoice choice);
+bool chartChoiceAvailable(const MainController& controller, ChartChoice choice);
+TableChoice shownTableChoice(const MainController& controller, TableChoice choice);
+ChartChoice shownChartChoice(const MainController& controller, ChartChoice choice);
+
+// One line of a chart, in display units.
+struct ChartSeries {
+  std::string label;
+  std::vector<double> xs, ys;  // degrees; display unit
+  std::string color;           // "#rrggbb"
+};
+
+// One chart of the panel: its series, the full y range before the shared viewport cuts it, the
+// markers at the segment boundaries, and how its values are named.
+struct ResultChart {
+  std::vector<ChartSeries> series;
+  std::vector<std::pair<double, double>> markers;
+  double yLow = -1, yHigh = 1;  // the range at full view
+  std::string letter;           // SVAJ charts: S/V/A/J (E/V/A/P in Portuguese)
+  std::string unit;             // of the values, e.g. "mm/rad²"
+  std::string yTitle;
+  bool svaj = false;
+};
+
+// The charts for a choice (four SVAJ charts, or pressure angle and curvature), or the key of the
+// text shown instead when there is nothing to draw.
+struct ResultCharts {
+  std::vector<ResultChart> charts;
+  std::optional<std::string> emptyKey;
+};
+
+ResultCharts resultCharts(const MainController& controller, ChartChoice choice);
+
+// A table as columns of numbers (in display units), formatted one cell at a time so that a long
+// table costs nothing until a cell is shown.
+struct ResultTable {
+  std::vector<std::string> headers;
+  std::vector<std::vector<double>> columns;  // columns[c][row]
+  std::optional<std::string> emptyKey;       // no data: the text shown instead
+  std::size_t rows() const { return columns.empty() ? 0 : columns.front().size(); }
+};
+
+ResultTable resultTable(const MainController& controller, TableChoice choice);
+
+// A cell's text: "—" when not finite, 0 below 5e-7, else `decimals` decimals in the language.
+std::string tableCellText(double value, int decimals, Language language);
+
+// The axis letters: S, V, A, J in English, E, V, A, P in Portuguese.
+std::array<std::string_view, 4> svajLetters(Language language);
+
+}  // namespace lobewright
