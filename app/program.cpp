@@ -1,0 +1,42 @@
+#include "app/program.h"
+
+#include "host/host.h"
+#include "host/qt_platform.h"
+#include "ui/logo.h"
+#include "ui/page_router.h"
+#include "ui/user_store.h"
+#include "workspace/startup_project.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+
+#include <string>
+#include <vector>
+
+namespace lobewright {
+
+int runProgram(int argc, char** argv, const std::function<void(QApplication&)>& beforeLoop) {
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Lobewright"));
+  QApplication::setOrganizationName(QStringLiteral("Lobewright"));
+  QApplication::setApplicationVersion(QStringLiteral(LOBEWRIGHT_VERSION));
+  // One style everywhere, so the program's palette applies whole on every system.
+  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+
+  UserStore store;
+  PageRouter pages(store);
+  // A project file or an example named on the command line (Qt has taken its own options).
+  std::vector<std::string> arguments;
+  for (const QString& argument : QApplication::arguments().mid(1)) {
+    arguments.push_back(argument.toStdString());
+  }
+  if (auto opened = projectFromArguments(arguments)) pages.setStartupProject(std::move(*opened));
+  QApplication::setWindowIcon(logoIcon());
+  QtPlatform platform(pages);
+  Host host(platform, builtHostSettings());
+  host.start();
+  if (beforeLoop) beforeLoop(application);
+  return QApplication::exec();
+}
+
+}  // namespace lobewright
