@@ -222,8 +222,7 @@ std::vector<std::string> readSelectedCurves(JsonView project, std::size_t segmen
   return curves;
 }
 
-ProjectSettings readSettings(JsonView project) {
-  const JsonView record = required(project, "settings");
+ProjectSettings readSettingsFields(JsonView record) {
   require(record.isObject());
   ProjectSettings settings;
   settings.yStep = finiteNumber(required(record, "yStep"));
@@ -258,6 +257,10 @@ ProjectSettings readSettings(JsonView project) {
     }
   }
   return settings;
+}
+
+ProjectSettings readSettings(JsonView project) {
+  return readSettingsFields(required(project, "settings"));
 }
 
 CamData readCam(JsonView project) {
@@ -355,6 +358,14 @@ ProjectReadResult readProjectFile(std::string_view text) {
 std::optional<std::vector<Point>> readPointList(JsonView list) {
   try {
     return readPointArray(list);
+  } catch (const InvalidProject&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<ProjectSettings> readSettingsRecord(JsonView record) {
+  try {
+    return readSettingsFields(record);
   } catch (const InvalidProject&) {
     return std::nullopt;
   }

@@ -38,10 +38,12 @@ struct ProjectReadResult {
 // fields take their defaults.
 ProjectReadResult readProjectFile(std::string_view text);
 
-// A project's point list and custom-curve list checked by the same rules, for other records that
-// carry them (the possible-solutions snapshot); nothing when a rule is broken.
+// A project's point list, custom-curve list and settings checked by the same rules, for other
+// records that carry them (the windows' snapshots and messages); nothing when a rule is broken.
 std::optional<std::vector<Point>> readPointList(JsonView list);
 std::optional<std::vector<CustomCurveDefinition>> readCustomCurveList(JsonView list);
+// A settings record by the project's rules (the settings window sends one).
+std::optional<ProjectSettings> readSettingsRecord(JsonView record);
 
 // The translated message for a failed read.
 std::string projectReadFailureMessage(ProjectReadFailure failure);

@@ -43,27 +43,6 @@ void writeCondition(JsonTextWriter& w, const CurveCondition& condition) {
   w.endObject();
 }
 
-void writeSettings(JsonTextWriter& w, const ProjectSettings& settings) {
-  w.beginObject();
-  writeNumber(w, "yStep", settings.yStep);
-  writeNumber(w, "xStep", settings.xStep);
-  writeNumber(w, "resultResolution", settings.resultResolution);
-  w.key("displayDecimalPlaces");
-  w.value(settings.displayDecimalPlaces);
-  writeText(w, "measurementUnit", settings.measurementUnit);
-  writeText(w, "rotationSpeedUnit", settings.rotationSpeedUnit);
-  writeText(w, "rotationDirection", settings.rotationDirection);
-  writeText(w, "angleInputMode", settings.angleInputMode);
-  writeText(w, "displacementInputMode", settings.displacementInputMode);
-  writeFlag(w, "considerImpulsiveEvents", settings.considerImpulsiveEvents);
-  writeFlag(w, "symmetricFlatFollower", settings.symmetricFlatFollower);
-  w.key("disabledCurveNames");
-  w.beginArray();
-  for (const std::string& name : settings.disabledCurveNames) w.value(name);
-  w.endArray();
-  w.endObject();
-}
-
 void writeCam(JsonTextWriter& w, const CamData& cam) {
   w.beginObject();
   writeText(w, "follower", cam.follower);
@@ -119,6 +98,27 @@ void writeJson(JsonTextWriter& w, const CustomCurveDefinition& curve) {
   w.endObject();
 }
 
+void writeJson(JsonTextWriter& w, const ProjectSettings& settings) {
+  w.beginObject();
+  writeNumber(w, "yStep", settings.yStep);
+  writeNumber(w, "xStep", settings.xStep);
+  writeNumber(w, "resultResolution", settings.resultResolution);
+  w.key("displayDecimalPlaces");
+  w.value(settings.displayDecimalPlaces);
+  writeText(w, "measurementUnit", settings.measurementUnit);
+  writeText(w, "rotationSpeedUnit", settings.rotationSpeedUnit);
+  writeText(w, "rotationDirection", settings.rotationDirection);
+  writeText(w, "angleInputMode", settings.angleInputMode);
+  writeText(w, "displacementInputMode", settings.displacementInputMode);
+  writeFlag(w, "considerImpulsiveEvents", settings.considerImpulsiveEvents);
+  writeFlag(w, "symmetricFlatFollower", settings.symmetricFlatFollower);
+  w.key("disabledCurveNames");
+  w.beginArray();
+  for (const std::string& name : settings.disabledCurveNames) w.value(name);
+  w.endArray();
+  w.endObject();
+}
+
 void writeJson(JsonTextWriter& w, const Project& project) {
   w.beginObject();
   w.key("points");
@@ -134,7 +134,7 @@ void writeJson(JsonTextWriter& w, const Project& project) {
   for (const CustomCurveDefinition& curve : project.customCurves) writeJson(w, curve);
   w.endArray();
   w.key("settings");
-  writeSettings(w, project.settings);
+  writeJson(w, project.settings);
   writeText(w, "solutionMode", project.solutionMode);
   writeFlag(w, "restrictPossibleCurves", project.restrictPossibleCurves);
   writeText(w, "curveMatchMode", project.curveMatchMode);

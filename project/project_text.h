@@ -13,6 +13,7 @@ namespace lobewright {
 void writeJson(JsonTextWriter& writer, const Project& project);
 void writeJson(JsonTextWriter& writer, const Point& point);
 void writeJson(JsonTextWriter& writer, const CustomCurveDefinition& curve);
+void writeJson(JsonTextWriter& writer, const ProjectSettings& settings);
 
 // Compact JSON of the record: two Projects are equal exactly when their canonical texts are.
 std::string canonicalText(const Project& project);

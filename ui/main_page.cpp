@@ -14,6 +14,7 @@
 #include "ui/workspace_area.h"
 #include "workspace/solutions_snapshot.h"
 #include "workspace/top_bar.h"
+#include "workspace/window_messages.h"
 
 #include <QAccessible>
 #include <QHBoxLayout>
@@ -269,8 +270,18 @@ void MainPage::pageEvent(const std::string& name, const JsonValue& detail) {
     }
   } else if (name == events::kAppCloseRequested) {
     closeRequested();
-  } else if (name == relayedActionEvent(kSolutionsWindow, "select")) {
-    const JsonValue payload = detail.is_object() ? detail.value("payload", JsonValue()) : detail;
+  } else if (name == events::kSettingsApply) {
+    const JsonValue settings = detail.is_object() ? detail.value("settings", JsonValue()) : detail;
+    if (auto checked = readSettingsMessage(writeJson(settings, JsonStyle::compact))) {
+      controller_.setSettings(std::move(*checked));
+    }
+  } else if (name.starts_with(events::kPrefix)) {
+    relayedAction(name, detail.is_object() ? detail.value("payload", JsonValue()) : detail);
+  }
+}
+
+void MainPage::relayedAction(const std::string& name, const JsonValue& payload) {
+  if (name == relayedActionEvent(kSolutionsWindow, "select")) {
     if (!payload.is_array()) return;
     CurveSequence sequence;
     for (const JsonValue& code : payload) {
@@ -278,6 +289,34 @@ void MainPage::pageEvent(const std::string& name, const JsonValue& detail) {
       sequence.push_back(code.get<std::string>());
     }
     controller_.selectProfile(std::move(sequence));
+  } else if (name == relayedActionEvent(kCorrectionWindow, "preview") ||
+             name == relayedActionEvent(kCorrectionWindow, "apply")) {
+    // A candidate without its points and laws is not one: ignored.
+    auto candidate = readCorrectionCandidate(writeJson(payload, JsonStyle::compact));
+    if (!candidate) return;
+    if (name == relayedActionEvent(kCorrectionWindow, "apply")) {
+      controller_.applyCorrection(std::move(candidate->points), std::move(candidate->curves),
+                                  std::move(candidate->customCurves),
+                                  candidate->rollerEccentricity);
+    } else {
+      controller_.previewCorrection(std::move(candidate->points), std::move(candidate->curves),
+                                    std::move(candidate->customCurves),
+                                    candidate->rollerEccentricity);
+    }
+  } else if (name == relayedActionEvent(kCorrectionWindow, "reset")) {
+    controller_.resetCorrectionPreview();
+  } else if (name == relayedActionEvent(kCorrectionWindow, "cancel")) {
+    controller_.cancelCorrection();
+  } else if (name == relayedActionEvent(kCurveEditorWindow, "apply")) {
+    auto curve = readEditedCurve(writeJson(payload, JsonStyle::compact));
+    if (!curve) return;
+    // The edited curve goes back to the segment that uses it.
+    const auto& curves = controller_.selectedCurves();
+    const auto used = std::find(curves.begin(), curves.end(), curve->id);
+    if (used == curves.end()) return;
+    controller_.setSegments(withEditedCustomCurve(controller_.segments(),
+                                                  static_cast<std::size_t>(used - curves.begin()),
+                                                  std::move(*curve)));
   }
 }
 

@@ -56,6 +56,8 @@ class MainPage : public ShellPage, private MainControllerListener, private Proje
   void openUserGuide();
   void showAboutMessage();
   void closeRequested();
+  // An action of an auxiliary window, relayed by the host.
+  void relayedAction(const std::string& name, const JsonValue& payload);
   void startupCheck();
   void stateChanged() override;
   void toolsMenuChanged(bool calculateEnabled, bool correctionEnabled) override;

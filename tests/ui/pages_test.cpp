@@ -255,6 +255,47 @@ class PagesTest : public QObject {
     QVERIFY(said);
   }
 
+  void mainPageTakesWhatItsWindowsSend() {
+    FakeHost host;
+    MainPage page(*services_, host);
+    page.loaded();
+    page.hostEvent("lobewright-native-menu", {{"id", "file.example1"}});
+    const auto before = page.controller().selectedCurves();
+
+    // Settings from the settings window: checked, then taken; a broken record is ignored.
+    JsonValue settings = {{"yStep", 1},
+                          {"xStep", 30},
+                          {"resultResolution", 1},
+                          {"rotationSpeedUnit", "rpm"},
+                          {"displayDecimalPlaces", 4},
+                          {"disabledCurveNames", {"DH-S"}}};
+    page.hostEvent("lobewright-settings-apply", {{"settings", settings}});
+    QCOMPARE(page.controller().settings().displayDecimalPlaces, 4);
+    QCOMPARE(page.controller().selectedCurves()[0], std::string());  // its law is switched off
+    settings["displayDecimalPlaces"] = 9;
+    page.hostEvent("lobewright-settings-apply", {{"settings", settings}});
+    QCOMPARE(page.controller().settings().displayDecimalPlaces, 4);
+
+    // A correction preview pauses the history and cancel puts everything back.
+    page.hostEvent("lobewright-native-menu", {{"id", "file.example1"}});
+    page.controller().openCorrection();
+    const JsonValue candidate = {{"points",
+                                  {{{"x", 0}, {"y", 0}},
+                                   {{"x", 90}, {"y", 25}},
+                                   {{"x", 180}, {"y", 0}},
+                                   {{"x", 360}, {"y", 0}}}},
+                                 {"curves", {"C6", "C6", "W"}},
+                                 {"rollerEccentricity", 4}};
+    page.hostEvent("lobewright-correction-preview", {{"payload", candidate}});
+    QCOMPARE(page.controller().selectedCurves(), (std::vector<std::string>{"C6", "C6", "W"}));
+    QVERIFY(!page.pressCommand("edit.undo"));
+    page.hostEvent("lobewright-correction-preview", {{"payload", {{"curves", {"C6"}}}}});
+    QCOMPARE(page.controller().selectedCurves()[0], std::string("C6"));  // ignored
+    page.hostEvent("lobewright-correction-cancel", {{"payload", nullptr}});
+    QCOMPARE(page.controller().selectedCurves(), before);
+    QVERIFY(!page.controller().correctionOpen());
+  }
+
   void mainPageFallsBackWhenTheHostCannot() {
     FakeHost host;
     host.answers["get_app_version"] = CommandAnswer::failure("not_available");
