@@ -329,6 +329,7 @@ constexpr Entry kMessages[] = {
     {"eccentricityPrimitiveRadiusError",
      "O módulo da excentricidade não pode ser maior que o raio primitivo.",
      "The eccentricity magnitude cannot be greater than the pitch radius."},
+    {"editCustomCurve", "Editar condições da curva", "Edit curve conditions"},
     {"errorBetaTotal", "A soma dos valores de β não pode ultrapassar 360°.",
      "The sum of the β values cannot exceed 360°."},
     {"errorNoSequenceSolution", "Sem solução para a sequência selecionada.",

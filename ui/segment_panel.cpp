@@ -21,6 +21,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -278,7 +279,9 @@ void SegmentPanel::rebuildTables() {
       input_->setCellWidget(row, static_cast<int>(c) + 1, field);
     }
     if (shape_.mode == SolutionMode::any) {
-      auto* combo = new QComboBox(input_);
+      // The law's list, and beside a custom curve the pencil that opens its conditions.
+      auto* cell = new QWidget(input_);
+      auto* combo = new QComboBox(cell);
       combo->setMinimumWidth(104);
       connect(combo, &QComboBox::activated, this, [this, combo, row](int index) {
         const QVariant code = combo->itemData(index);
@@ -286,7 +289,18 @@ void SegmentPanel::rebuildTables() {
           chooseCurve(static_cast<std::size_t>(row), code.toString().toStdString());
         }
       });
-      input_->setCellWidget(row, curveColumn, combo);
+      auto* pencil = new QToolButton(cell);
+      pencil->setObjectName(QStringLiteral("editCurve"));
+      pencil->setText(QStringLiteral("✎"));
+      // The curve editor's window comes later; until then the pencil shows but cannot be pressed.
+      pencil->setEnabled(false);
+      pencil->hide();
+      auto* cellLayout = new QHBoxLayout(cell);
+      cellLayout->setContentsMargins(0, 0, 0, 0);
+      cellLayout->setSpacing(2);
+      cellLayout->addWidget(combo, 1);
+      cellLayout->addWidget(pencil);
+      input_->setCellWidget(row, curveColumn, cell);
     } else {
       input_->setItem(row, curveColumn, new QTableWidgetItem);
     }
@@ -298,6 +312,8 @@ void SegmentPanel::rebuildTables() {
   for (int column = 1; column < input_->columnCount(); ++column) {
     for (int row = 0; row < input_->rowCount(); ++row) {
       QWidget* cell = input_->cellWidget(row, column);
+      // A law's cell holds its list and the pencil: the list takes the focus.
+      if (auto* list = cell ? cell->findChild<QComboBox*>() : nullptr) cell = list;
       if (!cell || cell->focusPolicy() == Qt::NoFocus) continue;
       QWidget::setTabOrder(previous, cell);
       previous = cell;
@@ -372,7 +388,15 @@ void SegmentPanel::fillCurveCell(int row, const SegmentRow& r) {
   const int curveColumn = input_->columnCount() - 1;
   const auto& custom = controller_.customCurves();
   const bool restricted = controller_.restrictPossibleCurves();
-  if (auto* combo = qobject_cast<QComboBox*>(input_->cellWidget(row, curveColumn))) {
+  QWidget* cell = input_->cellWidget(row, curveColumn);
+  if (auto* combo = cell ? cell->findChild<QComboBox*>() : nullptr) {
+    auto* pencil = cell->findChild<QToolButton*>(QStringLiteral("editCurve"));
+    const bool customCurve =
+        std::any_of(custom.begin(), custom.end(),
+                    [&](const CustomCurveDefinition& curve) { return curve.id == r.curve; });
+    pencil->setVisible(customCurve);
+    pencil->setToolTip(context_.translate("editCustomCurve"));
+    pencil->setAccessibleName(context_.translate("editCustomCurve"));
     const QSignalBlocker blocker(combo);
     combo->clear();
     combo->addItem(context_.translate(r.options.empty() ? "noSolution" : "select"));

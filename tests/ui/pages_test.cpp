@@ -1,5 +1,6 @@
 #include "fakes.h"
 #include "project/examples.h"
+#include "project/project_text.h"
 #include "tests/ui/store_folder.h"
 #include "ui/about_page.h"
 #include "ui/aux_windows.h"
@@ -14,11 +15,13 @@
 #include "ui/update_notice.h"
 #include "ui/update_page.h"
 #include "ui/user_store.h"
+#include "workspace/segment_edits.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -294,6 +297,23 @@ class PagesTest : public QObject {
     page.hostEvent("lobewright-correction-cancel", {{"payload", nullptr}});
     QCOMPARE(page.controller().selectedCurves(), before);
     QVERIFY(!page.controller().correctionOpen());
+
+    // A custom curve shows its pencil; the edited curve comes back to its segment.
+    page.controller().setSegments(withNewCustomCurve(
+        page.controller().segments(), 1, CurveFamily::bSpline, "custom-b", MatchMode::va));
+    int pencils = 0;
+    for (const QToolButton* pencil : page.findChildren<QToolButton*>(QStringLiteral("editCurve"))) {
+      if (pencil->isVisibleTo(&page)) ++pencils;
+    }
+    QCOMPARE(pencils, 1);
+    JsonTextWriter w(JsonStyle::compact);
+    CustomCurveDefinition edited = page.controller().customCurves().front();
+    edited.label = "soft fall";
+    writeJson(w, edited);
+    page.hostEvent("lobewright-curve-editor-apply", {{"payload", JsonValue::parse(w.take())}});
+    QCOMPARE(page.controller().customCurves().front().label,
+             std::optional<std::string>("soft fall"));
+    QCOMPARE(page.controller().selectedCurves()[1], std::string("custom-b"));
   }
 
   void mainPageFallsBackWhenTheHostCannot() {
