@@ -110,6 +110,8 @@ std::error_code replaceFileContent(const std::string& path, std::string_view byt
   std::optional<struct stat> old;
   if (::stat(target.c_str(), &info) == 0) {
     old = info;
+    // The rename would replace a file its owner made read-only: refuse, as writing into it would.
+    if (::access(target.c_str(), W_OK) != 0) return lastError();
   } else if (errno != ENOENT) {
     return lastError();
   }

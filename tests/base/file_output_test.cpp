@@ -88,6 +88,13 @@ TEST_F(FileOutput, FailuresLeaveTheOldFileAsItWas) {
   fs::permissions(folder, fs::perms::owner_all);
   EXPECT_EQ(read("kept.lbwp"), "old");
   EXPECT_EQ(entries(), 1u);
+
+  // A file made read-only in a folder that is not keeps its content and its mode.
+  fs::permissions(path("kept.lbwp"), fs::perms::owner_read);
+  EXPECT_EQ(replaceFileContent(path("kept.lbwp"), "new"), std::errc::permission_denied);
+  EXPECT_EQ(read("kept.lbwp"), "old");
+  EXPECT_EQ(fs::status(path("kept.lbwp")).permissions(), fs::perms::owner_read);
+  EXPECT_EQ(entries(), 1u);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "workspace/project_files.h"
+#include "base/file_output.h"
 #include "export/dxf.h"
 
 #include "project/examples.h"
@@ -8,9 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -27,6 +33,7 @@ using test::pointsOf;
 struct FakePort : ProjectFilesPort {
   std::map<std::string, std::string> files;
   std::set<std::string> readOnly;
+  bool realFiles = false;                    // writes go to the disk
   std::deque<SaveDialogAnswer> saveAnswers;  // empty: the dialog is cancelled
   OpenDialogAnswer openAnswer;
   SaveDialogAnswer exportAnswer;  // cancelled unless a test says otherwise
@@ -40,6 +47,11 @@ struct FakePort : ProjectFilesPort {
   std::optional<std::string> saveProjectToPath(const std::string& path,
                                                const std::string& content) override {
     calls.push_back("write " + path);
+    if (realFiles) {
+      // As the host writes: beside the file, then over it.
+      if (const std::error_code error = replaceFileContent(path, content)) return error.message();
+      return std::nullopt;
+    }
     if (readOnly.contains(path)) return "Permission denied";
     files[path] = content;
     return std::nullopt;
@@ -177,6 +189,39 @@ TEST_F(ProjectFilesTest, SavingAProjectWithAFileWritesItSilentlyUntilTheNextEdit
   EXPECT_EQ(canonicalText(*written.project), liveText());
   edit(13);
   EXPECT_TRUE(files.unsavedChanges());
+}
+
+TEST_F(ProjectFilesTest, AKnownFileThatCanNoLongerBeWrittenIsSavedElsewhere) {
+  namespace fs = std::filesystem;
+  const fs::path folder =
+      fs::temp_directory_path() / ("lobewright-files-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  const std::string file = (folder / "cam1.lbwp").string();
+  port.realFiles = true;
+  const std::string original = writeProjectFile(exampleProject(1));
+  ASSERT_FALSE(replaceFileContent(file, original));
+  openFile(file, exampleProject(1));
+
+  // Made read-only by its owner: left as it was, and the dialog asks where to save.
+  if (::geteuid() != 0) {
+    fs::permissions(file, fs::perms::owner_read);
+    edit(12);
+    port.calls.clear();
+    EXPECT_FALSE(files.save());
+    EXPECT_EQ(port.calls, (std::vector<std::string>{"write " + file, "save dialog Untitled.lbwp"}));
+    std::ifstream in(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), original);
+    fs::permissions(file, fs::perms::owner_all);
+  }
+
+  // Its folder deleted: the same.
+  fs::remove_all(folder);
+  edit(13);
+  port.calls.clear();
+  port.saveAnswers = {savedTo("/home/copy.lbwp")};
+  EXPECT_TRUE(files.save());
+  EXPECT_EQ(port.calls, (std::vector<std::string>{"write " + file, "save dialog Untitled.lbwp"}));
+  EXPECT_EQ(files.filePath(), "/home/copy.lbwp");
 }
 
 TEST_F(ProjectFilesTest, AFailedSaveToTheKnownFileFallsBackToSaveAs) {
