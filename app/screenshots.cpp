@@ -89,6 +89,12 @@ bool renderTheme(const QDir& folder, const char* theme, const std::string& lang)
     page->results().setChartChoice(ChartChoice::svajCam);
     page->camView().setAngle(0);
   }
+  // A full-HD screen, then back to the window's own size for the other windows.
+  platform.frame(kMainWindow)->resize(1920, 1080);
+  settle();
+  ok = save(platform, kMainWindow, folder, QStringLiteral("example3-1920-") + suffix) && ok;
+  platform.frame(kMainWindow)->resize(kMainWindowKind.width, kMainWindowKind.height);
+  settle();
   for (const WindowKind& kind : kAuxWindowKinds) {
     JsonValue arguments = {{"kind", kind.name}, {"lang", lang}, {"version", nullptr}};
     if (kind.name == kUpdateWindow) arguments["version"] = "1.6.0";
