@@ -8,6 +8,18 @@ namespace lobewright {
 
 namespace {
 
+// The smallest and largest finite values; +inf and -inf when there are none.
+std::pair<double, double> finiteBounds(std::span<const double> values) {
+  double low = std::numeric_limits<double>::infinity();
+  double high = -low;
+  for (const double v : values) {
+    if (!std::isfinite(v)) continue;
+    low = std::min(low, v);
+    high = std::max(high, v);
+  }
+  return {low, high};
+}
+
 double significant14(double value) {
   if (value == 0 || !std::isfinite(value)) return value;
   const double magnitude = std::pow(10, 13 - std::floor(std::log10(std::fabs(value))));
@@ -53,13 +65,7 @@ double angleTickStep(double width, double settingStep) {
 }
 
 std::pair<double, double> niceRange(std::span<const double> values) {
-  double low = std::numeric_limits<double>::infinity();
-  double high = -low;
-  for (const double v : values) {
-    if (!std::isfinite(v)) continue;
-    low = std::min(low, v);
-    high = std::max(high, v);
-  }
+  auto [low, high] = finiteBounds(values);
   if (!std::isfinite(low)) return {-1, 1};
   low = std::min(low, 0.0);
   high = std::max(high, 0.0);
@@ -70,13 +76,7 @@ std::pair<double, double> niceRange(std::span<const double> values) {
 }
 
 std::pair<double, double> widenedRange(std::span<const double> values, double margin) {
-  double low = std::numeric_limits<double>::infinity();
-  double high = -low;
-  for (const double v : values) {
-    if (!std::isfinite(v)) continue;
-    low = std::min(low, v);
-    high = std::max(high, v);
-  }
+  const auto [low, high] = finiteBounds(values);
   if (!std::isfinite(low) || (low == 0 && high == 0)) return {-1, 1};
   return {low - std::fabs(low) * margin, high + std::fabs(high) * margin};
 }

@@ -36,6 +36,14 @@ void writePoints(JsonTextWriter& w, const std::vector<Point>& points) {
   w.endArray();
 }
 
+// How the window shows numbers: its decimals and its length unit.
+void writeDisplayUnits(JsonTextWriter& w, const ProjectSettings& settings) {
+  w.key("displayDecimalPlaces");
+  w.value(settings.displayDecimalPlaces);
+  w.key("measurementUnit");
+  w.value(enumText(settings.measurementUnit));
+}
+
 }  // namespace
 
 std::optional<ProjectSettings> readSettingsMessage(std::string_view json) {
@@ -120,10 +128,7 @@ std::string correctionSnapshotJson(const MainController& controller) {
     w.value(enumText(roller->rotationDirection));
     w.endObject();
   }
-  w.key("displayDecimalPlaces");
-  w.value(project.settings.displayDecimalPlaces);
-  w.key("measurementUnit");
-  w.value(enumText(project.settings.measurementUnit));
+  writeDisplayUnits(w, project.settings);
   w.endObject();
   return w.take();
 }
@@ -149,10 +154,7 @@ std::string curveEditorSnapshotJson(const MainController& controller, std::size_
   w.value(segment + 1 < project.points.size()
               ? round9(project.points[segment + 1].x - project.points[segment].x)
               : 0.0);
-  w.key("displayDecimalPlaces");
-  w.value(project.settings.displayDecimalPlaces);
-  w.key("measurementUnit");
-  w.value(enumText(project.settings.measurementUnit));
+  writeDisplayUnits(w, project.settings);
   w.endObject();
   return w.take();
 }
