@@ -1,6 +1,7 @@
 // The whole program's start-up and close, host and pages together on the Qt platform.
 #include "host/host.h"
 #include "host/qt_platform.h"
+#include "project/project_file.h"
 #include "tests/ui/fakes.h"
 #include "tests/ui/store_folder.h"
 #include "ui/main_page.h"
@@ -9,9 +10,16 @@
 #include "ui/user_store.h"
 
 #include <QAction>
+#include <QFileDialog>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
+
+#include <functional>
 
 namespace lobewright {
 
@@ -30,6 +38,49 @@ class StartupTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // First: a program that has quit makes every later modal dialog return at once, and this test
+  // answers dialogs.
+  void closingWithUnsavedChangesSavesWhatWasLastTyped() {
+    Program program;
+    QtPlatform& platform = program.platform;
+    Host& host = program.host;
+    host.start();
+    QTRY_VERIFY(!platform.hasWindow("splash"));
+    auto* main = platform.frame("main")->findChild<MainPage*>();
+    QVERIFY(main);
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("cam1.lbwp"));
+
+    // An edit, then Save As: the save dialog is answered with a file in the temporary folder.
+    host.menuClicked("file.example1");
+    QTRY_COMPARE(main->controller().points().size(), std::size_t(4));
+    main->controller().setRotationSpeed("20");
+    answerNextDialog([&](QWidget* dialog) {
+      auto* files = qobject_cast<QFileDialog*>(dialog);
+      QVERIFY(files);
+      files->selectFile(file);
+      QMetaObject::invokeMethod(files, "accept");
+    });
+    host.menuClicked("file.save_as");
+    QTRY_COMPARE(platform.frame("main")->windowTitle(), QStringLiteral("cam1.lbwp - Lobewright"));
+    QVERIFY(QFile::exists(file));
+
+    // Another edit, then close: the question is answered Save, and the file holds that edit.
+    main->controller().setRotationSpeed("30");
+    answerNextDialog([](QWidget* dialog) {
+      auto* box = qobject_cast<QMessageBox*>(dialog);
+      QVERIFY(box);
+      box->button(QMessageBox::Yes)->click();
+    });
+    platform.frame("main")->close();
+    QTRY_VERIFY(host.closeApproved());
+    QFile saved(file);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const ProjectReadResult read = readProjectFile(saved.readAll().toStdString());
+    QVERIFY(read.project);
+    QCOMPARE(read.project->cam.rotationSpeed, std::string("30"));
+  }
+
   void theSplashStaysUntilTheMainPageHasLoaded() {
     Program program;
     QtPlatform& platform = program.platform;
@@ -80,6 +131,21 @@ class StartupTest : public QObject {
     QTRY_COMPARE(main->controller().selectedCurves(), profiles[2]);
     QVERIFY(main->controller().exactSolution());
     QVERIFY(main->controller().displayedSolution());
+  }
+
+ private:
+  // Answers the next modal dialog as soon as it shows, from inside its own event loop.
+  static void answerNextDialog(std::function<void(QWidget*)> answer) {
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer = std::move(answer)] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      if (!dialog || !dialog->isVisible()) return;
+      poll->stop();
+      poll->deleteLater();
+      answer(dialog);
+    });
+    poll->start();
   }
 };
 
