@@ -1,4 +1,4 @@
-// The cam contour as a minimal DXF drawing (Part 5.1): a header that names the version and the
+// The cam contour as a minimal DXF drawing: a header that names the version and the
 // unit, and one closed lightweight polyline through the contour's points, nothing else (no
 // tables, blocks, handles, colours or line types: the polyline takes the defaults of layer "0").
 #pragma once

@@ -1,5 +1,5 @@
 // The names the current project file gives to the window title and to what leaves the program
-// (Parts 4.3 and 5.1): the exports and the report are named after the project.
+// as well: the exports and the report are named after the project.
 #pragma once
 
 #include "i18n/dictionary.h"
