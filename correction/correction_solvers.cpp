@@ -1,8 +1,11 @@
 #include "correction/correction_solvers.h"
 
+#include "base/angles.h"
 #include "base/decimal.h"
+#include "correction/junctions.h"
 #include "engine/catalogue.h"
 #include "engine/cycle.h"
+#include "engine/linear_system.h"
 
 #include <algorithm>
 #include <cmath>
@@ -83,10 +86,8 @@ std::optional<std::vector<std::vector<RatioEdge>>> ratioGraph(std::span<const Po
         if (std::fabs(a) > kSignZero || std::fabs(b) > kSignZero) return std::nullopt;
         continue;
       }
-      const bool aZero = std::fabs(a) <= kSignZero;
-      const bool bZero = std::fabs(b) <= kSignZero;
-      if (aZero && bZero) continue;
-      if (aZero != bZero || (a > 0) != (b > 0)) return std::nullopt;
+      if (std::fabs(a) <= kSignZero && std::fabs(b) <= kSignZero) continue;
+      if (signsMismatch(a, b)) return std::nullopt;
       const double ratio = std::pow(b / a, 1.0 / q);
       if (!std::isfinite(ratio) || ratio <= 0) return std::nullopt;
       graph[k].push_back({next, ratio});
@@ -148,6 +149,107 @@ ScaleSums scaleSums(const RatioComponent& c) {
     sums.quadratic += c.penalties[i] * w * w / (beta * beta);
   }
   return sums;
+}
+
+// A linear equality over the displacements y_0 … y_(n−1): Σ coefficients·y = value.
+struct LinearRow {
+  std::vector<double> coefficients;
+  double value = 0;
+};
+
+LinearRow changeRow(std::size_t n, std::size_t k, double factor, double value) {
+  LinearRow row{std::vector<double>(n, 0), value};
+  row.coefficients[(k + 1) % n] += factor;
+  row.coefficients[k] -= factor;
+  return row;
+}
+
+LinearRow pinRow(std::size_t n, std::size_t k, double value) {
+  LinearRow row{std::vector<double>(n, 0), value};
+  row.coefficients[k] = 1;
+  return row;
+}
+
+// Row echelon form by columns in order, largest pivot first; what remains of dependent rows is
+// dropped. None when a dependent row asks for a non-zero value: the constraints contradict.
+std::optional<std::vector<LinearRow>> echelon(std::vector<LinearRow> rows, std::size_t n) {
+  std::size_t rank = 0;
+  for (std::size_t col = 0; col < n && rank < rows.size(); ++col) {
+    std::size_t pivot = rank;
+    for (std::size_t i = rank + 1; i < rows.size(); ++i) {
+      if (std::fabs(rows[i].coefficients[col]) > std::fabs(rows[pivot].coefficients[col])) {
+        pivot = i;
+      }
+    }
+    if (std::fabs(rows[pivot].coefficients[col]) <= kSignZero) continue;
+    std::swap(rows[rank], rows[pivot]);
+    const LinearRow& top = rows[rank];
+    for (std::size_t i = rank + 1; i < rows.size(); ++i) {
+      const double factor = rows[i].coefficients[col] / top.coefficients[col];
+      if (std::fabs(factor) <= kSignZero) continue;
+      for (std::size_t c = 0; c < n; ++c) rows[i].coefficients[c] -= factor * top.coefficients[c];
+      rows[i].value -= factor * top.value;
+    }
+    ++rank;
+  }
+  for (std::size_t i = rank; i < rows.size(); ++i) {
+    const bool empty = std::all_of(rows[i].coefficients.begin(), rows[i].coefficients.end(),
+                                   [](double c) { return std::fabs(c) <= kSignZero; });
+    if (empty && std::fabs(rows[i].value) > kTolerance) return std::nullopt;
+  }
+  rows.resize(rank);
+  return rows;
+}
+
+// Gauss–Jordan elimination with partial pivoting on an augmented matrix (one column more than
+// rows); none when a pivot is 1e-10 or less.
+std::optional<std::vector<double>> gaussJordan(Matrix m) {
+  const std::size_t size = m.rows;
+  for (std::size_t col = 0; col < size; ++col) {
+    std::size_t pivot = col;
+    for (std::size_t r = col + 1; r < size; ++r) {
+      if (std::fabs(m(r, col)) > std::fabs(m(pivot, col))) pivot = r;
+    }
+    if (!(std::fabs(m(pivot, col)) > kSignZero)) return std::nullopt;
+    if (pivot != col) {
+      for (std::size_t c = 0; c <= size; ++c) std::swap(m(pivot, c), m(col, c));
+    }
+    const double p = m(col, col);
+    for (std::size_t c = col; c <= size; ++c) m(col, c) /= p;
+    for (std::size_t r = 0; r < size; ++r) {
+      const double factor = m(r, col);
+      if (r == col || factor == 0) continue;
+      for (std::size_t c = col; c <= size; ++c) m(r, c) -= factor * m(col, c);
+    }
+  }
+  std::vector<double> x(size);
+  for (std::size_t r = 0; r < size; ++r) x[r] = m(r, size);
+  return x;
+}
+
+// The displacements closest to the original ones, in the weighted least-squares sense, that
+// satisfy the rows: the stationary point of the Lagrangian.
+std::optional<std::vector<double>> closestSolution(const std::vector<LinearRow>& rows,
+                                                   const std::vector<double>& weights,
+                                                   const std::vector<double>& original) {
+  const std::size_t n = weights.size();
+  const std::size_t size = n + rows.size();
+  Matrix m(size, size + 1);
+  for (std::size_t k = 0; k < n; ++k) {
+    m(k, k) = weights[k];
+    m(k, size) = weights[k] * original[k];
+  }
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    for (std::size_t k = 0; k < n; ++k) {
+      m(n + i, k) = rows[i].coefficients[k];
+      m(k, n + i) = rows[i].coefficients[k];
+    }
+    m(n + i, size) = rows[i].value;
+  }
+  auto solution = gaussJordan(std::move(m));
+  if (!solution) return std::nullopt;
+  solution->resize(n);
+  return solution;
 }
 
 }  // namespace
@@ -362,6 +464,113 @@ std::vector<CorrectionCandidate> betaCandidates(std::span<const Point> points,
   if (!solved) return candidates;
   for (const std::vector<double>& spans : betaVariants(*solved)) {
     candidates.push_back({rebuildAngles(points, spans),
+                          std::vector<std::string>(curves.begin(), curves.end()),
+                          {},
+                          std::nullopt});
+  }
+  return candidates;
+}
+
+std::optional<std::vector<Point>> solveLengths(std::span<const Point> points,
+                                               std::span<const std::string> curves,
+                                               const CorrectionOptions& options) {
+  if (!wellFormed(points, curves)) return std::nullopt;
+  const std::size_t n = curves.size();
+  const bool closing = closesAutomatically(points);
+  const int orders = matchedOrders(options.curveMatchMode);
+  std::vector<double> original(n), spans(n);
+  std::vector<int> directions(n);
+  std::vector<UnitBoundaryValues> units;
+  for (std::size_t k = 0; k < n; ++k) {
+    original[k] = points[k].y;
+    spans[k] = toRadians(points[k + 1].x - points[k].x);
+    directions[k] = curveDirection(curves[k]);
+    units.push_back(unitBoundaryValues(curves[k]));
+  }
+
+  std::vector<LinearRow> rows;
+  for (std::size_t k = 0; k < n; ++k) {
+    if (directions[k] == 0) rows.push_back(changeRow(n, k, 1, 0));
+  }
+  if (closing) rows.push_back(pinRow(n, 0, 0));
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::size_t next = (k + 1) % n;
+    for (int q = 1; q <= orders; ++q) {
+      const double e = units[k].end[q - 1];
+      const double s = units[next].start[q - 1];
+      if (closing && k + 1 == n) {
+        // Into and out of the closing dwell both laws must be at rest, whatever the changes.
+        if (std::fabs(e) > kSignZero || std::fabs(s) > kSignZero) return std::nullopt;
+        continue;
+      }
+      if (signsMismatch(e, s)) return std::nullopt;
+      if (std::fabs(e) <= kSignZero) continue;
+      // A law's derivative at an end has no finite value over an empty span.
+      if (!(spans[k] > 0) || !(spans[next] > 0)) return std::nullopt;
+      // e·d_k·Δy_k/β_k^q = s·d_next·Δy_next/β_next^q.
+      LinearRow row = changeRow(n, k, e * directions[k] / std::pow(spans[k], q), 0);
+      const LinearRow right =
+          changeRow(n, next, s * directions[next] / std::pow(spans[next], q), 0);
+      for (std::size_t c = 0; c < n; ++c) row.coefficients[c] -= right.coefficients[c];
+      rows.push_back(std::move(row));
+    }
+  }
+  for (std::size_t k : options.lockedLengths) {
+    if (k < n) rows.push_back(changeRow(n, k, 1, points[k + 1].y - points[k].y));
+  }
+  // The cam keeps its stroke: the lowest and the highest displacement stay where they are.
+  const auto lowest = std::min_element(original.begin(), original.end());
+  const auto highest = std::max_element(original.begin(), original.end());
+  rows.push_back(pinRow(n, static_cast<std::size_t>(lowest - original.begin()), *lowest));
+  if (*highest != *lowest) {
+    rows.push_back(pinRow(n, static_cast<std::size_t>(highest - original.begin()), *highest));
+  }
+
+  double largestMagnitude = 0;
+  for (double y : original) largestMagnitude = std::max(largestMagnitude, std::fabs(y));
+  std::vector<double> weights(n);
+  for (std::size_t k = 0; k < n; ++k) {
+    const double scale = std::max(std::fabs(original[k]), 0.1 * std::max(1.0, largestMagnitude));
+    weights[k] = 1 / (scale * scale);
+  }
+
+  // Negative displacements are pinned to 0 one at a time, the most negative first.
+  std::vector<double> y;
+  for (std::size_t pass = 0; pass <= n; ++pass) {
+    const auto reduced = echelon(rows, n);
+    if (!reduced) return std::nullopt;
+    auto solution = closestSolution(*reduced, weights, original);
+    if (!solution) return std::nullopt;
+    y = std::move(*solution);
+    for (double& value : y) {
+      if (std::fabs(value) <= kTolerance) value = 0;
+    }
+    const auto smallest = std::min_element(y.begin(), y.end());
+    if (*smallest >= -kTolerance) break;
+    rows.push_back(pinRow(n, static_cast<std::size_t>(smallest - y.begin()), 0));
+  }
+
+  const std::optional<double> limit = deltaLimit(points, options);
+  for (std::size_t k = 0; k < n; ++k) {
+    if (!std::isfinite(y[k]) || y[k] < -kTolerance) return std::nullopt;
+    const double change = y[(k + 1) % n] - y[k];
+    if (limit && std::fabs(change - (points[k + 1].y - points[k].y)) > *limit + kTolerance) {
+      return std::nullopt;
+    }
+    if (directions[k] * change < -kTolerance) return std::nullopt;
+  }
+  std::vector<Point> corrected(points.begin(), points.end());
+  for (std::size_t k = 0; k < n; ++k) corrected[k].y = std::max(0.0, y[k]);
+  corrected.back().y = corrected.front().y;
+  return corrected;
+}
+
+std::vector<CorrectionCandidate> lengthCandidates(std::span<const Point> points,
+                                                  std::span<const std::string> curves,
+                                                  const CorrectionOptions& options) {
+  std::vector<CorrectionCandidate> candidates;
+  if (auto corrected = solveLengths(points, curves, options)) {
+    candidates.push_back({std::move(*corrected),
                           std::vector<std::string>(curves.begin(), curves.end()),
                           {},
                           std::nullopt});

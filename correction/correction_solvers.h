@@ -122,6 +122,19 @@ std::vector<CorrectionCandidate> betaCandidates(std::span<const Point> points,
                                                 std::span<const std::string> curves,
                                                 const CorrectionOptions& options);
 
+// New displacements, spans unchanged: the points closest to the original ones (relative to their
+// size) whose changes make every matched derivative continuous, keeping the locked changes, the
+// lowest and the highest displacement, no displacement below 0 and every law's direction. The
+// last point returns to the first displacement; a cycle that closes automatically starts at 0.
+std::optional<std::vector<Point>> solveLengths(std::span<const Point> points,
+                                               std::span<const std::string> curves,
+                                               const CorrectionOptions& options);
+
+// The length solve as zero or one candidate, the curves copied.
+std::vector<CorrectionCandidate> lengthCandidates(std::span<const Point> points,
+                                                  std::span<const std::string> curves,
+                                                  const CorrectionOptions& options);
+
 template <>
 struct EnumTexts<CorrectionMode> {
   static constexpr std::array values{

@@ -329,5 +329,126 @@ TEST(SolveBetaRatios, SolvedSpansAreContinuousForEveryCompatibleSequence) {
   }
 }
 
+// What every length solution must keep: the spans, the stroke, the locked changes, the laws'
+// directions, no displacement below 0; and it must be continuous.
+void expectSoundLengths(const std::vector<Point>& points, const Curves& curves,
+                        const CorrectionOptions& options, const std::vector<Point>& corrected) {
+  ASSERT_EQ(corrected.size(), points.size());
+  EXPECT_TRUE(continuous(corrected, curves, options.curveMatchMode));
+  EXPECT_EQ(spansOf(corrected), spansOf(points));
+  const std::size_t n = curves.size();
+  double oldLow = points[0].y, oldHigh = points[0].y, newLow = corrected[0].y,
+         newHigh = corrected[0].y;
+  for (std::size_t k = 0; k < n; ++k) {
+    oldLow = std::min(oldLow, points[k].y);
+    oldHigh = std::max(oldHigh, points[k].y);
+    newLow = std::min(newLow, corrected[k].y);
+    newHigh = std::max(newHigh, corrected[k].y);
+    EXPECT_GE(corrected[k].y, 0) << k;
+    const double change = corrected[k + 1].y - corrected[k].y;
+    EXPECT_GE(curveDirection(curves[k]) * change, -1e-7) << k;
+  }
+  if (points.back().x >= 360 - 1e-7) {
+    EXPECT_NEAR(newLow, oldLow, 1e-7);
+  }
+  EXPECT_NEAR(newHigh, oldHigh, 1e-7);
+  EXPECT_EQ(corrected.back().y, corrected.front().y);
+  for (std::size_t k : options.lockedLengths) {
+    EXPECT_NEAR(corrected[k + 1].y - corrected[k].y, points[k + 1].y - points[k].y, 1e-7) << k;
+  }
+}
+
+TEST(SolveLengths, ChangesThatMakeTheCycleContinuous) {
+  struct Case {
+    const char* name;
+    std::vector<Point> points;
+    Curves curves;
+    CorrectionOptions options;
+    bool solvable;
+  };
+  // The three junctions of the rise fix its three inner displacements: a lock on a change of the
+  // rise contradicts them, one on the dwell or the return repeats what the stroke already keeps.
+  CorrectionOptions lockedRise;
+  lockedRise.lockedLengths = {1};
+  CorrectionOptions lockedRest;
+  lockedRest.lockedLengths = {4, 5};
+  CorrectionOptions tight;
+  tight.maximumVariationEnabled = true;
+  tight.maximumDeltaVariationPercent = 1;  // 0.4 mm
+  CorrectionOptions vaj;
+  vaj.curveMatchMode = MatchMode::vaj;
+  const std::vector<Case> cases = {
+      {"carried", kCarried, kCarriedCurves, {}, true},
+      {"locked rise", kCarried, kCarriedCurves, lockedRise, false},
+      {"locked dwell and return", kCarried, kCarriedCurves, lockedRest, true},
+      {"tight limit", kCarried, kCarriedCurves, tight, false},
+      {"jerk signs differ", kCarried, kCarriedCurves, vaj, false},
+      {"continuous already",
+       pointsOf({{0, 0}, {120, 10}, {360, 0}}),
+       {"P345-S", "P345-D"},
+       {},
+       true},
+      {"closes in motion", pointsOf({{0, 0}, {100, 10}, {300, 30}}), {"C1", "VC-S"}, {}, false},
+      {"zero span",
+       pointsOf({{0, 0}, {60, 5}, {60, 15}, {360, 0}}),
+       {"C1", "VC-S", "C6"},
+       {},
+       false},
+      {"one curve short", kCarried, {"C1"}, {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto corrected = solveLengths(c.points, c.curves, c.options);
+    ASSERT_EQ(corrected.has_value(), c.solvable);
+    EXPECT_EQ(lengthCandidates(c.points, c.curves, c.options).size(), c.solvable ? 1u : 0u);
+    if (corrected) expectSoundLengths(c.points, c.curves, c.options, *corrected);
+  }
+}
+
+TEST(SolveLengths, AutomaticClosurePinsTheFirstPointAtZero) {
+  // The fall from 5 mm to the lowest point becomes a fall of nothing.
+  const auto points = pointsOf({{0, 5}, {100, 0}, {200, 10}, {300, 5}});
+  const Curves curves = {"P345-D", "P345-S", "P345-D"};
+  const auto corrected = solveLengths(points, curves, CorrectionOptions{});
+  ASSERT_TRUE(corrected.has_value());
+  EXPECT_EQ((*corrected)[0].y, 0);
+  EXPECT_EQ((*corrected)[3].y, 0);
+  EXPECT_NEAR((*corrected)[2].y, 10, 1e-9);
+  EXPECT_TRUE(continuous(*corrected, curves, MatchMode::va));
+}
+
+// As for the spans: on every compatible sequence, a length solution is sound, and a cycle that
+// is continuous already keeps its displacements (when it starts at 0 under automatic closure).
+TEST(SolveLengths, SolvedChangesAreSoundForEveryCompatibleSequence) {
+  const std::vector<std::vector<Point>> cycles = {
+      pointsOf({{0, 0}, {90, 10}, {150, 10}, {250, 4}, {360, 0}}),
+      pointsOf({{0, 0}, {70, 6}, {160, 20}, {300, 0}}),
+      pointsOf({{0, 0}, {100, 8}, {170, 14}, {230, 3}, {360, 0}}),
+  };
+  const auto library = curveDisplayOrder();
+  for (const auto& points : cycles) {
+    for (MatchMode mode : {MatchMode::va, MatchMode::vaj}) {
+      CorrectionOptions options;
+      options.curveMatchMode = mode;
+      const auto sequences = enumeratePossibleSolutions(points, 400, {mode, false}, library);
+      int solvedCount = 0;
+      for (const CurveSequence& curves : sequences.profiles) {
+        SCOPED_TRACE(curves.front() + " " + curves.back());
+        const auto corrected = solveLengths(points, curves, options);
+        if (continuous(points, curves, mode)) {
+          ASSERT_TRUE(corrected.has_value());
+          for (std::size_t k = 0; k < points.size(); ++k) {
+            EXPECT_NEAR((*corrected)[k].y, points[k].y, 1e-7);
+          }
+        }
+        if (!corrected) continue;
+        ++solvedCount;
+        expectSoundLengths(points, curves, options, *corrected);
+      }
+      EXPECT_GT(solvedCount, 0);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace lobewright
