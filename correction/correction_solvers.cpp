@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <limits>
 
 namespace lobewright {
@@ -252,6 +253,52 @@ std::optional<std::vector<double>> closestSolution(const std::vector<LinearRow>&
   return solution;
 }
 
+constexpr int kTransferSamples = 101;
+constexpr int kPointMoveSamples = 81;
+constexpr int kRootBisections = 80;
+constexpr double kRootZero = 1e-12;
+// Without a ΔL limit, moves reach this many times the displacements' scale.
+constexpr double kUnlimitedReach = 1e4;
+
+// Roots of f across [low, high]: samples within 1e-7 of zero, and bisections between neighbouring
+// samples of opposite sign. An undefined sample breaks the chain of neighbours.
+std::vector<double> sampledRoots(const std::function<std::optional<double>(double)>& f, double low,
+                                 double high, int samples) {
+  std::vector<double> roots;
+  bool havePrevious = false;
+  double previousX = 0, previousValue = 0;
+  for (int i = 0; i < samples; ++i) {
+    const double x = low + (high - low) * i / (samples - 1);
+    const std::optional<double> value = f(x);
+    if (!value || !std::isfinite(*value)) {
+      havePrevious = false;
+      continue;
+    }
+    if (std::fabs(*value) <= kTolerance) {
+      roots.push_back(x);
+    } else if (havePrevious && (previousValue > 0) != (*value > 0)) {
+      double a = previousX, fa = previousValue, b = x;
+      double middle = (a + b) / 2;
+      for (int step = 0; step < kRootBisections; ++step) {
+        middle = (a + b) / 2;
+        const std::optional<double> fm = f(middle);
+        if (!fm || !std::isfinite(*fm) || std::fabs(*fm) <= kRootZero) break;
+        if ((fa > 0) != (*fm > 0)) {
+          b = middle;
+        } else {
+          a = middle;
+          fa = *fm;
+        }
+      }
+      roots.push_back(middle);
+    }
+    havePrevious = true;
+    previousX = x;
+    previousValue = *value;
+  }
+  return roots;
+}
+
 }  // namespace
 
 std::string candidateKey(const CorrectionCandidate& candidate) {
@@ -336,6 +383,9 @@ std::optional<BetaSolveResult> solveBetaRatios(std::span<const Point> points,
     c.lowerScale = 0;
     c.upperScale = std::numeric_limits<double>::infinity();
     std::optional<double> pinned;
+    // The scale range the members that are free to move allow; locked spans stay as they are,
+    // inside their own bounds or not.
+    double freeLower = 0, freeUpper = std::numeric_limits<double>::infinity();
     for (std::size_t i = 0; i < c.indexes.size(); ++i) {
       const std::size_t k = c.indexes[i];
       const double beta = points[k + 1].x - points[k].x;
@@ -350,9 +400,15 @@ std::optional<BetaSolveResult> solveBetaRatios(std::span<const Point> points,
         const double implied = beta / w;
         if (pinned && !nearEqual(*pinned, implied, kRatioTolerance)) return std::nullopt;
         if (!pinned) pinned = implied;
+      } else {
+        freeLower = std::max(freeLower, bounds.lower / w);
+        freeUpper = std::min(freeUpper, bounds.upper / w);
       }
     }
     if (pinned) {
+      // A lock must not drag a free member below the minimum span or beyond the limits.
+      const double slack = kTolerance * std::max(1.0, *pinned);
+      if (*pinned < freeLower - slack || *pinned > freeUpper + slack) return std::nullopt;
       c.lowerScale = c.upperScale = *pinned;
       c.locked = true;
     }
@@ -574,6 +630,96 @@ std::vector<CorrectionCandidate> lengthCandidates(std::span<const Point> points,
                           std::vector<std::string>(curves.begin(), curves.end()),
                           {},
                           std::nullopt});
+  }
+  return candidates;
+}
+
+std::vector<CorrectionCandidate> lockedBetaRootSearch(std::span<const Point> points,
+                                                      std::span<const std::string> curves,
+                                                      const CorrectionOptions& options) {
+  std::vector<CorrectionCandidate> candidates;
+  if (options.lockedSegments.empty() || !wellFormed(points, curves)) return candidates;
+  const std::size_t n = curves.size();
+  double largestMagnitude = 0;
+  for (std::size_t k = 0; k < n; ++k) {
+    largestMagnitude = std::max(largestMagnitude, std::fabs(points[k].y));
+  }
+  const double reach =
+      deltaLimit(points, options).value_or(kUnlimitedReach * std::max(1.0, largestMagnitude));
+  std::vector<double> changes(n);
+  for (std::size_t k = 0; k < n; ++k) changes[k] = points[k + 1].y - points[k].y;
+  auto lengthLocked = [&](std::size_t k) { return contains(options.lockedLengths, k); };
+
+  // Each root gives the strict solve's variants on the moved points. A move that turns a law
+  // against its segment, or makes a dwell change, leaves a displacement jump no span can remove;
+  // it gives nothing.
+  auto addCandidates = [&](const std::vector<Point>& moved) {
+    for (std::size_t k = 0; k < n; ++k) {
+      const double change = moved[k + 1].y - moved[k].y;
+      if (curveDirection(curves[k]) * change < -kTolerance) return;
+      if (curves[k] == kDwellCode && std::fabs(change) > kTolerance) return;
+    }
+    for (CorrectionCandidate& c : betaCandidates(moved, curves, options)) {
+      candidates.push_back(std::move(c));
+    }
+  };
+  auto searchLocked = [&](const std::function<std::vector<Point>(double)>& move, double low,
+                          double high, int samples) {
+    for (std::size_t j : options.lockedSegments) {
+      if (j >= n) continue;
+      const double span = points[j + 1].x - points[j].x;
+      const auto f = [&](double x) -> std::optional<double> {
+        const auto relaxed = solveBetaRatios(move(x), curves, options, true);
+        if (!relaxed) return std::nullopt;
+        return relaxed->betas[j] - span;
+      };
+      for (double root : sampledRoots(f, low, high, samples)) addCandidates(move(root));
+    }
+  };
+
+  // Transfers of change from one free segment to another, the points rebuilt from 0.
+  for (std::size_t a = 0; a < n; ++a) {
+    if (lengthLocked(a)) continue;
+    for (std::size_t b = a + 1; b < n; ++b) {
+      if (lengthLocked(b)) continue;
+      double low = -reach, high = reach;
+      const int da = curveDirection(curves[a]);
+      const int db = curveDirection(curves[b]);
+      if (da > 0) low = std::max(low, -changes[a]);
+      if (da < 0) high = std::min(high, -changes[a]);
+      if (db > 0) high = std::min(high, changes[b]);
+      if (db < 0) low = std::max(low, changes[b]);
+      if (high - low < kTolerance) continue;
+      const auto transfer = [&](double delta) {
+        std::vector<Point> moved(points.begin(), points.end());
+        double y = 0;
+        for (std::size_t k = 0; k < n; ++k) {
+          moved[k].y = y;
+          y += changes[k] + (k == a ? delta : 0) - (k == b ? delta : 0);
+        }
+        double lowest = moved[0].y;
+        for (std::size_t k = 0; k < n; ++k) lowest = std::min(lowest, moved[k].y);
+        for (std::size_t k = 0; k < n; ++k) moved[k].y -= lowest;
+        moved.back().y = moved.front().y;
+        return moved;
+      };
+      searchLocked(transfer, low, high, kTransferSamples);
+    }
+  }
+
+  // Moves of one point between two free segments; the others stay.
+  for (std::size_t p = 0; p < n; ++p) {
+    if (lengthLocked((p + n - 1) % n) || lengthLocked(p)) continue;
+    const double d = points[p].y;
+    const double low = std::max(0.0, d - reach), high = d + reach;
+    if (high - low < kTolerance) continue;
+    const auto movePoint = [&](double value) {
+      std::vector<Point> moved(points.begin(), points.end());
+      moved[p].y = value;
+      if (p == 0) moved.back().y = value;
+      return moved;
+    };
+    searchLocked(movePoint, low, high, kPointMoveSamples);
   }
   return candidates;
 }

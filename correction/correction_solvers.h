@@ -101,8 +101,9 @@ struct BetaSolveResult {
 };
 
 // New spans, displacements unchanged, that make every matched derivative continuous and keep the
-// total angle, changing the spans as little as possible in relative terms. With relaxLocks the
-// locked spans are only held by a heavy penalty instead of exactly.
+// total angle, changing the spans as little as possible in relative terms, every span within its
+// bounds. With relaxLocks the locked spans are only held by a heavy penalty instead of exactly;
+// otherwise they stay exactly, and none when that would take a free span out of its bounds.
 std::optional<BetaSolveResult> solveBetaRatios(std::span<const Point> points,
                                                std::span<const std::string> curves,
                                                const CorrectionOptions& options,
@@ -134,6 +135,15 @@ std::optional<std::vector<Point>> solveLengths(std::span<const Point> points,
 std::vector<CorrectionCandidate> lengthCandidates(std::span<const Point> points,
                                                   std::span<const std::string> curves,
                                                   const CorrectionOptions& options);
+
+// For locked spans that contradict the junction ratios at the current changes: moves of change
+// between two free segments, and of single points, under which the span solve with relaxed locks
+// keeps a locked span exactly; at each such move, the strict solve's candidates (new changes and
+// new spans). Nothing without locked segments. Moves stay within the ΔL limit; a move that runs
+// a law against its segment's direction, or makes a dwell change, gives no candidate.
+std::vector<CorrectionCandidate> lockedBetaRootSearch(std::span<const Point> points,
+                                                      std::span<const std::string> curves,
+                                                      const CorrectionOptions& options);
 
 template <>
 struct EnumTexts<CorrectionMode> {

@@ -206,6 +206,8 @@ TEST(SolveBetaRatios, LocksLimitsAndClosure) {
   tight.maximumBetaVariationPercent = 1;  // 3.6°: not enough to double a span
   CorrectionOptions wide = tight;
   wide.maximumBetaVariationPercent = 15;
+  CorrectionOptions lockedWide = wide;
+  lockedWide.lockedSegments = {1};
   CorrectionOptions huge;
   huge.minimumBeta = 70;  // six spans of at least 70° exceed the cycle
   const auto closing = pointsOf({{0, 0}, {60, 5}, {120, 15}, {180, 35}, {240, 40}, {300, 0}});
@@ -219,6 +221,9 @@ TEST(SolveBetaRatios, LocksLimitsAndClosure) {
       {"everything locked", kCarried, kCarriedCurves, withLocks({0, 1, 2, 3, 4, 5}), false, false},
       {"tight limit", kCarried, kCarriedCurves, tight, false, false},
       {"wide limit", kCarried, kCarriedCurves, wide, false, true},
+      // The lock pins the second constant-velocity span at 120°, 60° from where it was.
+      {"lock beyond a free span's limit", kCarried, kCarriedCurves, lockedWide, false, false},
+      {"relaxed lock within the limit", kCarried, kCarriedCurves, lockedWide, true, true},
       {"minimum span", kCarried, kCarriedCurves, huge, false, false},
       {"closes at rest", closing, {"C1", "VC-S", "VC-S", "C2", "C6"}, {}, false, true},
       {"closes in motion", closingWithVelocity, {"C1", "VC-S"}, {}, false, false},
@@ -446,6 +451,53 @@ TEST(SolveLengths, SolvedChangesAreSoundForEveryCompatibleSequence) {
         expectSoundLengths(points, curves, options, *corrected);
       }
       EXPECT_GT(solvedCount, 0);
+    }
+  }
+}
+
+TEST(LockedBetaRootSearch, MovesChangesUntilTheLockedSpansFit) {
+  struct Case {
+    const char* name;
+    std::vector<std::size_t> lockedSegments, lockedLengths;
+    double betaPercent;  // the limits are on below 100
+    bool strictFinds, found;
+  };
+  // A lock on the first constant-velocity span pins the second at twice its 60°: beyond a ±36°
+  // limit, so only new changes let the lock hold.
+  const std::vector<Case> cases = {
+      {"no lock", {}, {}, 100, true, false},
+      {"one lock", {1}, {}, 100, true, true},
+      {"one lock, limited", {1}, {}, 10, false, true},
+      {"one lock, limited, changes locked", {1}, {0, 1, 2, 3, 5}, 10, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CorrectionOptions options;
+    options.lockedSegments = c.lockedSegments;
+    options.lockedLengths = c.lockedLengths;
+    options.maximumVariationEnabled = c.betaPercent < 100;
+    options.maximumBetaVariationPercent = c.betaPercent;
+    options.maximumDeltaVariationPercent = 50;  // 20 mm
+    EXPECT_EQ(!betaCandidates(kCarried, kCarriedCurves, options).empty(), c.strictFinds);
+    const auto candidates = lockedBetaRootSearch(kCarried, kCarriedCurves, options);
+    EXPECT_EQ(!candidates.empty(), c.found);
+    const auto limit = deltaLimit(kCarried, options);
+    for (const CorrectionCandidate& candidate : candidates) {
+      const auto& moved = candidate.points;
+      ASSERT_EQ(candidate.curves, kCarriedCurves);
+      ASSERT_TRUE(continuous(moved, candidate.curves, MatchMode::va)) << candidateKey(candidate);
+      EXPECT_NEAR(sum(spansOf(moved)), 360, 1e-6);
+      for (std::size_t k : c.lockedSegments) {
+        EXPECT_NEAR(moved[k + 1].x - moved[k].x, kCarried[k + 1].x - kCarried[k].x, 1e-7);
+      }
+      for (std::size_t k = 0; k + 1 < moved.size(); ++k) {
+        const double change = moved[k + 1].y - moved[k].y;
+        const double before = kCarried[k + 1].y - kCarried[k].y;
+        EXPECT_GE(curveDirection(kCarriedCurves[k]) * change, -1e-7) << k;
+        if (limit) {
+          EXPECT_LE(std::fabs(change - before), *limit + 1e-7) << k;
+        }
+      }
     }
   }
 }
