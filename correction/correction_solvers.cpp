@@ -437,7 +437,8 @@ std::optional<BetaSolveResult> solveBetaRatios(std::span<const Point> points,
       double scale = component.lowerScale;
       if (!component.locked) {
         scale = (sums[c].linear - lambda * weightSums[c] / 2) / sums[c].quadratic;
-        scale = std::clamp(scale, component.lowerScale, component.upperScale);
+        // Not std::clamp: the bounds may cross by the feasibility tolerance.
+        scale = std::min(std::max(scale, component.lowerScale), component.upperScale);
       }
       if (scales) (*scales)[c] = scale;
       total += scale * weightSums[c];

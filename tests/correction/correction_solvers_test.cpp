@@ -502,5 +502,17 @@ TEST(LockedBetaRootSearch, MovesChangesUntilTheLockedSpansFit) {
   }
 }
 
+TEST(SolveLengths, DisplacementsDrivenBelowZeroArePinnedThere) {
+  // The two halves of the valley's fall must change alike; the nearest such changes take the
+  // valley below 0 mm, so it is held at 0 and the fall's middle moves instead.
+  const auto points = pointsOf({{0, 0}, {90, 10}, {150, 2}, {210, 0}, {270, 8}, {360, 0}});
+  const Curves curves = {"P345-S", "C3", "C4", "P345-S", "P345-D"};
+  const auto corrected = solveLengths(points, curves, CorrectionOptions{});
+  ASSERT_TRUE(corrected.has_value());
+  expectSoundLengths(points, curves, CorrectionOptions{}, *corrected);
+  EXPECT_EQ((*corrected)[3].y, 0);
+  EXPECT_GT((*corrected)[2].y, 2.5);
+}
+
 }  // namespace
 }  // namespace lobewright
