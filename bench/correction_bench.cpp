@@ -1,6 +1,7 @@
 // Speed of the automatic search and what follows it: enumerating law sequences up to the limit the
-// workspace uses, sorting them by each criterion, and diagnosing the junctions of a cycle (which
-// the correction engine does for every candidate).
+// workspace uses, sorting them by each criterion, diagnosing the junctions of a cycle (which
+// the correction engine does for every candidate), and the correction's direct solvers.
+#include "correction/correction_solvers.h"
 #include "correction/junctions.h"
 #include "correction/possible_solutions.h"
 #include "project/examples.h"
@@ -80,6 +81,55 @@ void diagnoseExample3(benchmark::State& state) {
   }
 }
 BENCHMARK(diagnoseExample3)->Unit(benchmark::kMicrosecond);
+
+// Eight segments whose velocity runs through the rise and through the return, the constant-velocity
+// parts out of proportion with their spans: every solver has junction rows to satisfy.
+struct CarriedCycle {
+  std::vector<Point> points;
+  std::vector<std::string> curves;
+};
+
+CarriedCycle carriedCycle() {
+  const std::pair<double, double> xy[] = {{0, 0},    {40, 5},   {80, 15},  {120, 35}, {160, 40},
+                                          {200, 40}, {250, 30}, {300, 10}, {360, 0}};
+  CarriedCycle cycle;
+  for (const auto& [x, y] : xy) cycle.points.push_back(Point{x, y, {}, {}, {}});
+  cycle.curves = {"C1", "VC-S", "VC-S", "C2", "W", "C3", "VC-D", "C4"};
+  return cycle;
+}
+
+void betaCandidatesEightSegments(benchmark::State& state) {
+  const CarriedCycle cycle = carriedCycle();
+  for (auto _ : state) {
+    const auto candidates = betaCandidates(cycle.points, cycle.curves, CorrectionOptions{});
+    if (candidates.empty()) state.SkipWithError("no candidate");
+    benchmark::DoNotOptimize(candidates);
+  }
+}
+BENCHMARK(betaCandidatesEightSegments)->Unit(benchmark::kMicrosecond);
+
+void solveLengthsEightSegments(benchmark::State& state) {
+  const CarriedCycle cycle = carriedCycle();
+  for (auto _ : state) {
+    const auto corrected = solveLengths(cycle.points, cycle.curves, CorrectionOptions{});
+    if (!corrected) state.SkipWithError("no solution");
+    benchmark::DoNotOptimize(corrected);
+  }
+}
+BENCHMARK(solveLengthsEightSegments)->Unit(benchmark::kMicrosecond);
+
+// One locked span: every transfer and point move samples the relaxed span solve.
+void lockedBetaRootSearchEightSegments(benchmark::State& state) {
+  const CarriedCycle cycle = carriedCycle();
+  CorrectionOptions options;
+  options.lockedSegments = {1};
+  for (auto _ : state) {
+    const auto candidates = lockedBetaRootSearch(cycle.points, cycle.curves, options);
+    if (candidates.empty()) state.SkipWithError("no candidate");
+    benchmark::DoNotOptimize(candidates);
+  }
+}
+BENCHMARK(lockedBetaRootSearchEightSegments)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lobewright

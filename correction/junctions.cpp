@@ -46,8 +46,8 @@ bool nearZero(double x) {
   return std::fabs(x) <= kNearZero * std::max(1.0, std::fabs(x));
 }
 
-// Whether two boundary values disagree in sign, a value within 1e-10 of 0 having none. A value
-// that is not a number (a law evaluated over a zero span) agrees with nothing.
+}  // namespace
+
 bool signsMismatch(double a, double b) {
   if (std::isnan(a) || std::isnan(b)) return true;
   const bool aZero = std::fabs(a) <= kSignZero;
@@ -55,8 +55,6 @@ bool signsMismatch(double a, double b) {
   if (aZero != bZero) return true;
   return !aZero && (a > 0) != (b > 0);
 }
-
-}  // namespace
 
 EvaluatedConfiguration evaluateJunctions(std::span<const Point> points,
                                          std::span<const std::string> curves,

@@ -66,6 +66,11 @@ std::vector<JunctionDiagnostic> diagnoseJunctions(
     std::span<const Point> points, std::span<const std::string> curves,
     MatchMode mode = MatchMode::va, std::span<const CustomCurveDefinition> customCurves = {});
 
+// Whether two boundary values disagree in sign, a value within 1e-10 of 0 having none: exactly
+// one of them zero, or both non-zero with opposite signs. A value that is not a number (a law
+// evaluated over a zero span) agrees with nothing.
+bool signsMismatch(double a, double b);
+
 template <>
 struct EnumTexts<JunctionKind> {
   static constexpr std::array values{

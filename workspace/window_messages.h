@@ -4,6 +4,7 @@
 // message that breaks a rule is ignored, never half applied.
 #pragma once
 
+#include "correction/correction_solvers.h"
 #include "model/project.h"
 
 #include <cstddef>
@@ -19,13 +20,7 @@ class MainController;
 // Settings sent by the settings window: the project's rules, absent optional fields defaulted.
 std::optional<ProjectSettings> readSettingsMessage(std::string_view json);
 
-// A candidate the correction window previews or applies.
-struct CorrectionCandidate {
-  std::vector<Point> points;
-  std::vector<std::string> curves;
-  std::vector<CustomCurveDefinition> customCurves;
-  std::optional<double> rollerEccentricity;  // mm
-};
+// A candidate the correction window previews or applies, read as a CorrectionCandidate.
 // Needs `points` and `curves` lists (one curve per segment); `customCurves` and
 // `rollerEccentricity` are optional.
 std::optional<CorrectionCandidate> readCorrectionCandidate(std::string_view json);
