@@ -39,6 +39,7 @@ class EquationsTest : public QObject {
     QPainter painter(&image);
     renderer.render(&painter);
     painter.end();
+    // LOBEWRIGHT_EQUATIONS_PNG=FOLDER keeps the drawings there, to look at them.
     if (!qEnvironmentVariableIsEmpty("LOBEWRIGHT_EQUATIONS_PNG")) {
       image.save(qEnvironmentVariable("LOBEWRIGHT_EQUATIONS_PNG") + QLatin1Char('/') +
                  QFileInfo(resource).completeBaseName() + QStringLiteral(".png"));
