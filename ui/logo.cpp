@@ -6,6 +6,7 @@
 // Resources of a static library are linked only when something names them.
 static void initLobewrightUiResources() {
   Q_INIT_RESOURCE(ui_resources);
+  Q_INIT_RESOURCE(equations);
 }
 
 namespace lobewright {
