@@ -3,6 +3,7 @@
 // the correction engine does for every candidate), and the correction's direct solvers.
 #include "correction/correction_solvers.h"
 #include "correction/junctions.h"
+#include "correction/log_space_search.h"
 #include "correction/possible_solutions.h"
 #include "project/examples.h"
 
@@ -130,6 +131,28 @@ void lockedBetaRootSearchEightSegments(benchmark::State& state) {
   }
 }
 BENCHMARK(lockedBetaRootSearchEightSegments)->Unit(benchmark::kMillisecond);
+
+// Spans and changes searched together from all 50 starts of one search.
+void searchLogSpaceEightSegments(benchmark::State& state) {
+  const CarriedCycle cycle = carriedCycle();
+  for (auto _ : state) {
+    const auto candidates = searchLogSpace(cycle.points, cycle.curves, CorrectionOptions{});
+    if (candidates.empty()) state.SkipWithError("no candidate");
+    benchmark::DoNotOptimize(candidates);
+  }
+}
+BENCHMARK(searchLogSpaceEightSegments)->Unit(benchmark::kMillisecond);
+
+// Fifteen rungs of seven random starts each.
+void limitLadderEightSegments(benchmark::State& state) {
+  const CarriedCycle cycle = carriedCycle();
+  for (auto _ : state) {
+    const auto candidates = searchWithLimitLadder(cycle.points, cycle.curves, CorrectionOptions{});
+    if (candidates.empty()) state.SkipWithError("no candidate");
+    benchmark::DoNotOptimize(candidates);
+  }
+}
+BENCHMARK(limitLadderEightSegments)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lobewright
