@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
@@ -394,6 +396,33 @@ TEST_F(XlsxFile, NoTemporaryFileIsLeftBehind) {
     unsetenv("TMPDIR");
   }
   EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
+// Compiles the Brazilian locale into the test's folder; false when the system cannot.
+bool brazilianLocale(const std::filesystem::path& folder) {
+  const std::string command =
+      "localedef -i pt_BR -f UTF-8 '" + (folder / "pt_BR.UTF-8").string() + "' > /dev/null 2>&1";
+  if (std::system(command.c_str()) != 0) return false;
+  setenv("LOCPATH", folder.c_str(), 1);
+  return std::setlocale(LC_NUMERIC, "pt_BR.UTF-8") != nullptr;
+}
+
+TEST_F(XlsxFile, ACommaDecimalLocaleDoesNotChangeTheNumbers) {
+  const bool available = brazilianLocale(folder);
+  if (available) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.1f", 1.5);
+    EXPECT_STREQ(text, "1,5");  // the C library now writes a comma
+  }
+  const XlsxSheet sheet{"numbers", {"a"}, {10}, {{1.5}, {-0.25}}};
+  const std::string bytes = xlsxBytes(std::vector<XlsxSheet>{sheet});
+  std::setlocale(LC_NUMERIC, "C");
+  unsetenv("LOCPATH");
+  if (!available) GTEST_SKIP() << "pt_BR cannot be compiled here (the locales package)";
+  write("n.xlsx", bytes);
+  const auto read = test::readXlsxWithOpenpyxl(path("n.xlsx"));
+  ASSERT_TRUE(read);
+  EXPECT_EQ((*read)["sheets"][0]["rows"], nlohmann::json::parse("[[1.5], [-0.25]]"));
 }
 
 TEST(XlsxNames, FileNameIsTheBaseNameWithItsExtension) {
