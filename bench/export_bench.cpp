@@ -1,21 +1,28 @@
 // Speed of the exports: the DXF text of a fine cam contour (3601 points, one per 0.1°), which the
-// desktop builds whole when the user exports; target ≤ 2 ms.
+// desktop builds whole when the user exports, target ≤ 2 ms; the data workbook of the same design
+// (3601 rows per sheet), target ≤ 60 ms.
 #include "engine/cycle.h"
 #include "export/dxf.h"
+#include "export/xlsx.h"
 #include "geometry/profile.h"
 #include "project/examples.h"
 
 #include <benchmark/benchmark.h>
 
+#include <numbers>
+
 namespace lobewright {
 namespace {
 
-Profile fineExample3Profile() {
+Solution fineExample3Solution() {
   const Project project = exampleProject(3);
   std::vector<std::vector<std::string>> candidates;
   for (const std::string& code : project.selectedCurves) candidates.push_back({code});
-  return rollerFollowerProfile(solveCycle(project.points, candidates, 10).front().plot, 100.0, 25.0,
-                               10.0);
+  return solveCycle(project.points, candidates, 10).front().plot;
+}
+
+Profile fineExample3Profile() {
+  return rollerFollowerProfile(fineExample3Solution(), 100.0, 25.0, 10.0);
 }
 
 void dxfText(benchmark::State& state, MeasurementUnit unit) {
@@ -26,6 +33,19 @@ void dxfText(benchmark::State& state, MeasurementUnit unit) {
 }
 BENCHMARK_CAPTURE(dxfText, mm, MeasurementUnit::mm)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(dxfText, in, MeasurementUnit::in)->Unit(benchmark::kMicrosecond);
+
+// Sheets, packaging and reading the temporary file back: all the desktop waits for.
+void dataWorkbookBytes(benchmark::State& state) {
+  const Project project = exampleProject(3);
+  const Solution solution = fineExample3Solution();
+  const Profile profile = rollerFollowerProfile(solution, 100.0, 25.0, 10.0);
+  if (profile.points.size() != 3601) state.SkipWithError("the contour should have 3601 points");
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        dataWorkbook(solution, profile, 2 * std::numbers::pi * 10 / 60, project, Language::en));
+  }
+}
+BENCHMARK(dataWorkbookBytes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 
 }  // namespace
 }  // namespace lobewright

@@ -10,6 +10,7 @@
 #include "engine/errors.h"
 #include "export/dxf.h"
 #include "export/tables.h"
+#include "export/xlsx.h"
 #include "i18n/dictionary.h"
 #include "i18n/number_text.h"
 #include "project/examples.h"
@@ -302,15 +303,21 @@ int profileCommand(std::span<const std::string> args, std::ostream& out) {
   return 0;
 }
 
-// The Profile the main window would hold for the project, which the exports write; a project
-// without one (points that cannot be calculated, no solution, a cam the synthesis refuses) is
-// refused with the reason.
-Profile exportedProfile(const Options& options, const Project& project) {
+// What the main window would hold for the project and the exports write: its Solution, the
+// Profile and the angular velocity. A project without a profile (points that cannot be
+// calculated, no solution, a cam the synthesis refuses) is refused with the reason.
+struct ExportedDesign {
+  Solution solution;
+  Profile profile;
+  double angularVelocity = 0;
+};
+
+ExportedDesign exportedDesign(const Options& options, const Project& project) {
   std::string reason;
   try {
-    const Solution solution = solveProject(project, resolutionFromOptions(options, project));
+    Solution solution = solveProject(project, resolutionFromOptions(options, project));
     const CamModel model = camModelFromOptions(options, project, solution);
-    if (model.profile()) return *model.profile();
+    if (model.profile()) return {std::move(solution), *model.profile(), model.angularVelocity()};
     reason = model.profileError().value_or(translate("profileCalculationError"));
   } catch (const RefusedInput& e) {
     reason = e.what();
@@ -334,7 +341,7 @@ int exportDxfCommand(std::span<const std::string> args, std::ostream& out) {
   }
   const std::string output = outputPath(options);
   const Project project = projectFromOptions(options);
-  const Profile profile = exportedProfile(options, project);
+  const Profile profile = exportedDesign(options, project).profile;
   std::string text;
   try {
     text = camDxf(profile.points, unit.value_or(project.settings.measurementUnit));
@@ -345,8 +352,27 @@ int exportDxfCommand(std::span<const std::string> args, std::ostream& out) {
   return 0;
 }
 
+int exportXlsxCommand(std::span<const std::string> args, std::ostream& out) {
+  const auto started =
+      startCommand(args, {"--example", "-o", "--lang"}, 1, "cliHelpExportXlsx", out);
+  if (!started) return 0;
+  const Options& options = *started;
+  const std::string output = outputPath(options);
+  const Project project = projectFromOptions(options);
+  const ExportedDesign design = exportedDesign(options, project);
+  std::string bytes;
+  try {
+    bytes = dataWorkbook(design.solution, design.profile, design.angularVelocity, project,
+                         currentLanguage());
+  } catch (const XlsxError& e) {
+    throw RefusedInput(translate("exportSaveError") + " (" + e.what() + ")");
+  }
+  writeFileSafely(output, bytes, "exportSaveError");
+  return 0;
+}
+
 // "export FORMAT ...": the format is the first bare argument, wherever the options stand
-// ("export --lang pt dxf ..."); DXF is the one format so far.
+// ("export --lang pt dxf ...").
 int exportCommand(std::span<const std::string> args, std::ostream& out) {
   std::vector<std::string> rest(args.begin(), args.end());
   for (std::size_t i = 0; i < rest.size(); ++i) {
@@ -356,16 +382,17 @@ int exportCommand(std::span<const std::string> args, std::ostream& out) {
       continue;
     }
     if (arg.starts_with("-") && arg != "-") continue;
-    if (arg != "dxf") break;
+    if (arg != "dxf" && arg != "xlsx") break;
+    const bool dxf = arg == "dxf";
     rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(i));
-    return exportDxfCommand(rest, out);
+    return dxf ? exportDxfCommand(rest, out) : exportXlsxCommand(rest, out);
   }
   if (std::find(rest.begin(), rest.end(), "--help") != rest.end() ||
       std::find(rest.begin(), rest.end(), "-h") != rest.end()) {
     out << translate("cliHelpExport");
     return 0;
   }
-  throw expectsChoice("export", {"dxf"});
+  throw expectsChoice("export", {"dxf", "xlsx"});
 }
 
 int checkCommand(std::span<const std::string> args, std::ostream& out) {

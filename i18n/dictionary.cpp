@@ -29,7 +29,14 @@ constexpr Entry kMessages[] = {
     {"automaticClosure", "— fechamento automático: W de {value}° no deslocamento atual",
      "— automatic closure: W of {value}° at the current displacement"},
     {"bSpline", "BS - B-Spline", "BS - B-Spline"},
+    {"bSplineInteriorKnotDefinition", "Distribuição dos nós internos",
+     "Interior knot distribution"},
+    {"bSplineInteriorKnots", "Nós internos", "Interior knots"},
+    {"bSplineManualKnots", "Posições definidas pelo usuário", "User-defined positions"},
+    {"bSplineOrder", "Ordem da B-Spline (m)", "B-Spline order (m)"},
     {"bSplinePlain", "B-Spline", "B-Spline"},
+    {"bSplineTotalKnots", "Número total de nós (k)", "Total number of knots (k)"},
+    {"bSplineUniformKnots", "Uniformemente espaçados", "Evenly spaced"},
     {"baseRadius", "Raio de base (mm)", "Base radius (mm)"},
     {"baseRadiusValue", "Raio de base: {value} mm", "Base radius: {value} mm"},
     {"baseRadiusWarning",
@@ -40,8 +47,10 @@ constexpr Entry kMessages[] = {
     {"betaTotal", "Σ β {operator} 360°", "Σ β {operator} 360°"},
     {"calculateCam", "Calcular came", "Calculate cam"},
     {"calculationModel", "Modelo de cálculo", "Calculation model"},
+    {"camContour", "Contorno do came", "Cam contour"},
     {"camData", "Dados do Came", "Cam Data"},
     {"camProfile", "Perfil do came", "Cam profile"},
+    {"camSvaj", "EVAP (came)", "SVAJ (cam)"},
     {"cancel", "Cancelar", "Cancel"},
     {"cannotExceed360", "— não pode ultrapassar 360°", "— cannot exceed 360°"},
     {"chartsTab", "Gráficos", "Charts"},
@@ -113,7 +122,8 @@ constexpr Entry kMessages[] = {
      "ordem do ângulo do came. Para um seguidor de rolete é o contorno do came, não a curva\n"
      "primitiva. O came é calculado como no comando profile, com os dados de came do projeto.\n"
      "Um projeto sem perfil de came é recusado com o motivo.\n"
-     "  --unit U      unidade do desenho, mm ou in (padrão: a configuração do projeto)\n",
+     "  --unit U      unidade do desenho, mm ou in (padrão: a configuração do projeto)\n"
+     "Para a pasta de trabalho XLSX, veja 'lobewright-cli export xlsx --help'.\n",
      "usage: lobewright-cli export dxf FILE|--example N -o FILE.dxf [--unit mm|in]\n"
      "         [--lang pt|en]\n"
      "\n"
@@ -122,7 +132,26 @@ constexpr Entry kMessages[] = {
      "order. For a roller follower it is the cam's contour, not the pitch curve. The cam is\n"
      "synthesised as the profile command does, for the project's cam data. A project without a\n"
      "cam profile is refused with the reason.\n"
-     "  --unit U      unit of the drawing, mm or in (default: the project's setting)\n"},
+     "  --unit U      unit of the drawing, mm or in (default: the project's setting)\n"
+     "For the XLSX workbook, see 'lobewright-cli export xlsx --help'.\n"},
+    {"cliHelpExportXlsx",
+     "uso: lobewright-cli export xlsx ARQUIVO|--example N -o ARQUIVO.xlsx [--lang pt|en]\n"
+     "\n"
+     "Grava as tabelas de um arquivo de projeto ou de um exemplo embutido (1 a 3) numa pasta de\n"
+     "trabalho XLSX: contorno do came, curva primitiva (seguidor de rolete), EVAP por radiano do\n"
+     "came e por segundo do seguidor, ângulo de pressão, raios de curvatura (seguidor de rolete)\n"
+     "e a definição da lei de cada segmento com os parâmetros calculados das curvas\n"
+     "personalizadas. Os comprimentos seguem a unidade do projeto; os títulos seguem --lang.\n"
+     "O came é calculado como no comando profile. Um projeto sem perfil de came é recusado com\n"
+     "o motivo.\n",
+     "usage: lobewright-cli export xlsx FILE|--example N -o FILE.xlsx [--lang pt|en]\n"
+     "\n"
+     "Writes the tables of a project file or a built-in example (1 to 3) as an XLSX workbook:\n"
+     "cam contour, pitch curve (roller follower), SVAJ per radian of cam angle and per second of\n"
+     "follower time, pressure angle, radii of curvature (roller follower) and the definition of\n"
+     "every segment's law with the solved parameters of custom curves. Lengths are in the\n"
+     "project's unit; headings are in the --lang language. The cam is synthesised as the\n"
+     "profile command does. A project without a cam profile is refused with the reason.\n"},
     {"cliHelpFormat",
      "uso: lobewright-cli format ARQUIVO -o ARQUIVO [--lang pt|en]\n"
      "\n"
@@ -237,7 +266,8 @@ constexpr Entry kMessages[] = {
      "  format    lê um arquivo de projeto e o grava de novo na forma própria do programa\n"
      "  suggest   lista as sequências de leis cujos sinais concordam em todas as junções\n"
      "  diagnose  mede os saltos em todas as junções das leis escolhidas\n"
-     "  export    grava o contorno do came como desenho DXF (export dxf)\n"
+     "  export    grava o contorno do came como desenho DXF (export dxf) ou todas as tabelas\n"
+     "            do projeto como pasta de trabalho XLSX (export xlsx)\n"
      "\n"
      "Execute 'lobewright-cli <comando> --help' para ver as opções de um comando.\n",
      "usage: lobewright-cli <command> [options]\n"
@@ -250,7 +280,8 @@ constexpr Entry kMessages[] = {
      "  format    read a project file and write it again in the program's own form\n"
      "  suggest   list the sequences of laws whose signs agree at every junction\n"
      "  diagnose  measure the jumps at every junction of the chosen laws\n"
-     "  export    write the cam contour as a DXF drawing (export dxf)\n"
+     "  export    write the cam contour as a DXF drawing (export dxf) or every table of the\n"
+     "            design as an XLSX workbook (export xlsx)\n"
      "\n"
      "Run 'lobewright-cli <command> --help' for the options of a command.\n"},
     {"close", "Fechar", "Close"},
@@ -262,9 +293,11 @@ constexpr Entry kMessages[] = {
     {"correctionCompact", "Menor came estimado", "Smallest estimated cam"},
     {"correctionJerk", "Menor pulso", "Lowest jerk"},
     {"correctionPressureAngle", "Menor ângulo de pressão máximo", "Lowest maximum pressure angle"},
+    {"correctionSegment", "Segmento", "Segment"},
     {"curvature", "Raio de curvatura", "Radius of curvature"},
     {"curvatureRadiusOption", "Raio de curvatura", "Radius of curvature"},
     {"curve", "Curva", "Curve"},
+    {"curveDefinitionsSheet", "Definições das curvas", "Curve definitions"},
     {"curveFailureBlank",
      "{subject}: a condição em u = {position} não tem valor; preencha-a ou remova-a (código "
      "{code}).",
@@ -320,10 +353,21 @@ constexpr Entry kMessages[] = {
     {"curveMatchCriterion", "Critério de compatibilidade", "Compatibility criterion"},
     {"curveSubjectCurve", "Curva personalizada ({family})", "Custom curve ({family})"},
     {"curveSubjectSegment", "Segmento {segment} ({family})", "Segment {segment} ({family})"},
+    {"customCurveCoefficientRecord", "Coeficiente", "Coefficient"},
+    {"customCurveConditionRecord", "Condição", "Condition"},
+    {"customCurveConfigurationRecord", "Configuração B-Spline", "B-Spline configuration"},
+    {"customCurveControlPointRecord", "Ponto de controle", "Control point"},
+    {"customCurveFamily", "Família", "Family"},
+    {"customCurveKnotRecord", "Nó B-Spline", "B-Spline knot"},
+    {"customCurveParameterIndex", "Índice", "Index"},
+    {"customCurveParameterValue", "Parâmetro calculado", "Calculated parameter"},
+    {"customCurveQuantity", "Grandeza", "Quantity"},
+    {"customCurveRecordType", "Tipo de registro", "Record type"},
     {"discontinuityWarning",
      "Seleção manual: este resultado pode conter descontinuidades entre segmentos.",
      "Manual selection: this result may contain discontinuities between segments."},
     {"displacementDiagram", "Diagrama de deslocamento", "Displacement diagram"},
+    {"displacementLetter", "E", "S"},
     {"displayedData", "Dados exibidos", "Displayed data"},
     {"displayedGraph", "Gráfico exibido", "Displayed chart"},
     {"eccentricityPrimitiveRadiusError",
@@ -365,6 +409,7 @@ constexpr Entry kMessages[] = {
     {"fileFilterProject", "Projeto do Lobewright", "Projeto do Lobewright"},
     {"fileFilterXlsx", "Planilha do Excel", "Planilha do Excel"},
     {"flat", "Plano", "Flat"},
+    {"followerSvaj", "EVAP (seguidor)", "SVAJ (follower)"},
     {"followerType", "Tipo de seguidor", "Follower type"},
     {"fullCycleRequired", "O ciclo deve começar em 0° e terminar em 360°.",
      "The cycle must start at 0° and end at 360°."},
@@ -373,7 +418,10 @@ constexpr Entry kMessages[] = {
     {"generalPolynomialPlain", "Polinômio geral", "General polynomial"},
     {"impulsiveEventsRestrictionActive", "Leis com eventos impulsivos ficam de fora.",
      "Laws with impulsive events are left out."},
+    {"inchUnit", "pol", "in"},
+    {"jerkLetter", "P", "J"},
     {"length", "Comprimento do seguidor (mm)", "Total follower length (mm)"},
+    {"libraryCurve", "Curva da biblioteca", "Library curve"},
     {"loadProject", "Carregar projeto", "Load project"},
     {"matchVA", "Igualar V, A", "Match V, A"},
     {"matchVAJ", "Igualar V, A, P", "Match V, A, J"},
@@ -423,6 +471,7 @@ constexpr Entry kMessages[] = {
     {"pageOf", "Página {page} de {pages}", "Page {page} of {pages}"},
     {"pitch", "Curva primitiva", "Pitch curve"},
     {"pitchCurvatureRadius", "Raio da curva primitiva (mm)", "Pitch-curve radius (mm)"},
+    {"pitchCurve", "Curva primitiva", "Pitch curve"},
     {"play", "Reproduzir", "Play"},
     {"positiveRollerRadiusRecommended", "mínimo permitido: maior que 0 mm",
      "minimum allowed: greater than 0 mm"},
@@ -437,6 +486,7 @@ constexpr Entry kMessages[] = {
     {"pressure", "Ângulo de pressão", "Pressure angle"},
     {"pressureAngle", "Ângulo de pressão máximo", "Maximum pressure angle"},
     {"pressureAngleDegrees", "Ângulo de pressão (°)", "Pressure angle (°)"},
+    {"pressureAngleOption", "Ângulo de pressão", "Pressure angle"},
     {"pressureCurvature", "Ângulo de pressão e curvatura", "Pressure angle and curvature"},
     {"previousPage", "Página anterior", "Previous page"},
     {"primitiveRadiusWarning",
@@ -566,6 +616,7 @@ constexpr Entry kMessages[] = {
     {"useSelectedSolution", "Usar solução selecionada", "Use selected solution"},
     {"userGuideOpenError", "Não foi possível abrir o guia do usuário.",
      "Unable to open the user's guide."},
+    {"value", "Valor", "Value"},
     {"version", "Versão", "Version"},
     {"viewSolutions", "Ver soluções", "View solutions"},
     {"windowTitleAbout", "Sobre o Lobewright", "About Lobewright"},

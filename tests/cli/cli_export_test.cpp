@@ -138,7 +138,7 @@ TEST_F(CliExport, WrongUsageExitsWith2) {
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {"export"},
            {"export", "--example", "1", "-o", out},
-           {"export", "xlsx", "--example", "1", "-o", out},
+           {"export", "svg", "--example", "1", "-o", out},
            {"export", "dxf", "--example", "1"},
            {"export", "dxf", "--example", "1", "-o", ""},
            {"export", "dxf", "-o", out},

@@ -89,7 +89,8 @@ TEST(CliLanguage, UsageErrorsAreTranslated) {
       {"example", "1"},
       {"format", "a.lbwp"},
       {"export"},
-      {"export", "xlsx", "--example", "1", "-o", "a.xlsx"},
+      {"export", "svg", "--example", "1", "-o", "a.svg"},
+      {"export", "xlsx", "--example", "1"},
       {"export", "dxf", "--example", "1"},
       {"export", "dxf", "--example", "1", "-o", "a.dxf", "--unit", "cm"},
   };

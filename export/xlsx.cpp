@@ -1,0 +1,336 @@
+#include "export/xlsx.h"
+
+#include "base/angles.h"
+#include "engine/curve_conditions.h"
+#include "engine/custom_curve.h"
+#include "geometry/follower_motion.h"
+#include "model/units.h"
+
+#include <xlsxwriter.h>
+
+#include <locale.h>
+#include <unistd.h>
+#include <algorithm>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+
+namespace lobewright {
+
+namespace {
+
+struct Texts {
+  Language language;
+  std::string unit;  // "mm", "in" or "pol"
+
+  std::string operator()(std::string_view key) const { return translate(key, {}, language); }
+  // "X (mm)"
+  std::string withUnit(std::string_view name, std::string_view suffix = "") const {
+    return std::string(name) + " (" + unit + std::string(suffix) + ")";
+  }
+};
+
+// The dictionary's radius headers say "mm"; the unit of the export replaces it.
+std::string replaceMillimetres(std::string text, std::string_view unit) {
+  const std::size_t at = text.find("(mm)");
+  if (at != std::string::npos) text.replace(at + 1, 2, unit);
+  return text;
+}
+
+std::string quantityLetter(Derivative derivative, const Texts& t) {
+  switch (derivative) {
+    case Derivative::s:
+      return t("displacementLetter");
+    case Derivative::v:
+      return "V";
+    case Derivative::a:
+      return "A";
+    case Derivative::j:
+      return t("jerkLetter");
+  }
+  return {};
+}
+
+XlsxSheet pointSheet(std::string name, const std::vector<double>& theta,
+                     const std::vector<PlanePoint>& points, double scale, const Texts& t) {
+  XlsxSheet sheet{
+      std::move(name), {t("angle") + " (°)", t.withUnit("X"), t.withUnit("Y")}, {12, 18, 18}, {}};
+  sheet.rows.reserve(points.size());
+  for (std::size_t i = 0; i < points.size(); ++i)
+    sheet.rows.push_back({theta[i], points[i].x * scale, points[i].y * scale});
+  return sheet;
+}
+
+XlsxSheet svajSheet(std::string name, const Solution& solution, double scale, const Texts& t,
+                    std::string_view perUnit, std::string_view squared, std::string_view cubed) {
+  XlsxSheet sheet{
+      std::move(name),
+      {"Theta (°)", t.withUnit(t("displacementLetter")),
+       t.withUnit("V", std::string("/") + std::string(perUnit)),
+       t.withUnit("A", std::string("/") + std::string(perUnit) + std::string(squared)),
+       t.withUnit(t("jerkLetter"), std::string("/") + std::string(perUnit) + std::string(cubed))},
+      {14, 16, 18, 18, 18},
+      {}};
+  sheet.rows.reserve(solution.theta.size());
+  for (std::size_t i = 0; i < solution.theta.size(); ++i) {
+    sheet.rows.push_back({solution.theta[i], solution.S[i] * scale, solution.V[i] * scale,
+                          solution.A[i] * scale, solution.J[i] * scale});
+  }
+  return sheet;
+}
+
+const CustomCurveDefinition* findCustomCurve(const Project& project, std::string_view id) {
+  for (const CustomCurveDefinition& curve : project.customCurves)
+    if (curve.id == id) return &curve;
+  return nullptr;
+}
+
+std::string trimmed(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return std::string(text);
+}
+
+// The rows of one custom law: B-spline configuration, conditions, solved parameters, knots.
+void appendCustomRows(std::vector<std::vector<XlsxCell>>& rows, double segment, double beta,
+                      const CustomCurveDefinition& curve, double scale, const Texts& t) {
+  std::optional<BuiltCustomCurve> built;
+  try {
+    built = buildCustomCurve(curve, toRadians(beta));
+  } catch (const CustomCurveError&) {  // a curve that cannot be solved lists no solved values
+  } catch (const std::invalid_argument&) {
+  }
+  const bool bSpline = curve.family == CurveFamily::bSpline;
+  const std::string family = t(bSpline ? "bSplinePlain" : "generalPolynomialPlain");
+  std::string label = trimmed(curve.label.value_or(""));
+  if (label.empty()) label = family;
+  const auto row = [&](std::vector<XlsxCell> tail) {
+    std::vector<XlsxCell> cells{segment, label, family, beta};
+    std::move(tail.begin(), tail.end(), std::back_inserter(cells));
+    rows.push_back(std::move(cells));
+  };
+  const std::monostate empty;
+
+  if (bSpline) {
+    const int order = curve.degree.value_or(built ? built->degree : 5) + 1;
+    const double count = curve.controlPointCount
+                             ? *curve.controlPointCount
+                             : (built ? static_cast<double>(built->controlPoints.size()) : 0.0);
+    const std::string record = t("customCurveConfigurationRecord");
+    const auto configuration = [&](std::string_view key, XlsxCell value) {
+      row({record, empty, t(key), empty, empty, std::move(value)});
+    };
+    configuration("bSplineOrder", static_cast<double>(order));
+    configuration("bSplineTotalKnots", count + order);
+    configuration("bSplineInteriorKnots", std::max(0.0, count - order));
+    configuration("bSplineInteriorKnotDefinition",
+                  t(curve.bSplineKnotMode == KnotMode::manual ? "bSplineManualKnots"
+                                                              : "bSplineUniformKnots"));
+  }
+  for (const CurveCondition& condition : curve.conditions) {
+    row({t("customCurveConditionRecord"), condition.position,
+         quantityLetter(condition.derivative, t),
+         condition.value ? XlsxCell(*condition.value * scale) : XlsxCell(empty)});
+  }
+  if (!built) return;
+  const bool polynomial = !built->coefficients.empty();
+  const std::vector<double>& parameters = polynomial ? built->coefficients : built->controlPoints;
+  const std::string parameterRecord =
+      t(polynomial ? "customCurveCoefficientRecord" : "customCurveControlPointRecord");
+  for (std::size_t i = 0; i < parameters.size(); ++i)
+    row({parameterRecord, empty, empty, empty, static_cast<double>(i), parameters[i] * scale});
+  const std::string knotRecord = t("customCurveKnotRecord");
+  for (std::size_t i = 0; i < built->knots.size(); ++i)
+    row({knotRecord, empty, empty, empty, static_cast<double>(i), built->knots[i]});
+}
+
+XlsxSheet curveDefinitionsSheet(const Project& project, double scale, const Texts& t) {
+  XlsxSheet sheet{t("curveDefinitionsSheet"),
+                  {t("correctionSegment"), t("curve"), t("customCurveFamily"), "β (°)",
+                   t("customCurveRecordType"), "u", t("customCurveQuantity"), t("value"),
+                   t("customCurveParameterIndex"), t("customCurveParameterValue")},
+                  {11, 24, 22, 12, 24, 12, 14, 18, 13, 21},
+                  {}};
+  for (std::size_t k = 0; k < project.selectedCurves.size() && k + 1 < project.points.size(); ++k) {
+    const double segment = static_cast<double>(k + 1);
+    const double beta = project.points[k + 1].x - project.points[k].x;
+    const std::string& code = project.selectedCurves[k];
+    if (const CustomCurveDefinition* curve = findCustomCurve(project, code)) {
+      appendCustomRows(sheet.rows, segment, beta, *curve, scale, t);
+    } else {
+      sheet.rows.push_back({segment, code, t("libraryCurve"), beta});
+    }
+  }
+  return sheet;
+}
+
+// Removes the temporary file however the packaging ends.
+struct TemporaryFile {
+  std::string path;
+  ~TemporaryFile() {
+    if (!path.empty()) std::remove(path.c_str());
+  }
+};
+
+// libxlsxwriter prints numbers with the C library, which follows the locale: a comma decimal
+// separator would corrupt every number, so this thread uses the "C" numeric form meanwhile.
+class ClassicNumbers {
+ public:
+  ClassicNumbers()
+      : classic_(newlocale(LC_ALL_MASK, "C", nullptr)),
+        previous_(classic_ ? uselocale(classic_) : nullptr) {}
+  ~ClassicNumbers() {
+    if (previous_) uselocale(previous_);
+    if (classic_) freelocale(classic_);
+  }
+  ClassicNumbers(const ClassicNumbers&) = delete;
+  ClassicNumbers& operator=(const ClassicNumbers&) = delete;
+
+ private:
+  locale_t classic_;
+  locale_t previous_;
+};
+
+void check(lxw_error error, std::string_view what) {
+  if (error != LXW_NO_ERROR) throw XlsxError(std::string(what) + ": " + lxw_strerror(error));
+}
+
+void writeSheet(lxw_workbook* workbook, lxw_format* headerFormat, const XlsxSheet& sheet) {
+  lxw_worksheet* worksheet = workbook_add_worksheet(workbook, sheet.name.c_str());
+  if (worksheet == nullptr) throw XlsxError("invalid sheet name: " + sheet.name);
+  for (std::size_t c = 0; c < sheet.widths.size(); ++c) {
+    const auto column = static_cast<lxw_col_t>(c);
+    check(worksheet_set_column(worksheet, column, column, sheet.widths[c], nullptr),
+          "column width");
+  }
+  for (std::size_t c = 0; c < sheet.header.size(); ++c) {
+    check(worksheet_write_string(worksheet, 0, static_cast<lxw_col_t>(c), sheet.header[c].c_str(),
+                                 headerFormat),
+          "header");
+  }
+  worksheet_freeze_panes(worksheet, 1, 0);
+  for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
+    const auto row = static_cast<lxw_row_t>(r + 1);
+    for (std::size_t c = 0; c < sheet.rows[r].size(); ++c) {
+      const auto column = static_cast<lxw_col_t>(c);
+      const XlsxCell& cell = sheet.rows[r][c];
+      if (const double* number = std::get_if<double>(&cell)) {
+        if (std::isfinite(*number))
+          check(worksheet_write_number(worksheet, row, column, *number, nullptr), "number");
+      } else if (const std::string* text = std::get_if<std::string>(&cell)) {
+        if (!text->empty())
+          check(worksheet_write_string(worksheet, row, column, text->c_str(), nullptr), "text");
+      }
+    }
+  }
+}
+
+std::string readWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw XlsxError("cannot read the packaged workbook");
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  if (!in.good() && !in.eof()) throw XlsxError("cannot read the packaged workbook");
+  return std::move(bytes).str();
+}
+
+}  // namespace
+
+std::vector<XlsxSheet> dataWorkbookSheets(const Solution& solution, const Profile& profile,
+                                          double angularVelocity, const Project& project,
+                                          Language language) {
+  const std::size_t samples = solution.theta.size();
+  const auto matches = [samples](std::size_t size) { return size == samples; };
+  if (!matches(solution.S.size()) || !matches(solution.V.size()) || !matches(solution.A.size()) ||
+      !matches(solution.J.size()) || !matches(profile.points.size()) ||
+      (profile.pitchPoints && !matches(profile.pitchPoints->size()))) {
+    throw std::invalid_argument("the profile's samples do not match the solution's");
+  }
+  const MeasurementUnit unit = project.settings.measurementUnit;
+  const double scale = lengthDisplayScale(unit);
+  const Texts t{language, unit == MeasurementUnit::mm ? "mm" : translate("inchUnit", {}, language)};
+
+  std::vector<XlsxSheet> sheets;
+  sheets.push_back(pointSheet(t("camContour"), solution.theta, profile.points, scale, t));
+  if (profile.pitchPoints)
+    sheets.push_back(pointSheet(t("pitchCurve"), solution.theta, *profile.pitchPoints, scale, t));
+  sheets.push_back(svajSheet(t("camSvaj"), solution, scale, t, "rad", "²", "³"));
+  sheets.push_back(svajSheet(t("followerSvaj"), followerMotion(solution, angularVelocity), scale, t,
+                             "s", "²", "³"));
+
+  XlsxSheet pressure{
+      t("pressureAngleOption"), {"Theta (°)", t("pressureAngleDegrees")}, {14, 24}, {}};
+  pressure.rows.reserve(samples);
+  for (std::size_t i = 0; i < samples; ++i) {
+    const double angle = i < profile.pressureAngles.size() ? profile.pressureAngles[i] : 0.0;
+    pressure.rows.push_back({solution.theta[i], angle});
+  }
+  sheets.push_back(std::move(pressure));
+
+  if (profile.pitchCurvatureRadii && profile.surfaceCurvatureRadii) {
+    XlsxSheet radii{t("curvatureRadiusOption"),
+                    {"Theta (°)", replaceMillimetres(t("pitchCurvatureRadius"), t.unit),
+                     replaceMillimetres(t("surfaceCurvatureRadius"), t.unit)},
+                    {14, 27, 27},
+                    {}};
+    radii.rows.reserve(samples);
+    const std::vector<double>& pitch = *profile.pitchCurvatureRadii;
+    const std::vector<double>& surface = *profile.surfaceCurvatureRadii;
+    for (std::size_t i = 0; i < samples; ++i) {
+      const auto radius = [&](const std::vector<double>& values) -> XlsxCell {
+        // Where the pitch curve is straight, neither radius has a value.
+        if (i >= values.size() || i >= pitch.size() || std::isinf(pitch[i])) return {};
+        return values[i] * scale;
+      };
+      radii.rows.push_back({solution.theta[i], radius(pitch), radius(surface)});
+    }
+    sheets.push_back(std::move(radii));
+  }
+  sheets.push_back(curveDefinitionsSheet(project, scale, t));
+  return sheets;
+}
+
+std::string xlsxBytes(std::span<const XlsxSheet> sheets) {
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
+  if (error) throw XlsxError("no temporary folder: " + error.message());
+  std::string pattern = (folder / "lobewright-workbook-XXXXXX").string();
+  const int descriptor = mkstemp(pattern.data());
+  if (descriptor < 0) throw XlsxError("cannot create a temporary file");
+  close(descriptor);
+  const TemporaryFile file{pattern};
+
+  const ClassicNumbers classicNumbers;
+  lxw_workbook* workbook = workbook_new(file.path.c_str());
+  if (workbook == nullptr) throw XlsxError("cannot start the workbook");
+  try {
+    lxw_format* header = workbook_add_format(workbook);
+    format_set_bold(header);
+    format_set_align(header, LXW_ALIGN_CENTER);
+    format_set_bg_color(header, 0xDCE6F1);
+    for (const XlsxSheet& sheet : sheets) writeSheet(workbook, header, sheet);
+  } catch (...) {
+    workbook_close(workbook);  // frees it; the file goes with `file`
+    throw;
+  }
+  check(workbook_close(workbook), "packaging the workbook");
+  return readWhole(file.path);
+}
+
+std::string dataWorkbook(const Solution& solution, const Profile& profile, double angularVelocity,
+                         const Project& project, Language language) {
+  return xlsxBytes(dataWorkbookSheets(solution, profile, angularVelocity, project, language));
+}
+
+std::string xlsxFileName(std::string_view exportBaseName) {
+  return std::string(exportBaseName) + ".xlsx";
+}
+
+}  // namespace lobewright

@@ -1,0 +1,146 @@
+// lobewright-cli export xlsx: the workbook a spreadsheet opens, checked with openpyxl.
+#include "tests/cli/cli_run.h"
+
+#include "i18n/dictionary.h"
+#include "project/examples.h"
+#include "project/project_file.h"
+#include "tests/support/folder_test.h"
+#include "tests/support/xlsx_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace lobewright {
+namespace {
+
+using test::CliRun;
+using test::lines;
+using test::run;
+
+class CliExportXlsx : public test::FolderTest {
+ protected:
+  // The rows of `solve` for the example, as numbers.
+  static std::vector<std::vector<double>> solved(const std::string& example) {
+    const CliRun r = run({"solve", "--example", example});
+    EXPECT_EQ(r.code, 0) << r.err;
+    std::vector<std::vector<double>> rows;
+    const auto text = lines(r.out);
+    for (std::size_t i = 1; i < text.size(); ++i) {
+      std::vector<double> row;
+      std::size_t start = 0;
+      for (std::size_t end; (end = text[i].find(',', start)) != std::string::npos;
+           start = end + 1) {
+        row.push_back(std::stod(text[i].substr(start, end - start)));
+      }
+      row.push_back(std::stod(text[i].substr(start)));
+      rows.push_back(row);
+    }
+    return rows;
+  }
+};
+
+TEST_F(CliExportXlsx, WritesTheWorkbookInEitherLanguage) {
+  struct Case {
+    std::string example, language;
+    std::vector<std::string> names;
+    std::string svajHeader;
+  };
+  const std::vector<Case> cases{
+      {"1",
+       "en",
+       {"Cam contour", "Pitch curve", "SVAJ (cam)", "SVAJ (follower)", "Pressure angle",
+        "Radius of curvature", "Curve definitions"},
+       "S (mm)"},
+      {"2",
+       "pt",
+       {"Contorno do came", "EVAP (came)", "EVAP (seguidor)", "Ângulo de pressão",
+        "Definições das curvas"},
+       "E (mm)"},
+  };
+  for (const Case& c : cases) {
+    const CliRun r = run(
+        {"export", "--lang", c.language, "xlsx", "--example", c.example, "-o", path("data.xlsx")});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_TRUE(r.err.empty());
+    const auto read = test::readXlsxWithOpenpyxl(path("data.xlsx"));
+    ASSERT_TRUE(read);
+    const nlohmann::json& sheets = (*read)["sheets"];
+    std::vector<std::string> names;
+    for (const auto& sheet : sheets) names.push_back(sheet["name"]);
+    EXPECT_EQ(names, c.names);
+    const nlohmann::json& svaj = c.example == "1" ? sheets[2] : sheets[1];
+    EXPECT_EQ(svaj["header"][1]["value"], c.svajHeader);
+    EXPECT_EQ(svaj["frozen"], "A2");
+    EXPECT_EQ(svaj["header"][0]["bold"], true);
+    // The cam SVAJ sheet holds what `solve` prints, to the 16 significant digits libxlsxwriter
+    // writes.
+    const auto expected = solved(c.example);
+    ASSERT_EQ(svaj["rows"].size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); i += 37) {
+      for (std::size_t k = 0; k < 5; ++k) {
+        const double value = expected[i][k];
+        EXPECT_NEAR(svaj["rows"][i][k].get<double>(), value, 6.2e-16 * std::abs(value))
+            << "row " << i << " column " << k;
+      }
+    }
+  }
+  EXPECT_EQ(std::filesystem::directory_iterator(folder)->path().filename(), "data.xlsx");
+}
+
+TEST_F(CliExportXlsx, RefusesAProjectWithoutAProfileAndKeepsTheFile) {
+  Project project = exampleProject(1);
+  project.cam.rollerEccentricity = "100";  // beyond the 75 mm pitch radius
+  write("eccentric.lbwp", writeProjectFile(project));
+  write("kept.xlsx", "the previous workbook");
+  for (const Language language : {Language::pt, Language::en}) {
+    const std::string code(languageCode(language));
+    const CliRun r =
+        run({"export", "xlsx", path("eccentric.lbwp"), "-o", path("kept.xlsx"), "--lang", code});
+    EXPECT_EQ(r.code, 1) << code;
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_EQ(r.err,
+              translate("cliExportNoProfile",
+                        {{"reason", translate("eccentricityPrimitiveRadiusError", {}, language)}},
+                        language) +
+                  "\n");
+    EXPECT_EQ(read("kept.xlsx"), "the previous workbook");
+  }
+  const CliRun failed =
+      run({"export", "xlsx", "--example", "1", "-o", path("missing/one.xlsx"), "--lang", "en"});
+  EXPECT_EQ(failed.code, 1);
+  EXPECT_EQ(failed.err.rfind("The file could not be exported. (", 0), 0u) << failed.err;
+}
+
+TEST_F(CliExportXlsx, WrongUsageExitsWith2AndHelpDocumentsIt) {
+  const std::string out = path("bad.xlsx");
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"export", "xlsx", "--example", "1"},
+           {"export", "xlsx", "-o", out},
+           {"export", "xlsx", "--example", "4", "-o", out},
+           {"export", "xlsx", "a.lbwp", "--example", "1", "-o", out},
+           {"export", "xlsx", "--example", "1", "-o", out, "--unit", "in"},
+           {"export", "xlsx", "--example", "1", "-o", out, "--lang", "fr"}}) {
+    const CliRun r = run(args);
+    EXPECT_EQ(r.code, 2) << testing::PrintToString(args);
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_FALSE(r.err.empty());
+  }
+  EXPECT_FALSE(std::filesystem::exists(out));
+
+  for (const std::string language : {"en", "pt"}) {
+    const CliRun help = run({"export", "xlsx", "--help", "--lang", language});
+    EXPECT_EQ(help.code, 0);
+    EXPECT_EQ(help.out,
+              translate("cliHelpExportXlsx", {}, language == "en" ? Language::en : Language::pt));
+    EXPECT_NE(help.out.find("export xlsx"), std::string::npos);
+  }
+  EXPECT_NE(run({"--help", "--lang", "en"}).out.find("(export xlsx)"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace lobewright

@@ -1,0 +1,434 @@
+// The data workbook: its sheets as rows, and the packaged file read back by openpyxl.
+#include "export/xlsx.h"
+
+#include "engine/custom_curve.h"
+#include "geometry/follower_motion.h"
+#include "project/examples.h"
+#include "tests/support/folder_test.h"
+#include "tests/support/xlsx_reader.h"
+#include "workspace/cam_model.h"
+#include "workspace/cycle_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace lobewright {
+namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+struct Design {
+  Project project;
+  Solution solution;
+  Profile profile;
+  double angularVelocity = 0;
+};
+
+// What the main window holds for an example.
+Design exampleDesign(int number) {
+  Design design{exampleProject(number), {}, {}, 0};
+  const Project& project = design.project;
+  std::optional<CycleResult> cycle =
+      solveWorkspaceCycle(project.points, project.selectedCurves, project.settings.resultResolution,
+                          false, project.curveMatchMode, project.customCurves);
+  design.solution = cycle->plot;
+  CamModel model(project.settings, Language::en);
+  model.load(project.cam, project.settings, std::move(cycle->plot));
+  design.profile = *model.profile();
+  design.angularVelocity = model.angularVelocity();
+  return design;
+}
+
+std::vector<std::string> sheetNames(const std::vector<XlsxSheet>& sheets) {
+  std::vector<std::string> names;
+  for (const XlsxSheet& sheet : sheets) names.push_back(sheet.name);
+  return names;
+}
+
+double number(const XlsxCell& cell) {
+  return std::get<double>(cell);
+}
+
+// libxlsxwriter 1.1.4 prints numbers with 16 significant digits ("%.16G"): half a unit of the
+// 16th digit, and the reader's rounding to the nearest double, bound the difference.
+void expectSameNumber(double read, double expected, const std::string& where) {
+  EXPECT_NEAR(read, expected, 6.2e-16 * std::abs(expected)) << where;
+}
+
+TEST(XlsxSheets, SheetsFollowTheFollowerAndTheLanguage) {
+  struct Case {
+    int example;
+    Language language;
+    std::vector<std::string> names;
+  };
+  const std::vector<Case> cases{
+      {1,
+       Language::en,
+       {"Cam contour", "Pitch curve", "SVAJ (cam)", "SVAJ (follower)", "Pressure angle",
+        "Radius of curvature", "Curve definitions"}},
+      {1,
+       Language::pt,
+       {"Contorno do came", "Curva primitiva", "EVAP (came)", "EVAP (seguidor)",
+        "Ângulo de pressão", "Raio de curvatura", "Definições das curvas"}},
+      {2,
+       Language::en,
+       {"Cam contour", "SVAJ (cam)", "SVAJ (follower)", "Pressure angle", "Curve definitions"}},
+  };
+  for (const Case& c : cases) {
+    const Design d = exampleDesign(c.example);
+    const auto sheets =
+        dataWorkbookSheets(d.solution, d.profile, d.angularVelocity, d.project, c.language);
+    EXPECT_EQ(sheetNames(sheets), c.names) << "example " << c.example;
+  }
+  // A flat follower's pressure angles are all zero.
+  const Design flat = exampleDesign(2);
+  const auto sheets = dataWorkbookSheets(flat.solution, flat.profile, flat.angularVelocity,
+                                         flat.project, Language::en);
+  for (const auto& row : sheets[3].rows) EXPECT_EQ(number(row[1]), 0.0);
+}
+
+TEST(XlsxSheets, HeadersCarryUnitsAndLetters) {
+  Design d = exampleDesign(1);
+  struct Case {
+    MeasurementUnit unit;
+    Language language;
+    std::vector<std::string> contour, svaj, follower, radii;
+  };
+  const std::vector<Case> cases{
+      {MeasurementUnit::mm,
+       Language::en,
+       {"Angle (°)", "X (mm)", "Y (mm)"},
+       {"Theta (°)", "S (mm)", "V (mm/rad)", "A (mm/rad²)", "J (mm/rad³)"},
+       {"Theta (°)", "S (mm)", "V (mm/s)", "A (mm/s²)", "J (mm/s³)"},
+       {"Theta (°)", "Pitch-curve radius (mm)", "Surface radius (mm)"}},
+      {MeasurementUnit::in,
+       Language::pt,
+       {"Ângulo (°)", "X (pol)", "Y (pol)"},
+       {"Theta (°)", "E (pol)", "V (pol/rad)", "A (pol/rad²)", "P (pol/rad³)"},
+       {"Theta (°)", "E (pol)", "V (pol/s)", "A (pol/s²)", "P (pol/s³)"},
+       {"Theta (°)", "Raio da curva primitiva (pol)", "Raio da superfície (pol)"}},
+      {MeasurementUnit::in,
+       Language::en,
+       {"Angle (°)", "X (in)", "Y (in)"},
+       {"Theta (°)", "S (in)", "V (in/rad)", "A (in/rad²)", "J (in/rad³)"},
+       {"Theta (°)", "S (in)", "V (in/s)", "A (in/s²)", "J (in/s³)"},
+       {"Theta (°)", "Pitch-curve radius (in)", "Surface radius (in)"}},
+  };
+  for (const Case& c : cases) {
+    d.project.settings.measurementUnit = c.unit;
+    const auto sheets =
+        dataWorkbookSheets(d.solution, d.profile, d.angularVelocity, d.project, c.language);
+    EXPECT_EQ(sheets[0].header, c.contour);
+    EXPECT_EQ(sheets[1].header, c.contour);
+    EXPECT_EQ(sheets[2].header, c.svaj);
+    EXPECT_EQ(sheets[3].header, c.follower);
+    EXPECT_EQ(sheets[5].header, c.radii);
+    EXPECT_EQ(sheets[4].header[1],
+              c.language == Language::en ? "Pressure angle (°)" : "Ângulo de pressão (°)");
+    EXPECT_EQ(sheets[6].header.size(), 10u);
+  }
+  const auto sheets =
+      dataWorkbookSheets(d.solution, d.profile, d.angularVelocity, d.project, Language::en);
+  const std::vector<std::vector<double>> widths{{12, 18, 18},
+                                                {12, 18, 18},
+                                                {14, 16, 18, 18, 18},
+                                                {14, 16, 18, 18, 18},
+                                                {14, 24},
+                                                {14, 27, 27},
+                                                {11, 24, 22, 12, 24, 12, 14, 18, 13, 21}};
+  for (std::size_t i = 0; i < sheets.size(); ++i) {
+    EXPECT_EQ(sheets[i].widths, widths[i]) << sheets[i].name;
+    EXPECT_EQ(sheets[i].widths.size(), sheets[i].header.size()) << sheets[i].name;
+  }
+}
+
+TEST(XlsxSheets, ValuesAreTheDesignsInTheProjectsUnit) {
+  Design d = exampleDesign(1);
+  d.project.settings.measurementUnit = MeasurementUnit::in;
+  const double scale = 1 / 25.4;
+  const auto sheets =
+      dataWorkbookSheets(d.solution, d.profile, d.angularVelocity, d.project, Language::pt);
+  const Solution follower = followerMotion(d.solution, d.angularVelocity);
+  ASSERT_EQ(sheets[0].rows.size(), d.solution.theta.size());
+  for (std::size_t i = 0; i < d.solution.theta.size(); ++i) {
+    EXPECT_EQ(number(sheets[0].rows[i][0]), d.solution.theta[i]);
+    EXPECT_EQ(number(sheets[0].rows[i][1]), d.profile.points[i].x * scale);
+    EXPECT_EQ(number(sheets[1].rows[i][2]), (*d.profile.pitchPoints)[i].y * scale);
+    EXPECT_EQ(number(sheets[2].rows[i][3]), d.solution.A[i] * scale);
+    EXPECT_EQ(number(sheets[3].rows[i][4]), follower.J[i] * scale);
+    EXPECT_EQ(number(sheets[4].rows[i][1]), d.profile.pressureAngles[i]);
+  }
+  // Library laws: segment, code, "Library curve", β in degrees.
+  ASSERT_EQ(sheets[6].rows.size(), 3u);
+  EXPECT_EQ(sheets[6].rows[1], (std::vector<XlsxCell>{2.0, std::string("DH-D"),
+                                                      std::string("Curva da biblioteca"), 90.0}));
+
+  // At rest the follower has no velocity, acceleration or jerk.
+  const auto still = dataWorkbookSheets(d.solution, d.profile, 0, d.project, Language::en);
+  for (const auto& row : still[3].rows)
+    for (std::size_t c = 2; c < 5; ++c) EXPECT_EQ(number(row[c]), 0.0);
+}
+
+TEST(XlsxSheets, StraightPitchCurveLeavesBothRadiiEmpty) {
+  Design d = exampleDesign(1);
+  (*d.profile.pitchCurvatureRadii)[3] = kInfinity;
+  (*d.profile.surfaceCurvatureRadii)[3] = kInfinity;
+  (*d.profile.pitchCurvatureRadii)[4] = -kInfinity;
+  (*d.profile.surfaceCurvatureRadii)[4] = 12.5;  // never shown beside an infinite pitch radius
+  const auto sheets =
+      dataWorkbookSheets(d.solution, d.profile, d.angularVelocity, d.project, Language::en);
+  for (const std::size_t i : {3, 4}) {
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(sheets[5].rows[i][1])) << i;
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(sheets[5].rows[i][2])) << i;
+  }
+  EXPECT_EQ(number(sheets[5].rows[5][1]), (*d.profile.pitchCurvatureRadii)[5]);
+  EXPECT_EQ(number(sheets[5].rows[5][2]), (*d.profile.surfaceCurvatureRadii)[5]);
+}
+
+TEST(XlsxSheets, MismatchedSamplesAreRefused) {
+  Design d = exampleDesign(1);
+  d.profile.points.pop_back();
+  EXPECT_THROW(
+      dataWorkbookSheets(d.solution, d.profile, d.angularVelocity, d.project, Language::en),
+      std::invalid_argument);
+}
+
+// A project with a B-spline and a general polynomial on its two rises.
+Project customProject() {
+  Project project = exampleProject(1);
+  CustomCurveDefinition spline =
+      newCustomCurve(CurveFamily::bSpline, 0, 25, MatchMode::va, "custom-b-spline-1");
+  spline.label = "  my spline ";
+  spline.degree = 3;
+  spline.controlPointCount = 6;
+  spline.bSplineKnotMode = KnotMode::manual;
+  spline.bSplineInteriorKnots = std::vector<double>{0.4, 0.6};
+  CustomCurveDefinition polynomial =
+      newCustomCurve(CurveFamily::generalPolynomial, 25, 0, MatchMode::va, "custom-poly-1");
+  polynomial.conditions.push_back({"extra", 0.5, Derivative::j, std::nullopt});
+  project.customCurves = {spline, polynomial};
+  project.selectedCurves = {spline.id, polynomial.id, "W"};
+  project.settings.measurementUnit = MeasurementUnit::in;
+  return project;
+}
+
+TEST(XlsxSheets, CustomCurvesListConfigurationConditionsAndSolvedParameters) {
+  const Project project = customProject();
+  const Design d = exampleDesign(1);
+  const double scale = 1 / 25.4;
+  const auto sheets =
+      dataWorkbookSheets(d.solution, d.profile, d.angularVelocity, project, Language::en);
+  const auto& rows = sheets[6].rows;
+  const XlsxCell empty;
+  const auto text = [](const char* s) { return XlsxCell(std::string(s)); };
+
+  const BuiltCustomCurve spline = buildCustomCurve(project.customCurves[0], std::numbers::pi / 2);
+  const std::vector<XlsxCell> lead{1.0, text("my spline"), text("B-Spline"), 90.0};
+  const auto withLead = [&](std::vector<XlsxCell> lead0, std::vector<XlsxCell> tail) {
+    lead0.insert(lead0.end(), tail.begin(), tail.end());
+    return lead0;
+  };
+  std::vector<std::vector<XlsxCell>> expected{
+      withLead(lead, {text("B-Spline configuration"), empty, text("B-Spline order (m)"), empty,
+                      empty, 4.0}),
+      withLead(lead, {text("B-Spline configuration"), empty, text("Total number of knots (k)"),
+                      empty, empty, 10.0}),
+      withLead(lead,
+               {text("B-Spline configuration"), empty, text("Interior knots"), empty, empty, 2.0}),
+      withLead(lead, {text("B-Spline configuration"), empty, text("Interior knot distribution"),
+                      empty, empty, text("User-defined positions")}),
+  };
+  for (const CurveCondition& condition : project.customCurves[0].conditions) {
+    const char* letters[] = {"S", "V", "A", "J"};
+    expected.push_back(withLead(
+        lead, {text("Condition"), condition.position,
+               text(letters[static_cast<int>(condition.derivative)]), *condition.value * scale}));
+  }
+  for (std::size_t i = 0; i < spline.controlPoints.size(); ++i) {
+    expected.push_back(withLead(lead, {text("Control point"), empty, empty, empty,
+                                       static_cast<double>(i), spline.controlPoints[i] * scale}));
+  }
+  for (std::size_t i = 0; i < spline.knots.size(); ++i) {
+    expected.push_back(withLead(lead, {text("B-Spline knot"), empty, empty, empty,
+                                       static_cast<double>(i), spline.knots[i]}));
+  }
+  ASSERT_GE(rows.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(rows[i], expected[i]) << "row " << i;
+
+  // The polynomial has no label: its family names it. Its null condition lists no value, and it
+  // cannot be solved, so no coefficient follows.
+  std::size_t conditions = 0;
+  for (std::size_t i = expected.size(); i + 1 < rows.size(); ++i) {
+    const auto& row = rows[i];
+    EXPECT_EQ(row[0], XlsxCell(2.0));
+    EXPECT_EQ(row[1], text("General polynomial"));
+    EXPECT_EQ(row[2], text("General polynomial"));
+    EXPECT_EQ(row[4], text("Condition"));
+    ++conditions;
+    if (i + 2 == rows.size()) {
+      EXPECT_EQ(row, withLead({2.0, text("General polynomial"), text("General polynomial"), 90.0},
+                              {text("Condition"), 0.5, text("J"), empty}));
+    }
+  }
+  EXPECT_EQ(conditions, project.customCurves[1].conditions.size());
+  EXPECT_EQ(rows.back(), (std::vector<XlsxCell>{3.0, text("W"), text("Library curve"), 180.0}));
+
+  // Portuguese letters and texts.
+  const auto pt =
+      dataWorkbookSheets(d.solution, d.profile, d.angularVelocity, project, Language::pt)[6].rows;
+  EXPECT_EQ(pt[3][9], text("Posições definidas pelo usuário"));
+  EXPECT_EQ(pt[4][4], text("Condição"));
+  EXPECT_EQ(pt[4][6], text("E"));
+  EXPECT_EQ(pt.back()[2], text("Curva da biblioteca"));
+}
+
+TEST(XlsxSheets, SolvedPolynomialListsItsCoefficients) {
+  Project project = customProject();
+  project.customCurves[1].conditions.pop_back();  // the null jerk condition
+  project.settings.measurementUnit = MeasurementUnit::mm;
+  const Design d = exampleDesign(1);
+  const BuiltCustomCurve polynomial =
+      buildCustomCurve(project.customCurves[1], std::numbers::pi / 2);
+  ASSERT_FALSE(polynomial.coefficients.empty());
+  const auto rows =
+      dataWorkbookSheets(d.solution, d.profile, d.angularVelocity, project, Language::pt)[6].rows;
+  std::vector<double> coefficients;
+  for (const auto& row : rows) {
+    if (row.size() == 10 && row[4] == XlsxCell(std::string("Coeficiente"))) {
+      EXPECT_EQ(number(row[8]), static_cast<double>(coefficients.size()));
+      coefficients.push_back(number(row[9]));
+    }
+  }
+  EXPECT_EQ(coefficients, polynomial.coefficients);
+}
+
+class XlsxFile : public test::FolderTest {};
+
+TEST_F(XlsxFile, OpenpyxlReadsTheSheetsTheirStylesAndValues) {
+  const Design d = exampleDesign(3);
+  for (const Language language : {Language::en, Language::pt}) {
+    const auto sheets =
+        dataWorkbookSheets(d.solution, d.profile, d.angularVelocity, d.project, language);
+    write("data.xlsx", xlsxBytes(sheets));
+    const auto read = test::readXlsxWithOpenpyxl(path("data.xlsx"));
+    ASSERT_TRUE(read);
+    const nlohmann::json& books = (*read)["sheets"];
+    ASSERT_EQ(books.size(), sheets.size());
+    for (std::size_t s = 0; s < sheets.size(); ++s) {
+      const XlsxSheet& sheet = sheets[s];
+      const nlohmann::json& book = books[s];
+      EXPECT_EQ(book["name"], sheet.name);
+      EXPECT_EQ(book["frozen"], "A2") << sheet.name;
+      EXPECT_EQ(book["styledData"], false) << sheet.name;
+      for (std::size_t c = 0; c < sheet.header.size(); ++c) {
+        const nlohmann::json& cell = book["header"][c];
+        EXPECT_EQ(cell["value"], sheet.header[c]);
+        EXPECT_EQ(cell["bold"], true);
+        EXPECT_EQ(cell["align"], "center");
+        EXPECT_EQ(cell["fill"], "FFDCE6F1");
+        // openpyxl reports the stored width, which carries Excel's padding for the font.
+        EXPECT_NEAR(book["widths"][c].get<double>(), sheet.widths[c], 0.72) << sheet.name;
+      }
+      ASSERT_EQ(book["rows"].size(), sheet.rows.size()) << sheet.name;
+      for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
+        const nlohmann::json& row = book["rows"][r];
+        for (std::size_t c = 0; c < sheet.rows[r].size(); ++c) {
+          const XlsxCell& cell = sheet.rows[r][c];
+          const std::string where =
+              sheet.name + " row " + std::to_string(r + 2) + " column " + std::to_string(c + 1);
+          if (const double* value = std::get_if<double>(&cell)) {
+            if (std::isfinite(*value)) {
+              expectSameNumber(row[c].get<double>(), *value, where);
+            } else {
+              EXPECT_TRUE(row[c].is_null()) << where;
+            }
+          } else if (const std::string* text = std::get_if<std::string>(&cell)) {
+            EXPECT_EQ(row[c], *text) << where;
+          } else {
+            EXPECT_TRUE(c >= row.size() || row[c].is_null()) << where;
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST_F(XlsxFile, NumbersKeepTheirPrecisionAndGapsStayEmpty) {
+  const double third = 1.0 / 3;
+  XlsxSheet sheet{"numbers", {"a", "b", "c"}, {10, 10, 10}, {}};
+  sheet.rows = {{third, -2.718281828459045e-7, 123456789.12345678},
+                {kInfinity, std::nan(""), std::string()},
+                {std::monostate{}, 1e300, std::string("ω ≥ 0")}};
+  write("n.xlsx", xlsxBytes(std::vector<XlsxSheet>{sheet}));
+  const auto read = test::readXlsxWithOpenpyxl(path("n.xlsx"));
+  ASSERT_TRUE(read);
+  const nlohmann::json& rows = (*read)["sheets"][0]["rows"];
+  expectSameNumber(rows[0][0].get<double>(), third, "1/3");
+  expectSameNumber(rows[0][1].get<double>(), -2.718281828459045e-7, "small");
+  expectSameNumber(rows[0][2].get<double>(), 123456789.12345678, "large");
+  EXPECT_TRUE(rows[1][0].is_null() && rows[1][1].is_null() && rows[1][2].is_null());
+  EXPECT_TRUE(rows[2][0].is_null());
+  EXPECT_EQ(rows[2][1].get<double>(), 1e300);
+  EXPECT_EQ(rows[2][2], "ω ≥ 0");
+}
+
+TEST_F(XlsxFile, NoTemporaryFileIsLeftBehind) {
+  // The temporary files go to the folder TMPDIR names: this test's own.
+  const char* previous = std::getenv("TMPDIR");
+  const std::string saved = previous ? previous : "";
+  setenv("TMPDIR", folder.c_str(), 1);
+  const XlsxSheet good{"good", {"a"}, {10}, {{1.0}}};
+  const XlsxSheet bad{"bad/name", {"a"}, {10}, {{1.0}}};
+  EXPECT_FALSE(xlsxBytes(std::vector<XlsxSheet>{good}).empty());
+  EXPECT_THROW(xlsxBytes(std::vector<XlsxSheet>{good, bad}), XlsxError);
+  EXPECT_THROW(xlsxBytes(std::vector<XlsxSheet>{good, good}), XlsxError);  // a repeated name
+  if (previous) {
+    setenv("TMPDIR", saved.c_str(), 1);
+  } else {
+    unsetenv("TMPDIR");
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
+// Compiles the Brazilian locale into the test's folder; false when the system cannot.
+bool brazilianLocale(const std::filesystem::path& folder) {
+  const std::string command =
+      "localedef -i pt_BR -f UTF-8 '" + (folder / "pt_BR.UTF-8").string() + "' > /dev/null 2>&1";
+  if (std::system(command.c_str()) != 0) return false;
+  setenv("LOCPATH", folder.c_str(), 1);
+  return std::setlocale(LC_NUMERIC, "pt_BR.UTF-8") != nullptr;
+}
+
+TEST_F(XlsxFile, ACommaDecimalLocaleDoesNotChangeTheNumbers) {
+  const bool available = brazilianLocale(folder);
+  if (available) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.1f", 1.5);
+    EXPECT_STREQ(text, "1,5");  // the C library now writes a comma
+  }
+  const XlsxSheet sheet{"numbers", {"a"}, {10}, {{1.5}, {-0.25}}};
+  const std::string bytes = xlsxBytes(std::vector<XlsxSheet>{sheet});
+  std::setlocale(LC_NUMERIC, "C");
+  unsetenv("LOCPATH");
+  if (!available) GTEST_SKIP() << "pt_BR cannot be compiled here (the locales package)";
+  write("n.xlsx", bytes);
+  const auto read = test::readXlsxWithOpenpyxl(path("n.xlsx"));
+  ASSERT_TRUE(read);
+  EXPECT_EQ((*read)["sheets"][0]["rows"], nlohmann::json::parse("[[1.5], [-0.25]]"));
+}
+
+TEST(XlsxNames, FileNameIsTheBaseNameWithItsExtension) {
+  EXPECT_EQ(xlsxFileName("disc.rev2"), "disc.rev2.xlsx");
+  EXPECT_EQ(xlsxFileName("Sem título"), "Sem título.xlsx");
+}
+
+}  // namespace
+}  // namespace lobewright
