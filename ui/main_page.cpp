@@ -34,7 +34,7 @@ namespace {
 // Controls whose windows are still to come stay off rather than silently dead.
 bool commandBuilt(std::string_view command) {
   return command != "view.settings" && command != "tools.correct_discontinuities" &&
-         command != "tools.project_report" && command != "file.export_xlsx";
+         command != "tools.project_report";
 }
 
 // The top bar's property that names a control's command, as the menu reaches it.

@@ -2,6 +2,7 @@
 
 #include "export/dxf.h"
 #include "export/export_names.h"
+#include "export/xlsx.h"
 #include "project/examples.h"
 #include "project/project_file.h"
 #include "project/project_text.h"
@@ -61,6 +62,8 @@ bool ProjectFiles::run(std::string_view command) {
     redo();
   } else if (command == "file.export_dxf") {
     exportDxf();
+  } else if (command == "file.export_xlsx") {
+    exportXlsx();
   } else if (command == "file.example1") {
     loadExample(1);
   } else if (command == "file.example2") {
@@ -189,6 +192,26 @@ void ProjectFiles::exportDxf() {
     return;
   }
   if (port_.saveExportDialog(fileName, "dxf", content).kind == SaveDialogAnswer::Kind::failed) {
+    message_ = Message{"exportSaveError", {}};
+  }
+}
+
+void ProjectFiles::exportXlsx() {
+  const std::optional<Profile>& profile = controller_.camModel().profile();
+  const std::optional<Solution>& solution = controller_.displayedSolution();
+  if (!profile || !solution) return;
+  message_.reset();
+  const Language language = controller_.language();
+  const std::string fileName = xlsxFileName(exportBaseName(filePath_, language));
+  std::string content;
+  try {
+    content = dataWorkbook(*solution, *profile, controller_.camModel().angularVelocity(),
+                           controller_.project(), language);
+  } catch (const std::exception&) {
+    message_ = Message{"exportSaveError", {}};
+    return;
+  }
+  if (port_.saveExportDialog(fileName, "xlsx", content).kind == SaveDialogAnswer::Kind::failed) {
     message_ = Message{"exportSaveError", {}};
   }
 }

@@ -85,6 +85,9 @@ class ProjectFiles {
   void open();
   // The cam contour as a DXF drawing named after the project; nothing without a profile.
   void exportDxf();
+  // The design's data workbook (contour, SVAJ, pressure angle, curvature, laws); nothing without
+  // a profile and a solution.
+  void exportXlsx();
   // The project named when the program started: a file read then becomes the current file, as if
   // opened; a failure to read it is the message.
   void loadStartupProject(const OpenedProject& opened);

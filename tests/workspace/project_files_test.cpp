@@ -158,6 +158,17 @@ TEST_F(ProjectFilesTest, ExportsTheContourNamedAfterTheProjectAndReportsOnlyFail
   EXPECT_EQ(files.message()->key, "exportSaveError");
 }
 
+TEST_F(ProjectFilesTest, ExportsTheWorkbookOnlyWithASolutionAndAProfile) {
+  files.exportXlsx();
+  EXPECT_TRUE(port.calls.empty());
+  openFile("/cams/disc.lbwp", exampleProject(3));
+  port.exportAnswer = savedTo("/out/disc.xlsx");
+  EXPECT_TRUE(files.run("file.export_xlsx"));
+  EXPECT_EQ(port.calls.back(), "export dialog disc.xlsx xlsx");
+  EXPECT_EQ(port.exported.substr(0, 2), "PK");  // a zip package
+  EXPECT_EQ(files.message(), std::nullopt);
+}
+
 TEST_F(ProjectFilesTest, AProjectNamedAtStartIsTheCurrentFile) {
   files.loadStartupProject({exampleProject(2), std::nullopt, "/cams/start.lbwp"});
   quiet();
