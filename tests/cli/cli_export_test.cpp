@@ -5,8 +5,8 @@
 #include "i18n/dictionary.h"
 #include "project/examples.h"
 #include "project/project_file.h"
-#include "tests/support/dxf_reader.h"
 #include "tests/support/folder_test.h"
+#include "tests/support/python_readers.h"
 
 #include <gtest/gtest.h>
 

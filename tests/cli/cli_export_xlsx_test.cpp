@@ -5,7 +5,7 @@
 #include "project/examples.h"
 #include "project/project_file.h"
 #include "tests/support/folder_test.h"
-#include "tests/support/xlsx_reader.h"
+#include "tests/support/python_readers.h"
 
 #include <gtest/gtest.h>
 

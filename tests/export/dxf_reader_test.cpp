@@ -1,9 +1,9 @@
 // The DXF of the examples' cams, read back by ezdxf: what CAD and CAM programs will see.
-#include "tests/support/dxf_reader.h"
 #include "export/dxf.h"
 #include "model/units.h"
 #include "project/examples.h"
 #include "tests/support/folder_test.h"
+#include "tests/support/python_readers.h"
 #include "workspace/cam_model.h"
 #include "workspace/cycle_rules.h"
 

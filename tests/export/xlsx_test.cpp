@@ -5,7 +5,7 @@
 #include "geometry/follower_motion.h"
 #include "project/examples.h"
 #include "tests/support/folder_test.h"
-#include "tests/support/xlsx_reader.h"
+#include "tests/support/python_readers.h"
 #include "workspace/cam_model.h"
 #include "workspace/cycle_rules.h"
 
