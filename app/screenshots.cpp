@@ -95,6 +95,16 @@ bool renderTheme(const QDir& folder, const char* theme, const std::string& lang)
   ok = save(platform, kMainWindow, folder, QStringLiteral("example3-1920-") + suffix) && ok;
   platform.frame(kMainWindow)->resize(kMainWindowKind.width, kMainWindowKind.height);
   settle();
+  // A calculation refused: its message floats over the workspace.
+  if (auto* page = platform.frame(kMainWindow)->findChild<MainPage*>()) {
+    std::vector<Point> points(3);
+    points[1].x = 200;
+    points[2].x = 150;
+    page->controller().setPoints(points);
+    page->controller().calculate();
+    settle();
+    ok = save(platform, kMainWindow, folder, QStringLiteral("message-") + suffix) && ok;
+  }
   for (const WindowKind& kind : kAuxWindowKinds) {
     JsonValue arguments = {{"kind", kind.name}, {"lang", lang}, {"version", nullptr}};
     if (kind.name == kUpdateWindow) arguments["version"] = "1.6.0";

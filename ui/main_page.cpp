@@ -342,6 +342,10 @@ void MainPage::themeApplied() {
   topBar_->setStyleSheet(QStringLiteral("QWidget#topBar { background: %1; border-bottom: 1px "
                                         "solid %2; }")
                              .arg(colors.panel.name(), colors.borders[2].name()));
+  // The floating message must stay readable over whatever chart it covers.
+  message_->setStyleSheet(QStringLiteral("QLabel#floatingMessage { background: %1; color: %2; "
+                                         "border: 1px solid %2; border-radius: 6px; }")
+                              .arg(colors.panel.name(), colors.error.name()));
   chart_->refresh();
   camView_->refresh();
   results_->refresh();
