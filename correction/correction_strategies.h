@@ -1,0 +1,35 @@
+// The six correction methods: what each may change (spans, displacement changes, laws, the
+// number of segments) and which solvers propose its candidates, the search for other law
+// sequences that keep the motion directions, and the rules every candidate must pass before it is
+// evaluated. None of the functions changes its inputs or raises an error: an impossible request
+// simply gives no candidate.
+#pragma once
+
+#include "correction/correction_solvers.h"
+#include "model/project.h"
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace lobewright {
+
+// The candidates of the options' method, in the order the method's solvers produce them. The
+// options' match mode is the one the candidates must satisfy.
+std::vector<CorrectionCandidate> generateCandidates(
+    std::span<const Point> points, std::span<const std::string> curves,
+    const CorrectionOptions& options, std::span<const CustomCurveDefinition> customCurves = {});
+
+// Law sequences, one code per segment, that keep every segment's motion direction and are
+// compatible at every junction: the fewest changed segments first, then by their codes.
+std::vector<std::vector<std::string>> curveSequences(std::span<const Point> points,
+                                                     std::span<const std::string> curves,
+                                                     const CorrectionOptions& options,
+                                                     std::size_t limit = 5000);
+
+// Whether a candidate changes only what the options' method, locks and limits allow.
+bool acceptCandidate(std::span<const Point> points, std::span<const std::string> curves,
+                     const CorrectionCandidate& candidate, const CorrectionOptions& options);
+
+}  // namespace lobewright
