@@ -3,6 +3,7 @@
 #include "base/angles.h"
 #include "base/decimal.h"
 #include "correction/junctions.h"
+#include "correction/tolerances.h"
 #include "engine/catalogue.h"
 #include "engine/cycle.h"
 #include "engine/linear_system.h"
@@ -17,10 +18,6 @@ namespace lobewright {
 
 namespace {
 
-// A unit boundary value this small has no sign and imposes nothing.
-constexpr double kSignZero = 1e-10;
-// Spans, scales and totals agree within this, relative above 1.
-constexpr double kTolerance = 1e-7;
 // Ratio weights and solved totals agree within this, relative above 1.
 constexpr double kRatioTolerance = 1e-6;
 // A locked span is held this much harder than a free one when locks are relaxed.
@@ -28,10 +25,6 @@ constexpr double kRelaxedLockPenalty = 1000;
 constexpr int kDistributionBisections = 120;
 constexpr double kMultiplierLimit = 1e12;
 constexpr double kVariantSteps[] = {-0.25, -0.12, 0.12, 0.25};
-
-bool nearEqual(double a, double b, double tolerance) {
-  return std::fabs(a - b) <= tolerance * std::max({1.0, std::fabs(a), std::fabs(b)});
-}
 
 bool contains(std::span<const std::size_t> list, std::size_t value) {
   return std::find(list.begin(), list.end(), value) != list.end();

@@ -1,4 +1,5 @@
 #include "correction/junctions.h"
+#include "correction/tolerances.h"
 
 #include "base/angles.h"
 #include "engine/coupling.h"
@@ -15,8 +16,6 @@ namespace {
 
 // Junction values agree when their difference is within this, relative above 1.
 constexpr double kNearZero = 1e-7;
-// A boundary value this small has no sign.
-constexpr double kSignZero = 1e-10;
 
 constexpr CorrectionMeans kAdjustableMeans[] = {CorrectionMeans::beta, CorrectionMeans::length,
                                                 CorrectionMeans::curve, CorrectionMeans::transition,

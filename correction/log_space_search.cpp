@@ -1,6 +1,7 @@
 #include "correction/log_space_search.h"
 
 #include "correction/junctions.h"
+#include "correction/tolerances.h"
 #include "engine/cycle.h"
 
 #include <algorithm>
@@ -12,9 +13,6 @@ namespace lobewright {
 
 namespace {
 
-// A unit boundary value this small has no sign and imposes nothing.
-constexpr double kSignZero = 1e-10;
-constexpr double kTolerance = 1e-7;
 constexpr double kSmallestMagnitude = 1e-9;  // mm; a zero change still has a logarithm
 constexpr double kFixedWidth = 1e-13;
 constexpr double kInitialDamping = 1e-8;

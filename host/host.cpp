@@ -389,13 +389,13 @@ CommandAnswer Host::openProjectFileDialog(std::string_view, const JsonValue&) {
   std::string error;
   const std::optional<std::uintmax_t> size = platform_.fileSize(*chosen, error);
   if (!size) return CommandAnswer::failure(error);
-  if (*size > kMaxProjectFileBytes) return CommandAnswer::failure("project_file_too_large");
+  if (*size > kMaxProjectFileBytes) return CommandAnswer::failure(std::string(kProjectFileTooLargeError));
   // The size is only a first answer: a file may grow after its size was taken, and pipes and
   // devices have none. Reading one byte past the limit tells for certain.
   FileContent file = platform_.readFile(*chosen, kMaxProjectFileBytes + 1);
   if (file.error) return CommandAnswer::failure(*file.error);
   if (file.bytes.size() > kMaxProjectFileBytes) {
-    return CommandAnswer::failure("project_file_too_large");
+    return CommandAnswer::failure(std::string(kProjectFileTooLargeError));
   }
   if (!isValidUtf8(file.bytes)) return CommandAnswer::failure("the file is not valid UTF-8 text");
   rememberFolderOf(*chosen);

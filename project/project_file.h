@@ -18,6 +18,8 @@ inline constexpr std::string_view kProjectFormat = "oxel-cams-project";
 inline constexpr int kProjectFileVersion = 4;
 // Larger files are refused before they are read.
 inline constexpr std::size_t kMaxProjectFileBytes = 1000000;
+// The host's failure when a chosen project file exceeds that size.
+inline constexpr std::string_view kProjectFileTooLargeError = "project_file_too_large";
 
 // The whole file: format, version, the moment of saving (UTC, milliseconds) and the project, as
 // indented JSON with numbers in their shortest form.

@@ -28,8 +28,6 @@ namespace lobewright {
 
 inline constexpr std::string_view kProjectExtension = "lbwp";
 inline constexpr std::string_view kWindowTitleSuffix = " - Lobewright";
-// The host's failure when a chosen project file exceeds the size limit.
-inline constexpr std::string_view kProjectFileTooLargeError = "project_file_too_large";
 
 // A save through the host's dialog.
 struct SaveDialogAnswer {

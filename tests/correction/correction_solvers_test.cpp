@@ -3,6 +3,7 @@
 #include "correction/junctions.h"
 #include "correction/possible_solutions.h"
 #include "engine/catalogue.h"
+#include "tests/support/cycles.h"
 #include "tests/support/points.h"
 
 #include <gtest/gtest.h>
@@ -16,26 +17,10 @@ namespace lobewright {
 namespace {
 
 using Curves = std::vector<std::string>;
+using test::continuous;
 using test::pointsOf;
-
-std::vector<double> spansOf(const std::vector<Point>& points) {
-  std::vector<double> spans;
-  for (std::size_t k = 0; k + 1 < points.size(); ++k)
-    spans.push_back(points[k + 1].x - points[k].x);
-  return spans;
-}
-
-double sum(const std::vector<double>& values) {
-  return std::accumulate(values.begin(), values.end(), 0.0);
-}
-
-// Whether the cycle, solved on its own, is continuous at every junction in the matched orders.
-bool continuous(const std::vector<Point>& points, const Curves& curves, MatchMode mode) {
-  for (const JunctionDiagnostic& d : diagnoseJunctions(points, curves, mode)) {
-    if (d.kind != JunctionKind::continuous) return false;
-  }
-  return true;
-}
+using test::spansOf;
+using test::sum;
 
 // A rise in four laws whose velocity is carried across three junctions, a dwell and a return.
 // The two constant-velocity segments change 10 and 20 mm: the second span must be twice the

@@ -1,6 +1,7 @@
 #include "correction/log_space_search.h"
 
 #include "correction/junctions.h"
+#include "tests/support/cycles.h"
 #include "tests/support/points.h"
 
 #include <gtest/gtest.h>
@@ -15,26 +16,10 @@ namespace lobewright {
 namespace {
 
 using Curves = std::vector<std::string>;
+using test::continuous;
 using test::pointsOf;
-
-std::vector<double> spansOf(const std::vector<Point>& points) {
-  std::vector<double> spans;
-  for (std::size_t k = 0; k + 1 < points.size(); ++k)
-    spans.push_back(points[k + 1].x - points[k].x);
-  return spans;
-}
-
-double sum(const std::vector<double>& values) {
-  return std::accumulate(values.begin(), values.end(), 0.0);
-}
-
-// Whether the cycle, solved on its own, is continuous at every junction in the matched orders.
-bool continuous(const std::vector<Point>& points, const Curves& curves, MatchMode mode) {
-  for (const JunctionDiagnostic& d : diagnoseJunctions(points, curves, mode)) {
-    if (d.kind != JunctionKind::continuous) return false;
-  }
-  return true;
-}
+using test::spansOf;
+using test::sum;
 
 struct Cycle {
   const char* name;
