@@ -389,7 +389,8 @@ CommandAnswer Host::openProjectFileDialog(std::string_view, const JsonValue&) {
   std::string error;
   const std::optional<std::uintmax_t> size = platform_.fileSize(*chosen, error);
   if (!size) return CommandAnswer::failure(error);
-  if (*size > kMaxProjectFileBytes) return CommandAnswer::failure(std::string(kProjectFileTooLargeError));
+  if (*size > kMaxProjectFileBytes)
+    return CommandAnswer::failure(std::string(kProjectFileTooLargeError));
   // The size is only a first answer: a file may grow after its size was taken, and pipes and
   // devices have none. Reading one byte past the limit tells for certain.
   FileContent file = platform_.readFile(*chosen, kMaxProjectFileBytes + 1);
