@@ -28,6 +28,10 @@ struct RollerParameters {
   RotationDirection rotationDirection = RotationDirection::clockwise;
 };
 
+// The project's roller: the typed pitch radius, else base plus roller radius; the typed
+// eccentricity, else 0; the project's rotation direction. Nothing for a flat follower.
+std::optional<RollerParameters> rollerParametersOf(const Project& project);
+
 // What the ranking favours, in the order the correction window lists them.
 enum class CorrectionObjective { acceleration, jerk, compact, change, pressure, all };
 
