@@ -290,10 +290,32 @@ constexpr Entry kMessages[] = {
     {"copyImage", "Copiar imagem", "Copy image"},
     {"correctDiscontinuities", "Corrigir descontinuidades", "Correct discontinuities"},
     {"correctionAcceleration", "Menor aceleração", "Lowest acceleration"},
+    {"correctionAllObjectives", "Todas as opções", "All options"},
+    {"correctionCandidateFailure",
+     "Foram testadas alternativas, mas nenhuma preservou continuidade em E, V e A. Tente outra "
+     "opção.",
+     "Alternatives were tested, but none preserved continuity in S, V, and A. Try another option."},
+    {"correctionCandidateFailureVaj",
+     "Foram testadas alternativas, mas nenhuma preservou continuidade em E, V, A e P. Tente outra "
+     "opção.",
+     "Alternatives were tested, but none preserved continuity in S, V, A, and J. Try another "
+     "option."},
     {"correctionCompact", "Menor came estimado", "Smallest estimated cam"},
     {"correctionJerk", "Menor pulso", "Lowest jerk"},
+    {"correctionLimitsFailure",
+     "Os limites escolhidos impedem a correção. Aumente a variação máxima ou remova alguns "
+     "bloqueios.",
+     "The selected limits prevent a correction. Increase the maximum variation or remove some "
+     "locks."},
     {"correctionPressureAngle", "Menor ângulo de pressão máximo", "Lowest maximum pressure angle"},
+    {"correctionRecommended", "Menor alteração de dados de entrada",
+     "Smallest change to input data"},
     {"correctionSegment", "Segmento", "Segment"},
+    {"correctionStructuralFailure",
+     "As curvas têm uma incompatibilidade estrutural nesta junção. Tente permitir a troca de "
+     "curvas ou criar uma transição.",
+     "The curves have a structural mismatch at this junction. Try allowing curve changes or "
+     "creating a transition."},
     {"curvature", "Raio de curvatura", "Radius of curvature"},
     {"curvatureRadiusOption", "Raio de curvatura", "Radius of curvature"},
     {"curve", "Curva", "Curve"},
