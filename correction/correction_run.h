@@ -81,6 +81,7 @@ struct CorrectionRunResult {
 
 // The ranked corrections of the options' method under the match mode (which overrides the
 // options' own). Without roller parameters the follower is flat. The inputs are not changed.
+// Raises CustomCurveError when one of the user's custom curves cannot be built.
 CorrectionRunResult runCorrection(std::span<const Point> points,
                                   std::span<const std::string> curves,
                                   const CorrectionOptions& options,
