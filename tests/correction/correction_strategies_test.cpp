@@ -3,6 +3,7 @@
 #include "correction/junctions.h"
 #include "engine/catalogue.h"
 #include "engine/coupling.h"
+#include "engine/custom_curve.h"
 #include "engine/cycle.h"
 #include "engine/signs.h"
 #include "tests/support/cycles.h"
@@ -15,6 +16,8 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace lobewright {
@@ -299,6 +302,297 @@ TEST(CorrectionStrategies, AcceptedCandidatesAreContinuousAndKeepWhatTheirMethod
         EXPECT_EQ(candidateKey(again[k]), candidateKey(candidates[k]));
       }
     }
+  }
+}
+
+// Law sequences found by trying every combination of each segment's choices: the current law
+// first, then the laws the direction rule allows. Taken in the order a depth-first search meets
+// them for 0, 1, 2 … changes, cut at the limit, then sorted by changes and collated text.
+std::vector<Curves> everySequence(const Cycle& cycle, const CorrectionOptions& options,
+                                  std::size_t limit) {
+  const std::size_t n = cycle.curves.size();
+  const MatchRule rule{cycle.mode, false};
+  std::vector<std::vector<std::string>> choices(n);
+  for (std::size_t k = 0; k < n; ++k) {
+    choices[k].push_back(cycle.curves[k]);
+    if (std::find(options.lockedSegments.begin(), options.lockedSegments.end(), k) !=
+        options.lockedSegments.end())
+      continue;
+    for (std::string_view code : possibleCurves(cycle.points[k].y, cycle.points[k + 1].y)) {
+      if (code != cycle.curves[k]) choices[k].emplace_back(code);
+    }
+  }
+  const bool closing = cycle.points.back().x < 360 - 1e-7;
+  std::vector<std::vector<Curves>> byChanges(n + 1);
+  std::vector<std::size_t> index(n, 0);
+  while (true) {
+    Curves sequence;
+    std::size_t changes = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+      sequence.push_back(choices[k][index[k]]);
+      if (index[k] != 0) ++changes;
+    }
+    bool valid = closing ? areCompatible(sequence.back(), "W", rule) &&
+                               areCompatible("W", sequence.front(), rule)
+                         : areCompatible(sequence.back(), sequence.front(), rule);
+    for (std::size_t k = 0; k + 1 < n; ++k) {
+      valid = valid && areCompatible(sequence[k], sequence[k + 1], rule);
+    }
+    if (valid) byChanges[changes].push_back(sequence);
+    std::size_t k = n;
+    while (k > 0 && ++index[k - 1] == choices[k - 1].size()) index[--k] = 0;
+    if (k == 0) break;
+  }
+  std::vector<std::pair<std::size_t, Curves>> kept;
+  for (std::size_t c = 0; c <= n; ++c) {
+    for (const Curves& sequence : byChanges[c]) {
+      if (kept.size() < limit) kept.push_back({c, sequence});
+    }
+  }
+  const auto collated = [](const Curves& sequence) {
+    std::string text;
+    for (const std::string& code : sequence) text += (text.empty() ? "" : "|") + code;
+    for (char& ch : text) ch = ch == '-' ? '\x01' : ch == '|' ? '\x02' : ch;
+    return text;
+  };
+  std::stable_sort(kept.begin(), kept.end(), [&](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first < b.first : collated(a.second) < collated(b.second);
+  });
+  std::vector<Curves> sequences;
+  for (const auto& [changes, sequence] : kept) sequences.push_back(sequence);
+  return sequences;
+}
+
+TEST(CorrectionStrategies, CurveSequencesAreEveryCompatibleSequenceInOrder) {
+  Cycle closing{"closing",
+                pointsOf({{0, 0}, {100, 20}, {200, 5}, {300, 5}}),
+                {"C5", "C6", "W"},
+                MatchMode::vaj,
+                {},
+                {}};
+  Cycle lockedRise = fromProject("example 2, rise locked", test::discontinuousExample(2));
+  lockedRise.options.lockedSegments = {0};
+  Cycle custom = fromProject("example 1, custom rise", test::discontinuousExample(1));
+  custom.curves[0] = "mine";
+  struct Case {
+    Cycle cycle;
+    std::size_t limit;
+  };
+  const Case cases[] = {
+      {fromProject("example 1", test::discontinuousExample(1)), 5000},
+      {fromProject("example 1, cut", test::discontinuousExample(1)), 40},
+      {fromProject("example 2", test::discontinuousExample(2)), 5000},
+      {lockedRise, 5000},
+      {closing, 5000},
+      {custom, 5000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cycle.name);
+    const CorrectionOptions options = optionsFor(c.cycle, CorrectionMode::curves);
+    const auto expected = everySequence(c.cycle, options, c.limit);
+    EXPECT_FALSE(expected.empty());
+    EXPECT_EQ(curveSequences(c.cycle.points, c.cycle.curves, options, c.limit), expected);
+  }
+}
+
+TEST(CorrectionStrategies, TheUsersOwnCompatibleSequenceComesFirstThenOneChange) {
+  const Project project = test::eightSegmentRoller();
+  const auto sequences =
+      curveSequences(project.points, project.selectedCurves,
+                     optionsFor(fromProject("", project), CorrectionMode::curves));
+  ASSERT_GE(sequences.size(), 2u);
+  EXPECT_EQ(sequences[0], project.selectedCurves);
+  std::size_t changes = 0;
+  for (std::size_t k = 0; k < sequences[1].size(); ++k) {
+    if (sequences[1][k] != project.selectedCurves[k]) ++changes;
+  }
+  EXPECT_EQ(changes, 1u);
+}
+
+// Custom curves pass no junction test: every segment holding one must change, and a locked one
+// leaves nothing. The search must not wander through every combination of fewer changes.
+TEST(CorrectionStrategies, CustomCurvesMustAllChange) {
+  const Project project = test::eightSegmentRoller();
+  const Curves custom = {"c0", "c1", "c2", "c3", "c4", "c5", "c6", "c7"};
+  for (MatchMode mode : {MatchMode::va, MatchMode::vaj}) {
+    CorrectionOptions options;
+    options.curveMatchMode = mode;
+    const auto sequences = curveSequences(project.points, custom, options, 2000);
+    EXPECT_EQ(sequences.size(), 2000u);
+    const MatchRule rule{mode, false};
+    for (const Curves& sequence : sequences) {
+      for (std::size_t k = 0; k < sequence.size(); ++k) {
+        EXPECT_TRUE(areCompatible(sequence[k], sequence[(k + 1) % sequence.size()], rule));
+      }
+    }
+    options.lockedSegments = {6};
+    EXPECT_TRUE(curveSequences(project.points, custom, options).empty());
+  }
+}
+
+TEST(CorrectionStrategies, TransitionSplitsOnlyFreeMovingSegments) {
+  const Cycle cycle{"rise and return",
+                    pointsOf({{0, 0}, {120, 20}, {180, 20}, {300, 0}, {360, 0}}),
+                    {"P345-S", "W", "P345-D", "W"},
+                    MatchMode::va,
+                    {},
+                    {}};
+  CorrectionOptions options = optionsFor(cycle, CorrectionMode::transition);
+  options.lockedSegments = {0};
+  const auto candidates = generateCandidates(cycle.points, cycle.curves, options);
+  ASSERT_FALSE(candidates.empty());
+  for (const CorrectionCandidate& c : candidates) {
+    // Only the return can have been split: rise, dwell, two falls, dwell.
+    ASSERT_EQ(c.curves.size(), 5u);
+    EXPECT_EQ(c.curves[0], "P345-S");
+    EXPECT_NEAR(c.points[1].x, 120, 1e-7);
+    const int directions[] = {1, 0, -1, -1, 0};
+    for (std::size_t k = 0; k < 5; ++k) {
+      EXPECT_EQ(segmentDirection(c.points[k].y, c.points[k + 1].y), directions[k]);
+    }
+  }
+  options.lockedLengths = {2};
+  EXPECT_TRUE(generateCandidates(cycle.points, cycle.curves, options).empty());
+}
+
+TEST(CorrectionStrategies, ConditionedCurvesReplaceFreeSegments) {
+  Cycle cycle{"rise, dwell driven by C5, return",
+              pointsOf({{0, 0}, {90, 20}, {180, 20}, {270, 0}, {360, 0}}),
+              {"mine", "C5", "P345-D", "W"},
+              MatchMode::va,
+              {},
+              {}};
+  CustomCurveDefinition mine =
+      newCustomCurve(CurveFamily::generalPolynomial, 0, 20, MatchMode::va, "mine");
+  CustomCurveDefinition spare = newCustomCurve(CurveFamily::bSpline, 0, 5, MatchMode::va, "spare");
+  cycle.customCurves = {mine, spare};
+  struct Case {
+    MatchMode mode;
+    std::vector<std::size_t> locked;
+    std::string dwell;
+    int degree, controlPoints;
+  };
+  const Case cases[] = {{MatchMode::va, {}, "W", 5, 6},
+                        {MatchMode::vaj, {}, "W", 7, 8},
+                        {MatchMode::va, {1}, "C5", 5, 6}};
+  for (const Case& c : cases) {
+    cycle.mode = c.mode;
+    CorrectionOptions options = optionsFor(cycle, CorrectionMode::conditioned);
+    options.lockedSegments = c.locked;
+    const auto candidates =
+        generateCandidates(cycle.points, cycle.curves, options, cycle.customCurves);
+    ASSERT_EQ(candidates.size(), 2u);
+    const std::string families[] = {"general-polynomial", "b-spline"};
+    for (std::size_t f = 0; f < 2; ++f) {
+      const CorrectionCandidate& candidate = candidates[f];
+      const std::string id = "custom-correction-" + families[f] + "-2";
+      EXPECT_EQ(candidate.curves, (Curves{"mine", c.dwell, id, "W"}));
+      EXPECT_EQ(candidateKey(candidate), candidateKey({cycle.points, candidate.curves, {}, {}}));
+      ASSERT_EQ(candidate.customCurves.size(), 2u);
+      EXPECT_EQ(candidate.customCurves[0].id, "mine");
+      EXPECT_EQ(candidate.customCurves[0].conditions.size(), mine.conditions.size());
+      const CustomCurveDefinition& made = candidate.customCurves[1];
+      EXPECT_EQ(made.id, id);
+      ASSERT_EQ(made.conditions.size(), 2u);
+      EXPECT_EQ(made.conditions[0].derivative, Derivative::s);
+      EXPECT_EQ(made.conditions[0].value, 20);
+      EXPECT_EQ(made.conditions[1].derivative, Derivative::s);
+      EXPECT_EQ(made.conditions[1].value, 0);
+      if (f == 1) {
+        EXPECT_EQ(made.degree, c.degree);
+        EXPECT_EQ(made.controlPointCount, c.controlPoints);
+      }
+    }
+  }
+}
+
+// The user's cycle with one change applied, judged under one method and its options.
+struct AcceptanceCase {
+  const char* name;
+  CorrectionMode mode;
+  void (*configure)(CorrectionOptions&);
+  void (*change)(CorrectionCandidate&);
+  bool accepted;
+};
+
+TEST(CorrectionStrategies, AcceptanceKeepsWhatEachMethodMustKeep) {
+  const Project project = test::eightSegmentRoller();
+  const auto noLimits = [](CorrectionOptions&) {};
+  const auto fivePercent = [](CorrectionOptions& o) {
+    o.maximumVariationEnabled = true;
+    o.maximumBetaVariationPercent = 5;
+  };
+  const auto lockFirst = [](CorrectionOptions& o) {
+    o.lockedSegments = {0};
+    o.lockedLengths = {1};
+  };
+  const AcceptanceCase cases[] = {
+      {"spans exchanged", CorrectionMode::beta, noLimits,
+       [](CorrectionCandidate& c) { c.points[1].x += 4; }, true},
+      {"a change moved", CorrectionMode::beta, noLimits,
+       [](CorrectionCandidate& c) { c.points[2].y += 1; }, false},
+      {"a law changed", CorrectionMode::betaLength, noLimits,
+       [](CorrectionCandidate& c) { c.curves[0] = "H1"; }, false},
+      {"spans under length", CorrectionMode::length, noLimits,
+       [](CorrectionCandidate& c) { c.points[1].x += 4; }, false},
+      {"top lowered", CorrectionMode::length, noLimits,
+       [](CorrectionCandidate& c) { c.points[3].y = c.points[4].y = 29; }, false},
+      {"top lowered, curves", CorrectionMode::curves, noLimits,
+       [](CorrectionCandidate& c) { c.points[3].y = c.points[4].y = 29; }, true},
+      {"17.9° within 5 %", CorrectionMode::curves, fivePercent,
+       [](CorrectionCandidate& c) { c.points[1].x += 17.9; }, true},
+      {"18.1° beyond 5 %", CorrectionMode::curves, fivePercent,
+       [](CorrectionCandidate& c) { c.points[1].x += 18.1; }, false},
+      {"locked law changed", CorrectionMode::curves, lockFirst,
+       [](CorrectionCandidate& c) { c.curves[0] = "H1"; }, false},
+      {"locked span changed", CorrectionMode::curves, lockFirst,
+       [](CorrectionCandidate& c) { c.points[1].x += 1; }, false},
+      {"locked change changed", CorrectionMode::curves, lockFirst,
+       [](CorrectionCandidate& c) { c.points[2].y += 1; }, false},
+      {"free law changed", CorrectionMode::curves, lockFirst,
+       [](CorrectionCandidate& c) { c.curves[2] = "H2"; }, true},
+      {"conditioned law", CorrectionMode::conditioned, noLimits,
+       [](CorrectionCandidate& c) { c.curves[0] = "custom-correction-b-spline-0"; }, true},
+      {"conditioned span", CorrectionMode::conditioned, noLimits,
+       [](CorrectionCandidate& c) { c.points[1].x += 4; }, false},
+      {"extra segment, transition", CorrectionMode::transition, lockFirst,
+       [](CorrectionCandidate& c) {
+         c.points.insert(c.points.begin() + 1, Point{10, 1, {}, {}, {}});
+         c.curves.insert(c.curves.begin(), "C1");
+       },
+       true},
+      {"extra segment, curves", CorrectionMode::curves, noLimits,
+       [](CorrectionCandidate& c) {
+         c.points.insert(c.points.begin() + 1, Point{10, 1, {}, {}, {}});
+         c.curves.insert(c.curves.begin(), "C1");
+       },
+       false},
+      {"a point missing", CorrectionMode::transition, noLimits,
+       [](CorrectionCandidate& c) { c.points.pop_back(); }, false},
+  };
+  for (const AcceptanceCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    CorrectionOptions options;
+    options.mode = c.mode;
+    c.configure(options);
+    CorrectionCandidate candidate{project.points, project.selectedCurves, {}, {}};
+    c.change(candidate);
+    EXPECT_EQ(acceptCandidate(project.points, project.selectedCurves, candidate, options),
+              c.accepted);
+  }
+}
+
+TEST(CorrectionStrategies, ASpanCorrectionMustNotChangeDisplacements) {
+  const Project project = test::eightSegmentRoller();
+  CorrectionOptions options;
+  const auto corrected = lengthCandidates(project.points, project.selectedCurves, options);
+  ASSERT_EQ(corrected.size(), 1u);
+  ASSERT_TRUE(continuous(corrected[0].points, corrected[0].curves, MatchMode::va));
+  for (const auto& [mode, accepted] :
+       {std::pair{CorrectionMode::beta, false}, std::pair{CorrectionMode::length, true}}) {
+    options.mode = mode;
+    EXPECT_EQ(acceptCandidate(project.points, project.selectedCurves, corrected[0], options),
+              accepted);
   }
 }
 
