@@ -37,6 +37,9 @@ constexpr std::size_t kSearchPerSequence = 4;
 // Displacement nudges move a point by this fraction of the largest displacement at most.
 constexpr double kNudgeStep = 0.1;
 
+// A residual whose range over the bounds stays this far from zero cannot be solved.
+constexpr double kUnreachable = 1e-6;
+
 using Candidates = std::vector<CorrectionCandidate>;
 
 bool contains(std::span<const std::size_t> list, std::size_t value) {
@@ -157,6 +160,58 @@ Candidates keepingCurves(std::span<const Point> points, std::span<const std::str
   return found;
 }
 
+// Whether the widest rung of the limit ladder can have a solution at all: the junction terms are
+// linear in the logarithms and the sums monotone in them, so each residual's range over the
+// bounds is exact, and one that excludes zero rules out every rung, whose bounds all lie inside.
+// Under tight limits most other law sequences fail here, and the ladder would spend every start
+// of every rung proving it.
+bool ladderMayFind(std::span<const Point> points, std::span<const std::string> curves,
+                   const CorrectionOptions& options) {
+  const std::optional<LogSpaceProblem> problem = logSpaceProblem(points, curves, options);
+  if (!problem) return false;
+  const std::size_t n = problem->segments;
+  const auto& lower = problem->lower;
+  const auto& upper = problem->upper;
+  const auto reachesZero = [](double low, double high) {
+    return low <= kUnreachable && high >= -kUnreachable;
+  };
+  for (const auto& term : problem->junctions) {
+    std::vector<double> coefficients(2 * n, 0.0);
+    coefficients[n + term.from] += 1;
+    coefficients[term.from] -= term.order;
+    coefficients[n + term.to] -= 1;
+    coefficients[term.to] += term.order;
+    double low = term.logRatio, high = term.logRatio;
+    for (std::size_t v = 0; v < 2 * n; ++v) {
+      const double a = coefficients[v];
+      low += a * (a > 0 ? lower[v] : upper[v]);
+      high += a * (a > 0 ? upper[v] : lower[v]);
+    }
+    if (!reachesZero(low, high)) return false;
+  }
+  double spansLow = 0, spansHigh = 0, closureLow = 0, closureHigh = 0, riseLow = 0, riseHigh = 0;
+  for (std::size_t k = 0; k < n; ++k) {
+    spansLow += std::exp(lower[k]);
+    spansHigh += std::exp(upper[k]);
+    const int d = problem->directions[k];
+    const double least = d > 0 ? std::exp(lower[n + k]) : -std::exp(upper[n + k]);
+    const double most = d > 0 ? std::exp(upper[n + k]) : -std::exp(lower[n + k]);
+    if (d == 0) continue;
+    closureLow += least;
+    closureHigh += most;
+    if (problem->keepsRise && problem->inRise[k]) {
+      riseLow += least;
+      riseHigh += most;
+    }
+  }
+  if (!reachesZero(spansLow / problem->totalSpan - 1, spansHigh / problem->totalSpan - 1))
+    return false;
+  if (!reachesZero(closureLow / problem->closureScale, closureHigh / problem->closureScale))
+    return false;
+  return !problem->keepsRise ||
+         reachesZero(riseLow / problem->riseSize - 1, riseHigh / problem->riseSize - 1);
+}
+
 Candidates otherCurves(std::span<const Point> points, std::span<const std::string> curves,
                        const CorrectionOptions& options) {
   const auto sequences = curveSequences(points, curves, options, kSequenceLimit);
@@ -169,6 +224,7 @@ Candidates otherCurves(std::span<const Point> points, std::span<const std::strin
   if (found.list.size() < kCurvesSearchThreshold) {
     for (const auto& sequence : sequences) {
       if (found.full()) break;
+      if (!ladderMayFind(points, sequence, options)) continue;
       found.take(searchWithLimitLadder(points, sequence, options, kSequenceStartBudget),
                  kSearchPerSequence);
     }
@@ -225,6 +281,7 @@ Candidates transitions(std::span<const Point> points, std::span<const std::strin
   for (const SplitVariant& v : variants) {
     for (const auto& sequence : v.sequences) {
       if (found.full()) return std::move(found.list);
+      if (!ladderMayFind(v.points, sequence, v.options)) continue;
       found.take(searchWithLimitLadder(v.points, sequence, v.options, kSequenceStartBudget),
                  kSearchPerSequence);
     }
