@@ -289,6 +289,20 @@ Candidates transitions(std::span<const Point> points, std::span<const std::strin
   return std::move(found.list);
 }
 
+// The id itself, unless a custom curve the candidate keeps is already so named (one kept from an
+// earlier correction whose segment has since moved): then the first free "-2", "-3", … after it,
+// since two curves under one id would both be solved as one of them.
+std::string unusedId(const std::string& id, std::span<const std::string> curves,
+                     std::span<const CustomCurveDefinition> customCurves) {
+  const auto kept = [&](const std::string& name) {
+    return std::find(curves.begin(), curves.end(), name) != curves.end() &&
+           findCustomCurve(customCurves, name) != nullptr;
+  };
+  std::string free = id;
+  for (int suffix = 2; kept(free); ++suffix) free = id + "-" + std::to_string(suffix);
+  return free;
+}
+
 // Every free moving segment gets a new curve of the family whose end derivatives the solve
 // couples to its neighbours; its own custom curves and locked laws stay, free dwells become W.
 CorrectionCandidate conditionedCandidate(std::span<const Point> points,
@@ -310,7 +324,8 @@ CorrectionCandidate conditionedCandidate(std::span<const Point> points,
     } else {
       CustomCurveDefinition curve = newCustomCurve(
           family, from, to, options.curveMatchMode,
-          "custom-correction-" + std::string(enumText(family)) + "-" + std::to_string(k));
+          unusedId("custom-correction-" + std::string(enumText(family)) + "-" + std::to_string(k),
+                   curves, customCurves));
       std::erase_if(curve.conditions,
                     [](const CurveCondition& c) { return c.derivative != Derivative::s; });
       candidate.curves.push_back(curve.id);

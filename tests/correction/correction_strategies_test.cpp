@@ -506,6 +506,30 @@ TEST(CorrectionStrategies, ConditionedCurvesReplaceFreeSegments) {
   }
 }
 
+// A curve kept from an earlier correction may sit on another segment now; the new curve must not
+// take its id, or both segments would be solved as one curve.
+TEST(CorrectionStrategies, ConditionedCurvesNeverShareAnId) {
+  const std::vector<Point> points = pointsOf({{0, 0}, {90, 10}, {180, 20}, {270, 0}, {360, 0}});
+  const std::string earlier = "custom-correction-general-polynomial-0";
+  const Curves curves = {"P345-S", earlier, "P345-D", "W"};
+  const std::vector<CustomCurveDefinition> customCurves = {
+      newCustomCurve(CurveFamily::generalPolynomial, 10, 20, MatchMode::va, earlier)};
+  CorrectionOptions options;
+  options.mode = CorrectionMode::conditioned;
+  const auto candidates = generateCandidates(points, curves, options, customCurves);
+  ASSERT_EQ(candidates.size(), 2u);
+  const CorrectionCandidate& c = candidates[0];
+  EXPECT_EQ(c.curves,
+            (Curves{earlier + "-2", earlier, "custom-correction-general-polynomial-2", "W"}));
+  ASSERT_EQ(c.customCurves.size(), 3u);
+  for (std::size_t k = 0; k < 3; ++k) {
+    EXPECT_EQ(c.customCurves[k].id, c.curves[k]);
+    EXPECT_EQ(c.customCurves[k].conditions[0].value, points[k].y);
+    EXPECT_EQ(c.customCurves[k].conditions[1].value, points[k + 1].y);
+  }
+  EXPECT_TRUE(continuous(c.points, c.curves, MatchMode::va, c.customCurves));
+}
+
 // The user's cycle with one change applied, judged under one method and its options.
 struct AcceptanceCase {
   const char* name;
