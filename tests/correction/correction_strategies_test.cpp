@@ -1,6 +1,7 @@
 #include "correction/correction_strategies.h"
 
 #include "correction/junctions.h"
+#include "correction/log_space_search.h"
 #include "engine/catalogue.h"
 #include "engine/coupling.h"
 #include "engine/custom_curve.h"
@@ -427,6 +428,50 @@ TEST(CorrectionStrategies, CustomCurvesMustAllChange) {
     }
     options.lockedSegments = {6};
     EXPECT_TRUE(curveSequences(project.points, custom, options).empty());
+  }
+}
+
+// The curves method taken step by step with the solvers themselves: for each sequence in turn the
+// first three span solutions and the length solution, up to 160; below 80, each sequence's first
+// four limit-ladder solutions, up to 160; of those, the continuous ones.
+std::vector<CorrectionCandidate> curvesStepByStep(const Cycle& cycle,
+                                                  const CorrectionOptions& options) {
+  std::vector<CorrectionCandidate> found;
+  const auto take = [&](std::vector<CorrectionCandidate> batch, std::size_t first) {
+    for (std::size_t i = 0; i < std::min(first, batch.size()) && found.size() < 160; ++i)
+      found.push_back(batch[i]);
+  };
+  const auto sequences = curveSequences(cycle.points, cycle.curves, options);
+  for (const Curves& sequence : sequences) {
+    take(betaCandidates(cycle.points, sequence, options), 3);
+    take(lengthCandidates(cycle.points, sequence, options), 1);
+  }
+  if (found.size() < 80) {
+    for (const Curves& sequence : sequences)
+      take(searchWithLimitLadder(cycle.points, sequence, options, 12), 4);
+  }
+  std::erase_if(found, [&](const CorrectionCandidate& c) {
+    return !continuous(c.points, c.curves, cycle.mode);
+  });
+  return found;
+}
+
+TEST(CorrectionStrategies, CurvesTakesEachSequenceInTurn) {
+  const auto all = cycles();
+  Cycle limited = all[8];
+  limited.name = "jerk matched, limits";
+  limited.options.maximumVariationEnabled = true;
+  limited.options.maximumBetaVariationPercent = 3;
+  limited.options.maximumDeltaVariationPercent = 3;
+  for (const Cycle& cycle : {all[3], all[8], limited}) {
+    SCOPED_TRACE(cycle.name);
+    const CorrectionOptions options = optionsFor(cycle, CorrectionMode::curves);
+    const auto expected = curvesStepByStep(cycle, options);
+    const auto found = generateCandidates(cycle.points, cycle.curves, options);
+    ASSERT_EQ(found.size(), expected.size());
+    for (std::size_t i = 0; i < found.size(); ++i) {
+      EXPECT_EQ(candidateKey(found[i]), candidateKey(expected[i]));
+    }
   }
 }
 
