@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -356,22 +357,29 @@ bool continuousCandidate(const CorrectionCandidate& candidate, MatchMode mode,
   return true;
 }
 
-// Order of the joined codes: '-' and '|' before digits, digits before letters.
-int collationRank(char c) {
-  if (c == '-') return 0;
-  if (c == '|') return 1;
-  if (c >= '0' && c <= '9') return 2 + (c - '0');
-  if (c >= 'A' && c <= 'Z') return 12 + (c - 'A');
-  return 38 + static_cast<unsigned char>(c);
-}
-
-bool collatesBefore(std::string_view a, std::string_view b) {
-  const std::size_t common = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < common; ++i) {
-    const int ra = collationRank(a[i]), rb = collationRank(b[i]);
-    if (ra != rb) return ra < rb;
+// The joined codes as a text whose byte order is their collation: '-' and '|' before digits,
+// digits before letters. Codes hold nothing else; any other character follows them.
+std::string collationKey(std::span<const std::string> sequence) {
+  std::string key;
+  const auto add = [&](char c) {
+    if (c == '-') {
+      key += '\x01';
+    } else if (c == '|') {
+      key += '\x02';
+    } else if (c >= '0' && c <= '9') {
+      key += static_cast<char>(3 + (c - '0'));
+    } else if (c >= 'A' && c <= 'Z') {
+      key += static_cast<char>(13 + (c - 'A'));
+    } else {
+      key += '\x7f';
+      key += c;
+    }
+  };
+  for (std::size_t i = 0; i < sequence.size(); ++i) {
+    if (i > 0) add('|');
+    for (char c : sequence[i]) add(c);
   }
-  return a.size() < b.size();
+  return key;
 }
 
 // Sets of change counts 0 … n−1, one bit each.
@@ -554,29 +562,25 @@ std::vector<std::vector<std::string>> curveSequences(std::span<const Point> poin
   std::vector<std::vector<std::string>> sequences =
       SequenceSearch(points, curves, options, limit).run();
 
-  struct Keyed {
-    std::size_t changes;
-    std::string text;
-    std::vector<std::string> sequence;
-  };
-  std::vector<Keyed> keyed;
-  keyed.reserve(sequences.size());
-  for (auto& sequence : sequences) {
-    Keyed k{0, {}, std::move(sequence)};
+  // Sorted through their indexes: moving the sequences themselves would dominate the search.
+  std::vector<std::size_t> changes(sequences.size(), 0);
+  std::vector<std::string> keys(sequences.size());
+  for (std::size_t s = 0; s < sequences.size(); ++s) {
     for (std::size_t i = 0; i < curves.size(); ++i) {
-      if (k.sequence[i] != curves[i]) ++k.changes;
-      if (i > 0) k.text += '|';
-      k.text += k.sequence[i];
+      if (sequences[s][i] != curves[i]) ++changes[s];
     }
-    keyed.push_back(std::move(k));
+    keys[s] = collationKey(sequences[s]);
   }
-  std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-    if (a.changes != b.changes) return a.changes < b.changes;
-    return collatesBefore(a.text, b.text);
+  std::vector<std::size_t> order(sequences.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    if (changes[a] != changes[b]) return changes[a] < changes[b];
+    return keys[a] < keys[b];
   });
-  sequences.clear();
-  for (Keyed& k : keyed) sequences.push_back(std::move(k.sequence));
-  return sequences;
+  std::vector<std::vector<std::string>> sorted;
+  sorted.reserve(order.size());
+  for (std::size_t s : order) sorted.push_back(std::move(sequences[s]));
+  return sorted;
 }
 
 bool acceptCandidate(std::span<const Point> points, std::span<const std::string> curves,
