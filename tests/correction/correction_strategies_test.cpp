@@ -386,6 +386,13 @@ TEST(CorrectionStrategies, CurveSequencesAreEveryCompatibleSequenceInOrder) {
       {lockedRise, 5000},
       {closing, 5000},
       {custom, 5000},
+      {{"one dwell, closed automatically",
+        pointsOf({{0, 5}, {300, 5}}),
+        {"W"},
+        MatchMode::vaj,
+        {},
+        {}},
+       5000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cycle.name);
@@ -472,6 +479,17 @@ TEST(CorrectionStrategies, CurvesTakesEachSequenceInTurn) {
     for (std::size_t i = 0; i < found.size(); ++i) {
       EXPECT_EQ(candidateKey(found[i]), candidateKey(expected[i]));
     }
+  }
+}
+
+TEST(CorrectionStrategies, ACycleWithoutOneLawPerSegmentGivesNothing) {
+  const Project project = test::eightSegmentRoller();
+  const std::vector<Point> shortOfOne(project.points.begin(), project.points.end() - 1);
+  for (CorrectionMode mode : kModes) {
+    CorrectionOptions options;
+    options.mode = mode;
+    EXPECT_TRUE(generateCandidates(shortOfOne, project.selectedCurves, options).empty());
+    EXPECT_TRUE(curveSequences(shortOfOne, project.selectedCurves, options).empty());
   }
 }
 
