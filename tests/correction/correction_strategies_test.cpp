@@ -91,6 +91,12 @@ std::vector<Cycle> cycles() {
                  {},
                  {}});
 
+  Cycle closingLocked = all.back();
+  closingLocked.name = "closing, locks";
+  closingLocked.options.lockedSegments = {1};
+  closingLocked.options.lockedLengths = {4};
+  all.push_back(closingLocked);
+
   // Under vaj: the dwell-rise-return whose acceleration runs through the top with mismatched
   // spans, and a rise and return whose jerk flips sign at the top.
   all.push_back({"jerk matched",
@@ -270,6 +276,7 @@ TEST(CorrectionStrategies, AcceptedCandidatesAreContinuousAndKeepWhatTheirMethod
       // so they start and end at rest beside a line that moves.
       {true, true, true, true, false, false},  // linear custom curve
       {true, true, true, true, true, true},    // closing
+      {true, true, true, true, true, true},    // closing, locks
       // At fixed spans the rise and return must change by the same stroke but carry one
       // acceleration across the top.
       {true, false, true, true, true, true},    // jerk matched
