@@ -2,6 +2,7 @@
 
 #include "correction/junctions.h"
 #include "correction/log_space_search.h"
+#include "correction/tolerances.h"
 #include "engine/catalogue.h"
 #include "engine/coupling.h"
 #include "engine/custom_curve.h"
@@ -140,14 +141,10 @@ std::pair<double, double> range(const std::vector<Point>& points) {
   return {*std::min_element(ys.begin(), ys.end()), *std::max_element(ys.begin(), ys.end())};
 }
 
-bool near(double a, double b) {
-  return std::fabs(a - b) <= 1e-7 * std::max({1.0, std::fabs(a), std::fabs(b)});
-}
-
 bool allNear(const std::vector<double>& a, const std::vector<double>& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (!near(a[i], b[i])) return false;
+    if (!nearEqual(a[i], b[i])) return false;
   }
   return true;
 }
@@ -165,9 +162,9 @@ bool solvedContinuous(const std::vector<Point>& points, const Curves& curves, Ma
   for (std::size_t k = 0; k < segments.size(); ++k) {
     const SegmentEvaluation& left = segments[k];
     const SegmentEvaluation& right = segments[(k + 1) % segments.size()];
-    if (!near(left.end, right.start) || !near(left.endV, right.startV) ||
-        !near(left.endA, right.startA) ||
-        (mode == MatchMode::vaj && !near(left.endJ, right.startJ))) {
+    if (!nearEqual(left.end, right.start) || !nearEqual(left.endV, right.startV) ||
+        !nearEqual(left.endA, right.startA) ||
+        (mode == MatchMode::vaj && !nearEqual(left.endJ, right.startJ))) {
       return false;
     }
   }
@@ -207,7 +204,7 @@ void expectSound(const Cycle& cycle, const CorrectionOptions& options,
   if (mode == CorrectionMode::length || mode == CorrectionMode::betaLength) {
     const auto [low, high] = range(cycle.points);
     const auto [newLow, newHigh] = range(c.points);
-    EXPECT_TRUE(near(low, newLow) && near(high, newHigh));
+    EXPECT_TRUE(nearEqual(low, newLow) && nearEqual(high, newHigh));
   }
   if (mode == CorrectionMode::curves) {
     // The laws may change, but no segment turns round and no dwell starts to move; a segment may
@@ -230,11 +227,11 @@ void expectSound(const Cycle& cycle, const CorrectionOptions& options,
     const auto at = [u](std::size_t k) { return k > u ? k + 1 : k; };
     const std::vector<double> newSpans = spansOf(c.points), newChanges = changesOf(c.points);
     for (std::size_t k : options.lockedSegments) {
-      if (k == u || c.curves[at(k)] != cycle.curves[k] || !near(newSpans[at(k)], spans[k]))
+      if (k == u || c.curves[at(k)] != cycle.curves[k] || !nearEqual(newSpans[at(k)], spans[k]))
         return false;
     }
     for (std::size_t k : options.lockedLengths) {
-      if (k == u || !near(newChanges[at(k)], changes[k])) return false;
+      if (k == u || !nearEqual(newChanges[at(k)], changes[k])) return false;
     }
     return true;
   };
