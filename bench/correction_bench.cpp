@@ -2,10 +2,12 @@
 // workspace uses, sorting them by each criterion, diagnosing the junctions of a cycle (which
 // the correction engine does for every candidate), and the correction's direct solvers.
 #include "correction/correction_solvers.h"
+#include "correction/correction_strategies.h"
 #include "correction/junctions.h"
 #include "correction/log_space_search.h"
 #include "correction/possible_solutions.h"
 #include "project/examples.h"
+#include "tests/support/discontinuous_cycles.h"
 
 #include <benchmark/benchmark.h>
 
@@ -153,6 +155,71 @@ void limitLadderEightSegments(benchmark::State& state) {
   }
 }
 BENCHMARK(limitLadderEightSegments)->Unit(benchmark::kMillisecond);
+
+// Each correction method's candidates, as the correction window asks for them on every change of
+// method: on example 3 with its return at constant velocity (jumps only other laws remove), and
+// on the eight-segment roller cam (jumps new spans or changes remove).
+void generateFor(benchmark::State& state, const Project& project, CorrectionMode mode) {
+  CorrectionOptions options;
+  options.mode = mode;
+  options.curveMatchMode = project.curveMatchMode;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        generateCandidates(project.points, project.selectedCurves, options, project.customCurves));
+  }
+}
+
+void generateExample3(benchmark::State& state, CorrectionMode mode) {
+  generateFor(state, test::discontinuousExample(3), mode);
+}
+
+void generateEightSegmentRoller(benchmark::State& state, CorrectionMode mode) {
+  generateFor(state, test::eightSegmentRoller(), mode);
+}
+
+BENCHMARK_CAPTURE(generateExample3, beta, CorrectionMode::beta)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(generateExample3, length, CorrectionMode::length)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(generateExample3, betaLength, CorrectionMode::betaLength)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(generateExample3, curves, CorrectionMode::curves)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(generateExample3, transition, CorrectionMode::transition)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(generateExample3, conditioned, CorrectionMode::conditioned)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(generateEightSegmentRoller, beta, CorrectionMode::beta)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(generateEightSegmentRoller, length, CorrectionMode::length)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(generateEightSegmentRoller, betaLength, CorrectionMode::betaLength)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(generateEightSegmentRoller, curves, CorrectionMode::curves)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(generateEightSegmentRoller, transition, CorrectionMode::transition)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(generateEightSegmentRoller, conditioned, CorrectionMode::conditioned)
+    ->Unit(benchmark::kMillisecond);
+
+// Both cycles above have eight segments, where a transition gives nothing at once: example 2 has
+// four, so every free moving segment is split and its law sequences tried.
+void generateTransitionExample2(benchmark::State& state) {
+  generateFor(state, test::discontinuousExample(2), CorrectionMode::transition);
+}
+BENCHMARK(generateTransitionExample2)->Unit(benchmark::kMillisecond);
+
+// Limits of 1 % leave no correction: after the direct solvers, every one of the 5000 other law
+// sequences would go through the limit ladder unless it is ruled out first.
+void generateCurvesTightLimits(benchmark::State& state) {
+  const Project project = test::eightSegmentRoller();
+  CorrectionOptions options;
+  options.mode = CorrectionMode::curves;
+  options.maximumVariationEnabled = true;
+  options.maximumBetaVariationPercent = 1;
+  options.maximumDeltaVariationPercent = 1;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(generateCandidates(project.points, project.selectedCurves, options));
+  }
+}
+BENCHMARK(generateCurvesTightLimits)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lobewright

@@ -3,6 +3,7 @@
 #include "base/decimal.h"
 #include "base/file_output.h"
 #include "base/json_writer.h"
+#include "correction/correction_run.h"
 #include "correction/junctions.h"
 #include "correction/possible_solutions.h"
 #include "engine/custom_curve.h"
@@ -16,6 +17,7 @@
 #include "project/examples.h"
 #include "project/project_file.h"
 #include "project/project_file_input.h"
+#include "project/project_text.h"
 #include "workspace/cam_model.h"
 #include "workspace/cycle_rules.h"
 
@@ -49,6 +51,7 @@ struct RefusedInput : std::runtime_error {
 
 struct Options {
   std::map<std::string, std::string, std::less<>> values;
+  std::vector<std::pair<std::string, std::string>> repeated;  // every --name value, in order
   std::vector<std::string> flags;
   std::vector<std::string> positional;
   bool help = false;
@@ -61,6 +64,14 @@ struct Options {
     const auto it = values.find(name);
     if (it == values.end()) return std::nullopt;
     return it->second;
+  }
+
+  std::vector<std::string_view> all(std::string_view name) const {
+    std::vector<std::string_view> found;
+    for (const auto& [option, value] : repeated) {
+      if (option == name) found.push_back(value);
+    }
+    return found;
   }
 };
 
@@ -91,6 +102,7 @@ Options parseOptions(std::span<const std::string> args,
     if (!known) throw UsageError(translate("cliUnknownArgument", {{"argument", arg}}));
     if (i + 1 >= args.size()) throw UsageError(translate("cliNeedsValue", {{"option", arg}}));
     options.values[arg] = args[++i];
+    options.repeated.emplace_back(arg, args[i]);
   }
   return options;
 }
@@ -523,6 +535,28 @@ std::string gapText(double value) {
   return csvNumber(std::isfinite(value) ? round8(value) : value);
 }
 
+JsonValue diagnosticsJson(std::span<const JunctionDiagnostic> diagnostics) {
+  JsonValue json = JsonValue::array();
+  for (const JunctionDiagnostic& d : diagnostics) {
+    JsonValue item = JsonValue::object();
+    item["index"] = d.index;
+    item["fromSegment"] = d.fromSegment;
+    item["toSegment"] = d.toSegment;
+    item["fromCurve"] = d.fromCurve;
+    item["toCurve"] = d.toCurve;
+    item["displacementGap"] = jsonNumber(d.displacementGap);
+    item["velocityGap"] = jsonNumber(d.velocityGap);
+    item["accelerationGap"] = jsonNumber(d.accelerationGap);
+    item["jerkGap"] = jsonNumber(d.jerkGap);
+    item["kind"] = std::string(enumText(d.kind));
+    JsonValue means = JsonValue::array();
+    for (const CorrectionMeans m : d.adjustableBy) means.push_back(std::string(enumText(m)));
+    item["adjustableBy"] = std::move(means);
+    json.push_back(std::move(item));
+  }
+  return json;
+}
+
 int diagnoseCommand(std::span<const std::string> args, std::ostream& out) {
   const auto started =
       startCommand(args, {"--example", "--match", "--format", "--lang"}, 1, "cliHelpDiagnose", out);
@@ -536,25 +570,7 @@ int diagnoseCommand(std::span<const std::string> args, std::ostream& out) {
       diagnoseJunctions(project.points, project.selectedCurves, matchFromOptions(options, project),
                         project.customCurves);
   if (format == "json") {
-    JsonValue json = JsonValue::array();
-    for (const JunctionDiagnostic& d : diagnostics) {
-      JsonValue item = JsonValue::object();
-      item["index"] = d.index;
-      item["fromSegment"] = d.fromSegment;
-      item["toSegment"] = d.toSegment;
-      item["fromCurve"] = d.fromCurve;
-      item["toCurve"] = d.toCurve;
-      item["displacementGap"] = jsonNumber(d.displacementGap);
-      item["velocityGap"] = jsonNumber(d.velocityGap);
-      item["accelerationGap"] = jsonNumber(d.accelerationGap);
-      item["jerkGap"] = jsonNumber(d.jerkGap);
-      item["kind"] = std::string(enumText(d.kind));
-      JsonValue means = JsonValue::array();
-      for (const CorrectionMeans m : d.adjustableBy) means.push_back(std::string(enumText(m)));
-      item["adjustableBy"] = std::move(means);
-      json.push_back(std::move(item));
-    }
-    out << writeJson(json, JsonStyle::indented) << '\n';
+    out << writeJson(diagnosticsJson(diagnostics), JsonStyle::indented) << '\n';
     return 0;
   }
   std::string text;
@@ -568,6 +584,232 @@ int diagnoseCommand(std::span<const std::string> args, std::ostream& out) {
             " dJ=" + gapText(d.jerkGap) + '\n';
   }
   out << text;
+  return 0;
+}
+
+// A segment number as typed (from 1) turned into its index; the segment must exist.
+std::size_t segmentIndex(std::string_view option, std::string_view text, std::size_t count) {
+  const double number = parseNumber(option, text);
+  if (!(number >= 1 && number <= static_cast<double>(count)) || number != std::floor(number)) {
+    throw UsageError(translate(
+        "cliExpectsWholeNumber",
+        {{"option", std::string(option)}, {"lowest", "1"}, {"highest", std::to_string(count)}}));
+  }
+  return static_cast<std::size_t>(number) - 1;
+}
+
+std::vector<std::size_t> segmentIndexes(const Options& options, std::string_view option,
+                                        std::size_t count) {
+  std::vector<std::size_t> indexes;
+  for (const std::string_view text : options.all(option)) {
+    indexes.push_back(segmentIndex(option, text, count));
+  }
+  std::sort(indexes.begin(), indexes.end());
+  indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+  return indexes;
+}
+
+double percentOption(const Options& options, std::string_view option, double highest) {
+  const double value = parseNumber(option, *options.get(option));
+  if (!(value >= 0 && value <= highest)) {
+    throw UsageError(translate(
+        "cliExpectsRange",
+        {{"option", std::string(option)}, {"lowest", "0"}, {"highest", ecmaNumberText(highest)}}));
+  }
+  return value;
+}
+
+// The correction window's starting options, with what the command line gives typed over them.
+CorrectionOptions correctionOptionsFrom(const Options& options, const Project& project) {
+  CorrectionOptions correction;
+  const auto mode = options.get("--mode");
+  const auto parsed = mode ? parseEnum<CorrectionMode>(*mode) : std::nullopt;
+  if (!parsed) {
+    throw expectsChoice("--mode",
+                        {"beta", "length", "beta-length", "curves", "transition", "conditioned"});
+  }
+  correction.mode = *parsed;
+  const std::size_t segments = project.points.size() - 1;
+  correction.lockedSegments = segmentIndexes(options, "--lock-segment", segments);
+  correction.lockedLengths = segmentIndexes(options, "--lock-length", segments);
+  if (options.get("--max-beta-percent")) {
+    correction.maximumVariationEnabled = true;
+    correction.maximumBetaVariationPercent = percentOption(options, "--max-beta-percent", 100);
+  }
+  if (options.get("--max-delta-percent")) {
+    correction.maximumVariationEnabled = true;
+    correction.maximumDeltaVariationPercent = percentOption(options, "--max-delta-percent", 10000);
+  }
+  const int decimals = std::clamp(project.settings.displayDecimalPlaces, 0, 8);
+  correction.minimumBeta = std::pow(10.0, -decimals);
+  if (const auto text = options.get("--minimum-beta")) {
+    correction.minimumBeta = parseNumber("--minimum-beta", *text);
+    if (!(correction.minimumBeta > 0)) {
+      throw UsageError(translate("cliExpectsPositive", {{"option", "--minimum-beta"}}));
+    }
+  }
+  correction.adjustEccentricity = options.has("--adjust-eccentricity");
+  return correction;
+}
+
+JsonValue correctionMetricsJson(const CorrectionMetrics& m) {
+  JsonValue json = JsonValue::object();
+  json["changeScore"] = jsonNumber(m.changeScore);
+  json["changedBetas"] = m.changedBetas;
+  json["changedLengths"] = m.changedLengths;
+  json["changedCurves"] = m.changedCurves;
+  json["changedEccentricity"] = m.changedEccentricity;
+  json["maximumVelocity"] = jsonNumber(m.maximumVelocity);
+  json["maximumAcceleration"] = jsonNumber(m.maximumAcceleration);
+  json["maximumJerk"] = jsonNumber(m.maximumJerk);
+  json["maximumJerkJump"] = jsonNumber(m.maximumJerkJump);
+  json["minimumBaseRadius"] = jsonNumber(m.minimumBaseRadius);
+  json["minimumPrimitiveRadius"] = jsonNumber(m.minimumPrimitiveRadius);
+  json["maximumPressureAngle"] = jsonNumber(m.maximumPressureAngle);
+  json["minimumCurvatureRadius"] = jsonNumber(m.minimumCurvatureRadius);
+  return json;
+}
+
+JsonValue correctionJson(const CorrectionRunResult& result) {
+  JsonValue json = JsonValue::object();
+  json["failure"] = std::string(enumText(result.failure));
+  json["diagnostics"] = diagnosticsJson(result.diagnostics);
+  JsonValue solutions = JsonValue::array();
+  for (const RankedSolution& solution : result.solutions) {
+    JsonValue item = JsonValue::object();
+    item["id"] = solution.id;
+    item["badge"] = std::string(enumText(solution.badge));
+    JsonValue points = JsonValue::array();
+    for (const Point& point : solution.points) {
+      points.push_back({{"x", jsonNumber(point.x)}, {"y", jsonNumber(point.y)}});
+    }
+    item["points"] = std::move(points);
+    item["curves"] = solution.curves;
+    // Custom curves exactly as a project file holds them.
+    JsonTextWriter writer(JsonStyle::compact);
+    writer.beginArray();
+    for (const CustomCurveDefinition& curve : solution.customCurves) writeJson(writer, curve);
+    writer.endArray();
+    item["customCurves"] = JsonValue::parse(writer.take());
+    if (solution.rollerEccentricity) {
+      item["rollerEccentricity"] = jsonNumber(*solution.rollerEccentricity);
+    }
+    item["metrics"] = correctionMetricsJson(solution.metrics);
+    solutions.push_back(std::move(item));
+  }
+  json["solutions"] = std::move(solutions);
+  return json;
+}
+
+std::string correctionText(const CorrectionRunResult& result) {
+  std::string text;
+  for (std::size_t rank = 0; rank < result.solutions.size(); ++rank) {
+    const RankedSolution& s = result.solutions[rank];
+    const CorrectionMetrics& m = s.metrics;
+    if (rank > 0) text += '\n';
+    text += std::to_string(rank + 1) + ". " + translate(badgeLabelKey(s.badge)) + '\n';
+    text += "id: " + s.id + '\n';
+    std::string curves, points;
+    for (const std::string& curve : s.curves) curves += (curves.empty() ? "" : " - ") + curve;
+    for (const Point& point : s.points) {
+      points += (points.empty() ? "" : " ") + gapText(point.x) + ',' + gapText(point.y);
+    }
+    text += "curves: " + curves + '\n';
+    text += "points: " + points + '\n';
+    if (s.rollerEccentricity) text += "eccentricity: " + gapText(*s.rollerEccentricity) + '\n';
+    text += "changed: beta=" + std::to_string(m.changedBetas) +
+            " length=" + std::to_string(m.changedLengths) +
+            " curves=" + std::to_string(m.changedCurves) +
+            " eccentricity=" + (m.changedEccentricity ? "yes" : "no") +
+            " score=" + gapText(m.changeScore) + '\n';
+    text += "maxV=" + gapText(m.maximumVelocity) + " maxA=" + gapText(m.maximumAcceleration) +
+            " maxJ=" + gapText(m.maximumJerk) + " jerkJump=" + gapText(m.maximumJerkJump) + '\n';
+    text += "minBaseRadius=" + gapText(m.minimumBaseRadius) +
+            " minPitchRadius=" + gapText(m.minimumPrimitiveRadius) +
+            " maxPressureAngle=" + gapText(m.maximumPressureAngle) +
+            " minCurvatureRadius=" + gapText(m.minimumCurvatureRadius) + '\n';
+  }
+  return text;
+}
+
+// Ranked solution `rank` (from 1) written into the project: points, laws, custom curves and the
+// eccentricity, as the main window applies a correction.
+Project withCorrection(Project project, const RankedSolution& solution) {
+  project.points = solution.points;
+  project.selectedCurves = solution.curves;
+  project.customCurves = solution.customCurves;
+  if (solution.rollerEccentricity && std::isfinite(*solution.rollerEccentricity)) {
+    project.cam.rollerEccentricity =
+        formatLocaleNumber(*solution.rollerEccentricity, Language::en, 9);
+  }
+  return project;
+}
+
+int correctCommand(std::span<const std::string> args, std::ostream& out) {
+  const auto started =
+      startCommand(args,
+                   {"--example", "--mode", "--objective", "--match", "--lock-segment",
+                    "--lock-length", "--max-beta-percent", "--max-delta-percent", "--minimum-beta",
+                    "--format", "--apply", "-o", "--lang"},
+                   1, "cliHelpCorrect", out, {"--adjust-eccentricity"});
+  if (!started) return 0;
+  const Options& options = *started;
+  const std::string format(options.get("--format").value_or("text"));
+  if (format != "text" && format != "json") throw expectsChoice("--format", {"text", "json"});
+  CorrectionObjective objective = CorrectionObjective::all;
+  if (const auto text = options.get("--objective")) {
+    const auto parsed = parseEnum<CorrectionObjective>(*text);
+    if (!parsed) {
+      throw expectsChoice("--objective",
+                          {"acceleration", "jerk", "compact", "change", "pressure", "all"});
+    }
+    objective = *parsed;
+  }
+  std::optional<std::size_t> apply;
+  std::string output;
+  if (const auto text = options.get("--apply")) {
+    const double rank = parseNumber("--apply", *text);
+    if (!(rank >= 1 && rank <= 5) || rank != std::floor(rank)) {
+      throw UsageError(translate("cliExpectsWholeNumber",
+                                 {{"option", "--apply"}, {"lowest", "1"}, {"highest", "5"}}));
+    }
+    apply = static_cast<std::size_t>(rank);
+    output = outputPath(options);
+  } else if (options.get("-o")) {
+    throw UsageError(translate("cliApplyNeeded"));
+  }
+  const Project project = projectFromOptions(options);
+  refuseUncalculable(project);
+  const CorrectionOptions correction = correctionOptionsFrom(options, project);
+  const MatchMode match = matchFromOptions(options, project);
+  const CorrectionRunResult result =
+      runCorrection(project.points, project.selectedCurves, correction, objective,
+                    rollerParametersOf(project), match, project.customCurves);
+
+  const std::string failure = result.failure == CorrectionFailure::none
+                                  ? std::string()
+                                  : translate(correctionFailureKey(result.failure, match));
+  if (apply) {
+    if (!failure.empty()) throw RefusedInput(failure);
+    if (*apply > result.solutions.size()) {
+      throw RefusedInput(translate(
+          "cliNoSuchCorrection",
+          {{"rank", std::to_string(*apply)}, {"count", std::to_string(result.solutions.size())}}));
+    }
+    // A solution may hold values a project file does not (a displacement rounded below 0):
+    // such a file would never open again, so none is written.
+    const std::string text =
+        writeProjectFile(withCorrection(project, result.solutions[*apply - 1]));
+    if (!readProjectFile(text).project) throw RefusedInput(translate("cliCorrectionNotWritable"));
+    writeFileSafely(output, text);
+    return 0;
+  }
+  if (format == "json") {
+    out << writeJson(correctionJson(result), JsonStyle::indented) << '\n';
+    return failure.empty() ? 0 : kRefused;
+  }
+  if (!failure.empty()) throw RefusedInput(failure);
+  out << correctionText(result);
   return 0;
 }
 
@@ -594,6 +836,7 @@ int runCli(std::span<const std::string> args, std::ostream& out, std::ostream& e
     if (command == "format") return formatCommand(rest, out);
     if (command == "suggest") return suggestCommand(rest, out);
     if (command == "diagnose") return diagnoseCommand(rest, out);
+    if (command == "correct") return correctCommand(rest, out);
     if (command == "export") return exportCommand(rest, out);
     err << translate("cliUnknownCommand", {{"command", command}}) << "\n" << translate("cliUsage");
     return kUsage;

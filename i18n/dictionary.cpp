@@ -57,10 +57,16 @@ constexpr Entry kMessages[] = {
     {"chooseSuggestedSolution", "Escolha uma sequência para visualizar o came.",
      "Choose a sequence to preview the cam."},
     {"classifyBy", "Classificar por:", "Sort by:"},
+    {"cliApplyNeeded", "-o só é usado com --apply R", "-o is only used with --apply R"},
     {"cliCheckNotCalculable", "O projeto não pode ser calculado como está. {reason}",
      "The project cannot be calculated as it stands. {reason}"},
     {"cliCheckValid", "válido", "ok"},
     {"cliChoiceList", "{list} ou {last}", "{list} or {last}"},
+    {"cliCorrectionNotWritable",
+     "A solução corrigida tem valores que um arquivo de projeto não aceita (um deslocamento abaixo "
+     "de 0); nada foi gravado.",
+     "The corrected solution holds values a project file does not accept (a displacement below 0); "
+     "nothing was written."},
     {"cliExampleNeeded", "é preciso informar o número de um exemplo",
      "an example number is needed"},
     {"cliExampleNumbers", "os exemplos são 1, 2 e 3", "the examples are 1, 2 and 3"},
@@ -69,6 +75,8 @@ constexpr Entry kMessages[] = {
      "{option} expects a number, not '{text}'"},
     {"cliExpectsPositive", "{option} deve ser um número positivo",
      "{option} expects a positive number"},
+    {"cliExpectsRange", "{option} deve ser um número de {lowest} a {highest}",
+     "{option} expects a number from {lowest} to {highest}"},
     {"cliExpectsWholeNumber", "{option} deve ser um número inteiro de {lowest} a {highest}",
      "{option} expects a whole number from {lowest} to {highest}"},
     {"cliExportNoProfile", "Não há perfil de came para exportar. {reason}",
@@ -84,6 +92,64 @@ constexpr Entry kMessages[] = {
      "\n"
      "Reads and validates a project file; prints \"ok\" and a summary (and why the project cannot\n"
      "be calculated, when it cannot), or why it is refused.\n"},
+    {"cliHelpCorrect",
+     "uso: lobewright-cli correct ARQUIVO|--example N --mode MÉTODO [--objective OBJETIVO]\n"
+     "         [--match va|vaj] [--lock-segment K]... [--lock-length K]... [--max-beta-percent P]\n"
+     "         [--max-delta-percent P] [--minimum-beta GRAUS] [--adjust-eccentricity]\n"
+     "         [--format text|json] [--apply R -o SAIDA.lbwp] [--lang pt|en]\n"
+     "\n"
+     "Procura correções das descontinuidades das leis escolhidas do projeto, como a janela de\n"
+     "correção: gera as alternativas do método, mantém só as contínuas em todas as junções e as\n"
+     "classifica pelo objetivo. O texto traz um bloco por solução (objetivo, id, leis, pontos,\n"
+     "quantos β, ΔL e leis mudaram e as medidas principais); o JSON traz o motivo de uma falha\n"
+     "(none, structural, limits ou no-candidate), o diagnóstico das junções do projeto como em\n"
+     "diagnose e cada solução com todas as suas medidas. Sem solução, imprime o motivo e sai com "
+     "1.\n"
+     "  --mode M                beta, length, beta-length, curves, transition ou conditioned\n"
+     "  --objective O           acceleration, jerk, compact, change, pressure ou all (padrão all)\n"
+     "  --match M               critério de compatibilidade nas junções (padrão: o do projeto)\n"
+     "  --lock-segment K        mantém o β e a lei do segmento K (contado a partir de 1); "
+     "repetível\n"
+     "  --lock-length K         mantém o ΔL do segmento K; repetível\n"
+     "  --max-beta-percent P    variação máxima de β, % de 360° (0 a 100; liga os limites)\n"
+     "  --max-delta-percent P   variação máxima de ΔL, % do maior L (0 a 10000; liga os limites)\n"
+     "  --minimum-beta GRAUS    menor β que uma correção pode criar (padrão: 10^-casas decimais)\n"
+     "  --adjust-eccentricity   com seguidor de rolete e --objective pressure, procura também a\n"
+     "                          excentricidade\n"
+     "  --apply R -o SAIDA      grava o projeto com a solução R (a partir de 1) aplicada; o\n"
+     "                          arquivo de origem não muda\n",
+     "usage: lobewright-cli correct FILE|--example N --mode METHOD [--objective OBJECTIVE]\n"
+     "         [--match va|vaj] [--lock-segment K]... [--lock-length K]... [--max-beta-percent P]\n"
+     "         [--max-delta-percent P] [--minimum-beta DEG] [--adjust-eccentricity]\n"
+     "         [--format text|json] [--apply R -o OUT.lbwp] [--lang pt|en]\n"
+     "\n"
+     "Looks for corrections of the discontinuities of the project's chosen laws, as the "
+     "correction\n"
+     "window does: generates the method's alternatives, keeps only those continuous at every\n"
+     "junction and ranks them by the objective. Text gives one block per solution (objective, id,\n"
+     "laws, points, how many β, ΔL and laws changed, and the main figures); JSON gives the reason\n"
+     "for a failure (none, structural, limits or no-candidate), the project's junction "
+     "diagnostics\n"
+     "as diagnose prints them and every solution with all its figures. Without a solution the "
+     "reason\n"
+     "is printed and the exit code is 1.\n"
+     "  --mode M                beta, length, beta-length, curves, transition or conditioned\n"
+     "  --objective O           acceleration, jerk, compact, change, pressure or all (default "
+     "all)\n"
+     "  --match M               junction criterion (default: the project's)\n"
+     "  --lock-segment K        keep the β and law of segment K (counted from 1); repeatable\n"
+     "  --lock-length K         keep the ΔL of segment K; repeatable\n"
+     "  --max-beta-percent P    largest β change, % of 360° (0 to 100; turns the limits on)\n"
+     "  --max-delta-percent P   largest ΔL change, % of the largest L (0 to 10000; turns the "
+     "limits\n"
+     "                          on)\n"
+     "  --minimum-beta DEG      smallest β a correction may create (default: 10^-display "
+     "decimals)\n"
+     "  --adjust-eccentricity   with a roller follower and --objective pressure, search the\n"
+     "                          eccentricity too\n"
+     "  --apply R -o OUT        write the project with solution R (from 1) applied; the source "
+     "file\n"
+     "                          does not change\n"},
     {"cliHelpDiagnose",
      "uso: lobewright-cli diagnose ARQUIVO|--example N [--match va|vaj] [--format text|json]\n"
      "         [--lang pt|en]\n"
@@ -236,6 +302,8 @@ constexpr Entry kMessages[] = {
      "  --match M     junction criterion (default: the project's)\n"
      "  --impulsive   leave out laws with impulsive events (default: the project's setting)\n"},
     {"cliNeedsValue", "{option} precisa de um valor", "{option} needs a value"},
+    {"cliNoSuchCorrection", "não há solução {rank}: a correção oferece {count}",
+     "there is no solution {rank}: the correction offers {count}"},
     {"cliOutputNeeded", "é preciso informar o arquivo de saída: -o ARQUIVO",
      "an output file is needed: -o FILE"},
     {"cliProjectFileNeeded", "é preciso informar um arquivo de projeto",
@@ -266,6 +334,7 @@ constexpr Entry kMessages[] = {
      "  format    lê um arquivo de projeto e o grava de novo na forma própria do programa\n"
      "  suggest   lista as sequências de leis cujos sinais concordam em todas as junções\n"
      "  diagnose  mede os saltos em todas as junções das leis escolhidas\n"
+     "  correct   procura correções das descontinuidades e grava a escolhida\n"
      "  export    grava o contorno do came como desenho DXF (export dxf) ou todas as tabelas\n"
      "            do projeto como pasta de trabalho XLSX (export xlsx)\n"
      "\n"
@@ -280,6 +349,7 @@ constexpr Entry kMessages[] = {
      "  format    read a project file and write it again in the program's own form\n"
      "  suggest   list the sequences of laws whose signs agree at every junction\n"
      "  diagnose  measure the jumps at every junction of the chosen laws\n"
+     "  correct   look for corrections of the discontinuities and write the chosen one\n"
      "  export    write the cam contour as a DXF drawing (export dxf) or every table of the\n"
      "            design as an XLSX workbook (export xlsx)\n"
      "\n"
@@ -290,10 +360,32 @@ constexpr Entry kMessages[] = {
     {"copyImage", "Copiar imagem", "Copy image"},
     {"correctDiscontinuities", "Corrigir descontinuidades", "Correct discontinuities"},
     {"correctionAcceleration", "Menor aceleração", "Lowest acceleration"},
+    {"correctionAllObjectives", "Todas as opções", "All options"},
+    {"correctionCandidateFailure",
+     "Foram testadas alternativas, mas nenhuma preservou continuidade em E, V e A. Tente outra "
+     "opção.",
+     "Alternatives were tested, but none preserved continuity in S, V, and A. Try another option."},
+    {"correctionCandidateFailureVaj",
+     "Foram testadas alternativas, mas nenhuma preservou continuidade em E, V, A e P. Tente outra "
+     "opção.",
+     "Alternatives were tested, but none preserved continuity in S, V, A, and J. Try another "
+     "option."},
     {"correctionCompact", "Menor came estimado", "Smallest estimated cam"},
     {"correctionJerk", "Menor pulso", "Lowest jerk"},
+    {"correctionLimitsFailure",
+     "Os limites escolhidos impedem a correção. Aumente a variação máxima ou remova alguns "
+     "bloqueios.",
+     "The selected limits prevent a correction. Increase the maximum variation or remove some "
+     "locks."},
     {"correctionPressureAngle", "Menor ângulo de pressão máximo", "Lowest maximum pressure angle"},
+    {"correctionRecommended", "Menor alteração de dados de entrada",
+     "Smallest change to input data"},
     {"correctionSegment", "Segmento", "Segment"},
+    {"correctionStructuralFailure",
+     "As curvas têm uma incompatibilidade estrutural nesta junção. Tente permitir a troca de "
+     "curvas ou criar uma transição.",
+     "The curves have a structural mismatch at this junction. Try allowing curve changes or "
+     "creating a transition."},
     {"curvature", "Raio de curvatura", "Radius of curvature"},
     {"curvatureRadiusOption", "Raio de curvatura", "Radius of curvature"},
     {"curve", "Curva", "Curve"},
