@@ -197,6 +197,10 @@ std::optional<EvaluatedSolution> evaluateCandidate(std::span<const Point> points
   for (const std::string& curve : candidate.curves) {
     if (curve.empty()) return std::nullopt;
   }
+  // A follower below its lowest position is no motion a project can hold.
+  for (const Point& point : candidate.points) {
+    if (!(point.y >= 0)) return std::nullopt;
+  }
 
   EvaluatedSolution evaluated;
   evaluated.points = candidate.points;

@@ -443,7 +443,11 @@ std::vector<CorrectionCandidate> searchLogSpace(std::span<const Point> points,
     // Changes that vary keep the lowest point where it was; otherwise the first point stays.
     const double offset = varyChanges ? displacements[lowest] - running[lowest] : points.front().y;
     std::vector<Point> moved(points.begin(), points.end());
-    for (std::size_t k = 0; k <= n; ++k) moved[k].y = running[k] + offset;
+    for (std::size_t k = 0; k <= n; ++k) {
+      // A point the running sums bring back to the bottom lands a rounding error below it.
+      const double y = running[k] + offset;
+      moved[k].y = y < 0 && y > -kTolerance ? 0.0 : y;
+    }
     moved.back().y = moved.front().y;
     CorrectionCandidate candidate{rebuildAngles(moved, spans),
                                   std::vector<std::string>(curves.begin(), curves.end()),

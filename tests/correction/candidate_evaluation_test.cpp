@@ -350,6 +350,9 @@ TEST(EvaluateCandidate, RefusesWhatDoesNotSolveToAContinuousCycle) {
        std::nullopt},
       {"eccentricity beyond the pitch radius", cycle.points, cycle.curves, va,
        RollerParameters{30, 20, 5, {}}},
+      // Continuous, but the follower would sink below its lowest position.
+      {"below zero", pointsOf({{0, -1e-12}, {180, 10}, {360, -1e-12}}), cycle.curves, va,
+       std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
