@@ -1,12 +1,10 @@
 // The user guides committed to docs/ read back with real PDF tools: qpdf checks the structure,
 // pdfinfo the pages and pdftotext the text, which must carry every chapter and section title of
 // the guide's source in its own language, in the contents and in the body.
+#include "tests/support/programs.h"
+
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -17,6 +15,11 @@
 #include <vector>
 
 namespace {
+
+using lobewright::test::collapsedSpaces;
+using lobewright::test::ProgramRun;
+using lobewright::test::runProgram;
+using lobewright::test::shellQuoted;
 
 struct Guide {
   const char* source;  // under docs/guide
@@ -34,44 +37,6 @@ std::filesystem::path docs() {
   return std::filesystem::path(LOBEWRIGHT_SOURCE_DIR) / "docs";
 }
 
-struct ToolRun {
-  int status = -1;
-  std::string output;
-};
-
-ToolRun runTool(const std::string& program, const std::string& arguments) {
-  ToolRun result;
-  if (program.empty()) {
-    ADD_FAILURE() << "a PDF tool was not found when configuring; run scripts/setup";
-    return result;
-  }
-  const std::string command = "'" + program + "' " + arguments + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    ADD_FAILURE() << "could not run " << command;
-    return result;
-  }
-  std::array<char, 4096> buffer{};
-  while (const std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) {
-    result.output.append(buffer.data(), n);
-  }
-  const int status = pclose(pipe);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
-
-std::string quoted(const std::filesystem::path& path) {
-  std::string text;
-  for (const char c : path.string()) {
-    if (c == '\'') {
-      text += "'\\''";
-    } else {
-      text += c;
-    }
-  }
-  return "'" + text + "'";
-}
-
 std::string readFile(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
   std::ostringstream text;
@@ -79,17 +44,12 @@ std::string readFile(const std::filesystem::path& path) {
   return text.str();
 }
 
-// Whitespace runs become one space, so text broken across lines still matches.
-std::string collapsed(const std::string& text) {
-  return std::regex_replace(text, std::regex(R"(\s+)"), " ");
-}
-
 std::string plainText(const std::string& html) {
   std::string text = std::regex_replace(html, std::regex("<[^>]*>"), "");
   text = std::regex_replace(text, std::regex("&lt;"), "<");
   text = std::regex_replace(text, std::regex("&gt;"), ">");
   text = std::regex_replace(text, std::regex("&amp;"), "&");
-  return collapsed(text);
+  return collapsedSpaces(text);
 }
 
 std::vector<std::string> headings(const std::string& html) {
@@ -130,7 +90,7 @@ class UserGuide : public ::testing::TestWithParam<Guide> {};
 TEST_P(UserGuide, PassesQpdfsStructureCheck) {
   const std::filesystem::path pdf = docs() / GetParam().pdf;
   ASSERT_TRUE(std::filesystem::exists(pdf)) << pdf << ": run scripts/guides";
-  const ToolRun check = runTool(LOBEWRIGHT_QPDF, "--check " + quoted(pdf));
+  const ProgramRun check = runProgram(LOBEWRIGHT_QPDF, "--check " + shellQuoted(pdf));
   EXPECT_EQ(check.status, 0) << check.output;
   EXPECT_NE(check.output.find("No syntax or stream encoding errors"), std::string::npos)
       << check.output;
@@ -139,7 +99,7 @@ TEST_P(UserGuide, PassesQpdfsStructureCheck) {
 TEST_P(UserGuide, IsOnA4PagesNumberedToTheLast) {
   const std::filesystem::path pdf = docs() / GetParam().pdf;
   const std::string source = readFile(docs() / "guide" / GetParam().source);
-  const ToolRun pdfInfo = runTool(LOBEWRIGHT_PDFINFO, quoted(pdf));
+  const ProgramRun pdfInfo = runProgram(LOBEWRIGHT_PDFINFO, shellQuoted(pdf));
   ASSERT_EQ(pdfInfo.status, 0) << pdfInfo.output;
   EXPECT_NE(pdfInfo.output.find("(A4)"), std::string::npos) << pdfInfo.output;
   std::smatch pages;
@@ -153,18 +113,18 @@ TEST_P(UserGuide, IsOnA4PagesNumberedToTheLast) {
   std::string last =
       std::regex_replace(*pageFormat, std::regex(R"(\{page\})"), std::to_string(count));
   last = std::regex_replace(last, std::regex(R"(\{pages\})"), std::to_string(count));
-  const ToolRun lastPage =
-      runTool(LOBEWRIGHT_PDFTOTEXT, "-enc UTF-8 -f " + std::to_string(count) + " -l " +
-                                        std::to_string(count) + " " + quoted(pdf) + " -");
-  EXPECT_NE(collapsed(lastPage.output).find(last), std::string::npos) << lastPage.output;
+  const ProgramRun lastPage =
+      runProgram(LOBEWRIGHT_PDFTOTEXT, "-enc UTF-8 -f " + std::to_string(count) + " -l " +
+                                           std::to_string(count) + " " + shellQuoted(pdf) + " -");
+  EXPECT_NE(collapsedSpaces(lastPage.output).find(last), std::string::npos) << lastPage.output;
 }
 
 TEST_P(UserGuide, CarriesEveryTitleOfItsSourceInContentsAndBody) {
   const std::filesystem::path pdf = docs() / GetParam().pdf;
   const std::string source = readFile(docs() / "guide" / GetParam().source);
-  const ToolRun text = runTool(LOBEWRIGHT_PDFTOTEXT, "-enc UTF-8 " + quoted(pdf) + " -");
+  const ProgramRun text = runProgram(LOBEWRIGHT_PDFTOTEXT, "-enc UTF-8 " + shellQuoted(pdf) + " -");
   ASSERT_EQ(text.status, 0) << text.output;
-  const std::string body = collapsed(text.output);
+  const std::string body = collapsedSpaces(text.output);
   EXPECT_NE(body.find(title(source)), std::string::npos) << title(source);
   const std::vector<std::string> titles = headings(source);
   ASSERT_GE(titles.size(), 8u);
@@ -176,10 +136,12 @@ TEST_P(UserGuide, CarriesEveryTitleOfItsSourceInContentsAndBody) {
 TEST(UserGuides, EachIsInItsOwnLanguage) {
   const std::string english = readFile(docs() / "guide" / kGuides[0].source);
   const std::string portuguese = readFile(docs() / "guide" / kGuides[1].source);
-  const std::string englishText = collapsed(
-      runTool(LOBEWRIGHT_PDFTOTEXT, "-enc UTF-8 " + quoted(docs() / kGuides[0].pdf) + " -").output);
-  const std::string portugueseText = collapsed(
-      runTool(LOBEWRIGHT_PDFTOTEXT, "-enc UTF-8 " + quoted(docs() / kGuides[1].pdf) + " -").output);
+  const std::string englishText = collapsedSpaces(
+      runProgram(LOBEWRIGHT_PDFTOTEXT, "-enc UTF-8 " + shellQuoted(docs() / kGuides[0].pdf) + " -")
+          .output);
+  const std::string portugueseText = collapsedSpaces(
+      runProgram(LOBEWRIGHT_PDFTOTEXT, "-enc UTF-8 " + shellQuoted(docs() / kGuides[1].pdf) + " -")
+          .output);
   EXPECT_EQ(englishText.find(title(portuguese)), std::string::npos);
   EXPECT_EQ(portugueseText.find(title(english)), std::string::npos);
   for (const std::string& heading : headings(portuguese)) {
