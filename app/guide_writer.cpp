@@ -39,7 +39,7 @@ constexpr qreal kFooterGapMm = 8;
 // A screenshot of the main window (1280 px wide) fills the text width; smaller windows keep the
 // same scale, so every picture shows the interface at one size.
 constexpr qreal kMainWindowPixels = 1280;
-constexpr qreal kMostPictureHeight = 0.62;  // of the text height, so a caption fits beside it
+constexpr qreal kMostPictureHeight = 0.62;  // of the text height, leaving room for a caption
 
 qreal mm(qreal millimetres) {
   return millimetres * kResolution / 25.4;
@@ -48,8 +48,8 @@ qreal mm(qreal millimetres) {
 // The layout takes every length of the HTML (margins, paddings, indents, pictures' sizes) in
 // pixels of a 96 dpi screen, the application being told to assume one, and scales them to the
 // device.
-qreal points(qreal size) {
-  return size * 96 / 72;
+qreal pixelsOfPoints(qreal points) {
+  return points * 96 / 72;
 }
 
 qreal screenPixels(qreal deviceUnits) {
@@ -156,28 +156,24 @@ std::vector<Heading> headings(QTextDocument& document) {
   return found;
 }
 
-QString escaped(const QString& text) {
-  return text.toHtmlEscaped();
-}
-
 // The contents as a document of its own, laid out on pages of the same size.
 void buildContents(QTextDocument& contents, const FrameTexts& texts,
                    const std::vector<Heading>& entries, int firstBodyPage) {
   QString html = QStringLiteral(
                      "<h1>%1</h1><table width=\"100%\" cellspacing=\"0\" "
                      "cellpadding=\"%2\">")
-                     .arg(escaped(texts.contents))
-                     .arg(qRound(points(2)));
+                     .arg(texts.contents.toHtmlEscaped())
+                     .arg(qRound(pixelsOfPoints(2)));
   for (const Heading& entry : entries) {
     const bool chapter = entry.level == 1;
     html += QStringLiteral(
                 "<tr><td style=\"padding-left: %1px;%2\">%3</td>"
                 "<td align=\"right\" style=\"%2\">%4</td></tr>")
-                .arg(qRound(chapter ? 0 : points(14)))
+                .arg(qRound(chapter ? 0 : pixelsOfPoints(14)))
                 .arg(chapter ? QStringLiteral(" font-weight: bold; padding-top: %1px;")
-                                   .arg(qRound(points(6)))
+                                   .arg(qRound(pixelsOfPoints(6)))
                              : QString())
-                .arg(escaped(entry.text))
+                .arg(entry.text.toHtmlEscaped())
                 .arg(firstBodyPage + entry.page);
   }
   html += QStringLiteral("</table>");
@@ -242,7 +238,7 @@ void prepare(QTextDocument& document, QPdfWriter& writer, const QSizeF& textArea
   document.documentLayout()->setPaintDevice(&writer);
   document.setDefaultFont(guideFont(9.5));
   document.setDocumentMargin(0);
-  document.setIndentWidth(points(16));
+  document.setIndentWidth(pixelsOfPoints(16));
   // Margins in points, written in screen pixels.
   QString style = QStringLiteral(
       "h1 { font-size: 18pt; color: #163c66; margin-top: 0px; margin-bottom: {10}px; }"
@@ -255,7 +251,7 @@ void prepare(QTextDocument& document, QPdfWriter& writer, const QSizeF& textArea
       "p.caption { font-size: 8.5pt; color: #475569; margin-bottom: {12}px; }"
       "code { font-family: 'DejaVu Sans Mono'; }");
   for (const int size : {2, 3, 4, 6, 7, 10, 12, 14}) {
-    style.replace(QStringLiteral("{%1}").arg(size), QString::number(qRound(points(size))));
+    style.replace(QStringLiteral("{%1}").arg(size), QString::number(qRound(pixelsOfPoints(size))));
   }
   document.setDefaultStyleSheet(style);
   document.setPageSize(textArea);
@@ -283,7 +279,6 @@ int main(int argc, char** argv) {
 
   // The PDF is written beside its destination and moved over it only when complete.
   const QString partial = output + QStringLiteral(".part");
-  std::optional<FrameTexts> texts;
   {
     QPdfWriter writer(partial);
     writer.setResolution(kResolution);
@@ -304,7 +299,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     guide.setHtml(std::get<QString>(placed));
-    texts = frameTexts(html, guide);
+    const std::optional<FrameTexts> texts = frameTexts(html, guide);
     if (!texts) return 1;
     writer.setTitle(texts->title);
     const std::vector<Heading> entries = headings(guide);
