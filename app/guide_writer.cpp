@@ -10,9 +10,11 @@
 #include "ui/logo.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QHashFunctions>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -257,10 +259,34 @@ void prepare(QTextDocument& document, QPdfWriter& writer, const QSizeF& textArea
   document.setPageSize(textArea);
 }
 
+// With SOURCE_DATE_EPOCH set (scripts/guides sets the time of the checked-out commit), the PDF
+// carries that date instead of the time of writing, so that writing the same guide again gives
+// the same bytes. The date keeps its length, so the file's offsets stay right.
+bool stampSourceDate(const QString& path) {
+  bool valid = false;
+  const qint64 epoch = qEnvironmentVariable("SOURCE_DATE_EPOCH").toLongLong(&valid);
+  if (!valid) return true;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadWrite)) return false;
+  QByteArray bytes = file.readAll();
+  const QByteArray label = "/CreationDate (D:";
+  const qsizetype at = bytes.indexOf(label) + label.size();
+  const QByteArray date = QDateTime::fromSecsSinceEpoch(epoch, Qt::UTC)
+                              .toString(QStringLiteral("yyyyMMddHHmmss"))
+                              .toLatin1();
+  if (at < label.size() || bytes.mid(at + date.size(), 2) != "Z)") return false;
+  bytes.replace(at, date.size(), date);
+  return file.seek(0) && file.write(bytes) == bytes.size();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The same bytes for the same guide: hashing in a fixed order, and the time in UTC, which the
+  // PDF's date then writes with its fixed-length zone "Z".
+  QHashSeed::setDeterministicGlobalSeed();
+  qputenv("TZ", "UTC");
   QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
   QGuiApplication application(argc, argv);
   if (argc != 4) {
@@ -323,6 +349,11 @@ int main(int argc, char** argv) {
       QFile::remove(partial);
       return 1;
     }
+  }
+  if (!stampSourceDate(partial)) {
+    std::fprintf(stderr, "cannot date %s\n", qPrintable(partial));
+    QFile::remove(partial);
+    return 1;
   }
   std::error_code error;
   std::filesystem::rename(partial.toStdString(), output.toStdString(), error);

@@ -1,5 +1,5 @@
 // lobewright-guide-writer run on a small guide of its own: the PDF it writes is read back with
-// pdftotext and pdfinfo, and a run that cannot finish leaves the previous PDF as it was.
+// pdftotext, pdfinfo and qpdf, and a run that cannot finish leaves the previous PDF as it was.
 #include "tests/support/folder_test.h"
 #include "tests/support/programs.h"
 
@@ -94,6 +94,24 @@ TEST_F(GuideWriter, WritesEveryParagraphTitleAndPageNumber) {
   const std::string last = "Sheet " + std::to_string(pages) + " / " + std::to_string(pages);
   EXPECT_NE(body.find(last), std::string::npos) << last;
   EXPECT_EQ(body.find("Sheet 1 /"), std::string::npos) << "the title page carries no number";
+}
+
+TEST_F(GuideWriter, AGivenSourceDateGivesTheSameBytesEveryTime) {
+  FolderTest::write("picture.png", std::string(kPicture, sizeof kPicture - 1));
+  FolderTest::write("guide.html", longGuide("picture.png"));
+  for (const char* output : {"first.pdf", "second.pdf"}) {
+    const ProgramRun run = runProgram(
+        "/usr/bin/env", "SOURCE_DATE_EPOCH=1765000000 " + shellQuoted(LOBEWRIGHT_GUIDE_WRITER) +
+                            " " + shellQuoted(path("guide.html")) + " " + shellQuoted(folder) +
+                            " " + shellQuoted(path(output)));
+    ASSERT_EQ(run.status, 0) << run.output;
+  }
+  EXPECT_TRUE(read("first.pdf") == read("second.pdf"));
+  const ProgramRun info =
+      runProgram(LOBEWRIGHT_PDFINFO, "-isodates " + shellQuoted(path("first.pdf")));
+  EXPECT_NE(info.output.find("2025-12-06T05:46:40"), std::string::npos) << info.output;
+  const ProgramRun check = runProgram(LOBEWRIGHT_QPDF, "--check " + shellQuoted(path("first.pdf")));
+  EXPECT_EQ(check.status, 0) << check.output;
 }
 
 TEST_F(GuideWriter, AMissingPictureStopsTheRunAndKeepsTheOldGuide) {
