@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 namespace lobewright {
@@ -533,6 +535,34 @@ TEST(Host, TheUserGuideIsLookedUpInOrder) {
   f.platform.openFailureCode = 2;
   EXPECT_TRUE(
       failsWith(f.call("open_user_guide", {{"lang", "pt"}}), "default_application_open_failed: 2"));
+}
+
+// A build from the source tree finds the guides committed to docs/ through its development
+// folder: the lookup runs against the real disk, with no copy beside the program.
+TEST(Host, ABuildFromTheSourceTreeOpensTheCommittedGuides) {
+  struct DiskPlatform : FakePlatform {
+    bool pathExists(const std::string& path) override { return std::filesystem::exists(path); }
+  };
+  DiskPlatform platform;
+  platform.program = std::nullopt;
+  platform.resources = std::nullopt;
+  const HostSettings settings = builtHostSettings();
+  ASSERT_FALSE(settings.developmentFolder.empty());
+  Host host(platform, settings);
+  host.start();
+  const std::pair<const char*, const char*> guides[] = {{"en", "Lobewright User's Guide.pdf"},
+                                                        {"pt", "Lobewright Guia do Usuário.pdf"}};
+  for (const auto& [lang, name] : guides) {
+    const CommandAnswer answer =
+        host.handleCommand(kMainWindow, "open_user_guide", {{"lang", lang}});
+    ASSERT_TRUE(answer.ok()) << *answer.error;
+    const std::filesystem::path opened(platform.openedFiles.back());
+    EXPECT_EQ(opened.filename().string(), name);
+    std::ifstream file(opened, std::ios::binary);
+    std::string start(5, '\0');
+    file.read(start.data(), 5);
+    EXPECT_EQ(start, "%PDF-") << opened;
+  }
 }
 }  // namespace
 }  // namespace lobewright
