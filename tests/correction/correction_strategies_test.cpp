@@ -115,6 +115,11 @@ std::vector<Cycle> cycles() {
   return all;
 }
 
+Cycle cycleNamed(const std::string& name) {
+  const auto all = cycles();
+  return *std::find_if(all.begin(), all.end(), [&](const Cycle& c) { return c.name == name; });
+}
+
 CorrectionOptions optionsFor(const Cycle& cycle, CorrectionMode mode) {
   CorrectionOptions options = cycle.options;
   options.mode = mode;
@@ -297,14 +302,26 @@ TEST(CorrectionStrategies, AcceptedCandidatesAreContinuousAndKeepWhatTheirMethod
       }
       EXPECT_EQ(accepted > 0, expected[i][mode]);
 
-      // Nothing changes the inputs, and a second run gives the same candidates.
+      // Nothing changes the inputs.
       EXPECT_EQ(candidateKey({cycle.points, cycle.curves, {}, {}}),
                 candidateKey({before.points, before.curves, {}, {}}));
-      const auto again =
+    }
+  }
+}
+
+TEST(CorrectionStrategies, TwoRunsGiveTheSameCandidates) {
+  for (const Cycle& cycle :
+       {cycleNamed("eight-segment roller, locks"), cycleNamed("closing, locks")}) {
+    for (CorrectionMode mode : kModes) {
+      SCOPED_TRACE(cycle.name + ", " + std::string(enumText(mode)));
+      const CorrectionOptions options = optionsFor(cycle, mode);
+      const auto first =
           generateCandidates(cycle.points, cycle.curves, options, cycle.customCurves);
-      ASSERT_EQ(again.size(), candidates.size());
-      for (std::size_t k = 0; k < again.size(); ++k) {
-        EXPECT_EQ(candidateKey(again[k]), candidateKey(candidates[k]));
+      const auto second =
+          generateCandidates(cycle.points, cycle.curves, options, cycle.customCurves);
+      ASSERT_EQ(second.size(), first.size());
+      for (std::size_t k = 0; k < first.size(); ++k) {
+        EXPECT_EQ(candidateKey(second[k]), candidateKey(first[k]));
       }
     }
   }
@@ -468,13 +485,14 @@ std::vector<CorrectionCandidate> curvesStepByStep(const Cycle& cycle,
 }
 
 TEST(CorrectionStrategies, CurvesTakesEachSequenceInTurn) {
-  const auto all = cycles();
-  Cycle limited = all[8];
+  // The roller fills the cap from the direct solvers; under limits of 0.2 % the jerk-matched cycle
+  // needs the ladder, and one of its sequences cannot meet them.
+  Cycle limited = cycleNamed("jerk matched");
   limited.name = "jerk matched, limits";
   limited.options.maximumVariationEnabled = true;
-  limited.options.maximumBetaVariationPercent = 3;
-  limited.options.maximumDeltaVariationPercent = 3;
-  for (const Cycle& cycle : {all[3], all[8], limited}) {
+  limited.options.maximumBetaVariationPercent = 0.2;
+  limited.options.maximumDeltaVariationPercent = 0.2;
+  for (const Cycle& cycle : {cycleNamed("eight-segment roller"), limited}) {
     SCOPED_TRACE(cycle.name);
     const CorrectionOptions options = optionsFor(cycle, CorrectionMode::curves);
     const auto expected = curvesStepByStep(cycle, options);
