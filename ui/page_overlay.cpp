@@ -1,6 +1,7 @@
 #include "ui/page_overlay.h"
 
 #include <QEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -37,6 +38,15 @@ bool PageOverlay::eventFilter(QObject* watched, QEvent* event) {
 void PageOverlay::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), QColor(0, 0, 0, 110));
+}
+
+void PageOverlay::mousePressEvent(QMouseEvent* event) {
+  // Presses inside the panel that no control took arrive here too; only the dimmed page closes.
+  if (closesOnOutsideClick_ && !panel_->geometry().contains(event->position().toPoint())) {
+    close();
+    return;
+  }
+  QWidget::mousePressEvent(event);
 }
 
 void PageOverlay::place() {
