@@ -14,6 +14,7 @@
 #include "ui/user_store.h"
 #include "workspace/main_controller.h"
 #include "workspace/solutions_snapshot.h"
+#include "workspace/window_messages.h"
 
 #include <QApplication>
 #include <QDir>
@@ -122,6 +123,18 @@ bool renderTheme(const QDir& folder, const char* theme, const std::string& lang)
   }
   // The settings window on each tab, then an equation tooltip below a library law and one above
   // a custom family at the end of the list.
+  // A draft that shows the less common choices, with their subscripts, and three places.
+  ProjectSettings shown;
+  shown.displayDecimalPlaces = 3;
+  shown.angleInputMode = AngleInputMode::theta;
+  shown.displacementInputMode = DisplacementInputMode::lengths;
+  shown.disabledCurveNames = {"C2", "C3"};
+  store.setValue(draftKey(kSettingsWindow), settingsSnapshotJson(shown));
+  ok = host.handleCommand(kMainWindow, commands::kOpenAuxWindow,
+                          {{"kind", kSettingsWindow}, {"lang", lang}, {"version", nullptr}})
+           .ok() &&
+       ok;
+  settle();
   if (auto* settings = platform.frame(kSettingsWindow)->findChild<SettingsPage*>()) {
     const std::array<QString, 3> tabs{QStringLiteral("calculation"), QStringLiteral("interface"),
                                       QStringLiteral("curves")};

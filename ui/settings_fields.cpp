@@ -61,6 +61,9 @@ SettingsFields::SettingsFields(InterfaceContext& context, SettingsWindow& window
   // The enums count from zero in the order the items are listed.
   speedUnit_->addItems({QStringLiteral("rpm"), QStringLiteral("rad/s")});
   decimals_->setSteppers(true);
+  for (NumericField* field : {yStep_, xStep_, resolution_, decimals_}) {
+    field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  }
 
   connect(yStep_, &NumericField::valueEdited, this,
           [this](double value) { edit([&] { window_.setYStep(value); }); });

@@ -112,7 +112,6 @@ void SettingsPage::buildCurveList(QWidget* tab) {
     auto* box = new QCheckBox(row);
     auto* info = new QToolButton(row);
     info->setText(QStringLiteral("i"));
-    info->setAutoRaise(true);
     info->setFixedSize(22, 22);
     info->setFocusPolicy(Qt::StrongFocus);
     auto* line = new QHBoxLayout(row);
