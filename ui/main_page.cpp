@@ -236,6 +236,8 @@ void MainPage::showSettings() {
   layout->addLayout(buttons);
   auto* overlay = new PageOverlay(*this, content);
   overlay->setClosesOnOutsideClick(true);
+  // Labels, choices and notes side by side need more room than a message.
+  overlay->setMaximumPanelWidth(640);
   connect(cancel, &QPushButton::clicked, overlay, &QWidget::close);
   connect(apply, &QPushButton::clicked, this, [this, window, overlay] {
     controller_.setSettings(window->settingsToApply());
