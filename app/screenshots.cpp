@@ -10,9 +10,11 @@
 #include "ui/main_page.h"
 #include "ui/page_router.h"
 #include "ui/results_panel.h"
+#include "ui/settings_page.h"
 #include "ui/user_store.h"
 #include "workspace/main_controller.h"
 #include "workspace/solutions_snapshot.h"
+#include "workspace/window_messages.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <array>
 #include <cstdio>
 
 namespace {
@@ -117,6 +120,36 @@ bool renderTheme(const QDir& folder, const char* theme, const std::string& lang)
     }
     settle();
     ok = save(platform, kind.name, folder, suffix) && ok;
+  }
+  // The settings window on each tab, then an equation tooltip below a library law and one above
+  // a custom family at the end of the list.
+  // A draft that shows the less common choices, with their subscripts, and three places.
+  ProjectSettings shown;
+  shown.displayDecimalPlaces = 3;
+  shown.angleInputMode = AngleInputMode::theta;
+  shown.displacementInputMode = DisplacementInputMode::lengths;
+  shown.disabledCurveNames = {"C2", "C3"};
+  store.setValue(draftKey(kSettingsWindow), settingsSnapshotJson(shown));
+  ok = host.handleCommand(kMainWindow, commands::kOpenAuxWindow,
+                          {{"kind", kSettingsWindow}, {"lang", lang}, {"version", nullptr}})
+           .ok() &&
+       ok;
+  settle();
+  if (auto* settings = platform.frame(kSettingsWindow)->findChild<SettingsPage*>()) {
+    const std::array<QString, 3> tabs{QStringLiteral("calculation"), QStringLiteral("interface"),
+                                      QStringLiteral("curves")};
+    for (std::size_t tab = 0; tab < tabs.size(); ++tab) {
+      settings->tabs()->setCurrentIndex(static_cast<int>(tab));
+      settle();
+      ok = save(platform, kSettingsWindow, folder, tabs[tab] + QLatin1Char('-') + suffix) && ok;
+    }
+    const auto& rows = settings->curveRows();
+    settings->showEquations(rows[5]);
+    settle();
+    ok = save(platform, kSettingsWindow, folder, QStringLiteral("equation-") + suffix) && ok;
+    settings->showEquations(rows.back());
+    settle();
+    ok = save(platform, kSettingsWindow, folder, QStringLiteral("equation-custom-") + suffix) && ok;
   }
   // The solutions window again, now with the sequences of example 3 found by the automatic search.
   MainController controller(isEnglish(lang) ? Language::en : Language::pt);

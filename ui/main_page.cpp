@@ -8,15 +8,18 @@
 #include "ui/page_overlay.h"
 #include "ui/results_panel.h"
 #include "ui/segment_panel.h"
+#include "ui/settings_fields.h"
 #include "ui/solutions_panel.h"
 #include "ui/update_notice.h"
 #include "ui/user_store.h"
 #include "ui/workspace_area.h"
+#include "workspace/settings_window.h"
 #include "workspace/solutions_snapshot.h"
 #include "workspace/top_bar.h"
 #include "workspace/window_messages.h"
 
 #include <QAccessible>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -33,8 +36,7 @@ namespace {
 
 // Controls whose windows are still to come stay off rather than silently dead.
 bool commandBuilt(std::string_view command) {
-  return command != "view.settings" && command != "tools.correct_discontinuities" &&
-         command != "tools.project_report";
+  return command != "tools.correct_discontinuities" && command != "tools.project_report";
 }
 
 // The top bar's property that names a control's command, as the menu reaches it.
@@ -129,6 +131,8 @@ void MainPage::buildTopBar() {
 void MainPage::runCommand(const std::string& command) {
   if (command == "tools.calculate_cam") {
     controller_.calculate(CalculationSource::user);
+  } else if (command == "view.settings") {
+    showSettings();
   } else {
     files_.run(command);
   }
@@ -197,6 +201,48 @@ void MainPage::showSolutions() {
     controller_.selectProfile(std::move(curves));
   });
   connect(panel, &SolutionsPanel::useSelectedClicked, overlay, &QWidget::close);
+}
+
+void MainPage::showSettings() {
+  services().store.setValue(draftKey(kSettingsWindow),
+                            settingsSnapshotJson(controller_.settings()));
+  if (openAuxWindow(host(), kSettingsWindow, context().language())) return;
+  // The calculation and display settings over the page; the working copy lives as long as the
+  // dialog that edits it.
+  auto window = std::make_shared<SettingsWindow>(settingsSnapshotJson(controller_.settings()),
+                                                 context().language(), context().theme());
+  auto* content = new QWidget;
+  connect(content, &QObject::destroyed, content, [window] {});
+  auto* title = new QLabel(context().translate("settings"), content);
+  QFont titleFont = title->font();
+  titleFont.setBold(true);
+  titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
+  title->setFont(titleFont);
+  auto* fields = new SettingsFields(context(), *window, content);
+  auto* form = new QFormLayout;
+  fields->addInPageRows(*form);
+  fields->refresh();
+  auto* cancel = new QPushButton(context().translate("cancel"), content);
+  auto* apply = new QPushButton(context().translate("apply"), content);
+  apply->setDefault(true);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(cancel);
+  buttons->addWidget(apply);
+  auto* layout = new QVBoxLayout(content);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(title);
+  layout->addLayout(form);
+  layout->addLayout(buttons);
+  auto* overlay = new PageOverlay(*this, content);
+  overlay->setClosesOnOutsideClick(true);
+  // Labels, choices and notes side by side need more room than a message.
+  overlay->setMaximumPanelWidth(640);
+  connect(cancel, &QPushButton::clicked, overlay, &QWidget::close);
+  connect(apply, &QPushButton::clicked, this, [this, window, overlay] {
+    controller_.setSettings(window->settingsToApply());
+    overlay->close();
+  });
 }
 
 void MainPage::showMessages() {

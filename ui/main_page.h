@@ -64,6 +64,9 @@ class MainPage : public ShellPage, private MainControllerListener, private Proje
   void solutionsWindowRequested() override;
   // The possible solutions in their window, or over the page when the window cannot open.
   void showSolutions();
+  // The settings window, or its calculation and display fields over the page when the window
+  // cannot open.
+  void showSettings();
   void buildTopBar();
   void runCommand(const std::string& command);
   // The controls' availability and the two messages follow the state.

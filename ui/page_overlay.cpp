@@ -1,6 +1,7 @@
 #include "ui/page_overlay.h"
 
 #include <QEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -10,14 +11,17 @@ namespace lobewright {
 
 namespace {
 
-constexpr int kMaxPanelWidth = 420;
+constexpr int kDefaultMaxPanelWidth = 420;
 constexpr int kWindowAllowance = 32;  // the panel is this much narrower than the page
 constexpr int kPadding = 20;
 
 }  // namespace
 
 PageOverlay::PageOverlay(QWidget& page, QWidget* content)
-    : QWidget(&page), panel_(new QFrame(this)), content_(content) {
+    : QWidget(&page),
+      panel_(new QFrame(this)),
+      content_(content),
+      maxPanelWidth_(kDefaultMaxPanelWidth) {
   setAttribute(Qt::WA_DeleteOnClose);
   panel_->setObjectName(QStringLiteral("overlayPanel"));
   auto* layout = new QVBoxLayout(panel_);
@@ -39,10 +43,24 @@ void PageOverlay::paintEvent(QPaintEvent*) {
   painter.fillRect(rect(), QColor(0, 0, 0, 110));
 }
 
+void PageOverlay::setMaximumPanelWidth(int width) {
+  maxPanelWidth_ = width;
+  place();
+}
+
+void PageOverlay::mousePressEvent(QMouseEvent* event) {
+  // Presses inside the panel that no control took arrive here too; only the dimmed page closes.
+  if (closesOnOutsideClick_ && !panel_->geometry().contains(event->position().toPoint())) {
+    close();
+    return;
+  }
+  QWidget::mousePressEvent(event);
+}
+
 void PageOverlay::place() {
   const QSize page = parentWidget()->size();
   setGeometry(0, 0, page.width(), page.height());
-  const int width = std::max(0, std::min(kMaxPanelWidth, page.width() - kWindowAllowance));
+  const int width = std::max(0, std::min(maxPanelWidth_, page.width() - kWindowAllowance));
   const int height = std::min(page.height(), panel_->layout()->hasHeightForWidth()
                                                  ? panel_->layout()->totalHeightForWidth(width)
                                                  : panel_->sizeHint().height());

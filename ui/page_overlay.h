@@ -16,16 +16,23 @@ class PageOverlay : public QWidget {
   PageOverlay(QWidget& page, QWidget* content);
 
   QWidget* content() const { return content_; }
+  // A click on the dimmed page around the panel closes the overlay (off by default).
+  void setClosesOnOutsideClick(bool closes) { closesOnOutsideClick_ = closes; }
+  // For content wider than a message: the panel grows up to this width (420 px by default).
+  void setMaximumPanelWidth(int width);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
 
  private:
   void place();
 
   QFrame* panel_;
   QWidget* content_;
+  bool closesOnOutsideClick_ = false;
+  int maxPanelWidth_;
 };
 
 }  // namespace lobewright

@@ -3,6 +3,7 @@
 #include "ui/about_page.h"
 #include "ui/logo.h"
 #include "ui/main_page.h"
+#include "ui/settings_page.h"
 #include "ui/solutions_page.h"
 #include "ui/splash_page.h"
 #include "ui/tab_selection.h"
@@ -86,6 +87,7 @@ std::unique_ptr<Page> PageRouter::createPage(const PageAddress& address, HostCon
     case PageKind::solutions:
       return std::make_unique<SolutionsPage>(services_, host, address);
     case PageKind::settings:
+      return std::make_unique<SettingsPage>(services_, host, address);
     case PageKind::correction:
     case PageKind::curveEditor:
     case PageKind::report:

@@ -51,16 +51,6 @@ QString hex(const QColor& colour) {
 
 }  // namespace
 
-std::string_view themeCode(Theme theme) {
-  return theme == Theme::light ? "light" : "dark";
-}
-
-std::optional<Theme> parseTheme(std::string_view code) {
-  if (code == "light") return Theme::light;
-  if (code == "dark") return Theme::dark;
-  return std::nullopt;
-}
-
 const ThemeColors& themeColors(Theme theme) {
   return theme == Theme::light ? kLight : kDark;
 }

@@ -2,21 +2,15 @@
 // style sheet, and the interface font.
 #pragma once
 
+#include "workspace/theme_choice.h"
+
 #include <QColor>
 #include <QPalette>
 #include <QString>
 
-#include <optional>
-#include <string_view>
-
 class QWidget;
 
 namespace lobewright {
-
-enum class Theme { light, dark };
-
-std::string_view themeCode(Theme theme);
-std::optional<Theme> parseTheme(std::string_view code);
 
 struct ThemeColors {
   QColor window;  // window background

@@ -8,6 +8,8 @@
 #include "ui/numeric_field.h"
 #include "ui/page_overlay.h"
 #include "ui/page_router.h"
+#include "ui/settings_fields.h"
+#include "ui/settings_page.h"
 #include "ui/solutions_page.h"
 #include "ui/splash_page.h"
 #include "ui/tab_selection.h"
@@ -16,7 +18,9 @@
 #include "ui/update_page.h"
 #include "ui/user_store.h"
 #include "workspace/segment_edits.h"
+#include "workspace/window_messages.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -91,9 +95,10 @@ class PagesTest : public QObject {
     QVERIFY(pageAs<AboutPage>(make("index.html?window=about&lang=en")));
     QVERIFY(pageAs<UpdatePage>(make("index.html?window=update&lang=en&version=1.6.0")));
     QVERIFY(pageAs<SolutionsPage>(make("index.html?window=solutions&lang=en")));
+    QVERIFY(pageAs<SettingsPage>(make("index.html?window=settings")));
     // Windows still to come say so rather than showing another window's page.
-    for (const char* address : {"index.html?window=report&lang=en", "index.html?window=settings",
-                                "index.html?window=correction", "index.html?window=curve-editor"}) {
+    for (const char* address : {"index.html?window=report&lang=en", "index.html?window=correction",
+                                "index.html?window=curve-editor"}) {
       QVERIFY(pageAs<UnavailablePage>(make(address)));
     }
     // The router prepared the application once: resources and the Tab filter.
@@ -201,7 +206,58 @@ class PagesTest : public QObject {
     QCOMPARE(next->property("cellRole"), fields[0]->property("cellRole"));
 
     // A control whose window is still to come is off, and the menu cannot press it.
-    QVERIFY(!page.pressCommand("view.settings"));
+    QVERIFY(!page.pressCommand("tools.project_report"));
+  }
+
+  void settingsOpenInTheirWindowOrOverThePage() {
+    FakeHost host;
+    MainPage page(*services_, host);
+    page.loaded();
+    ProjectSettings settings;
+    settings.xStep = 20;
+    settings.disabledCurveNames = {"C5"};
+    page.controller().setSettings(settings);
+
+    // The menu item leaves the main window's settings for the window, then opens it.
+    page.hostEvent("lobewright-native-menu", {{"id", "view.settings"}});
+    QCOMPARE(host.callsOf("open_aux_window").back().arguments["kind"], JsonValue("settings"));
+    const auto draft = readSettingsMessage(*store_->value("lobewright-settings-draft"));
+    QVERIFY(draft);
+    QCOMPARE(draft->xStep, 20.0);
+    QCOMPARE(draft->disabledCurveNames, std::vector<std::string>{"C5"});
+    QVERIFY(!page.findChild<PageOverlay*>());
+
+    // Without the window, the calculation and display fields over the page.
+    host.answers["open_aux_window"] = CommandAnswer::success(false);
+    QVERIFY(page.pressCommand("view.settings"));
+    QPointer<PageOverlay> overlay = page.findChild<PageOverlay*>();
+    QVERIFY(overlay);
+    auto* fields = overlay->findChild<SettingsFields*>();
+    QVERIFY(fields);
+    QVERIFY(!fields->language()->isVisibleTo(overlay));  // language and theme are the window's
+    emit fields->xStep()->valueEdited(15);
+    emit fields->resolution()->valueEdited(0.02);
+    const auto buttons = overlay->findChildren<QPushButton*>();
+    const auto apply = std::find_if(buttons.begin(), buttons.end(), [](QPushButton* button) {
+      return button->text() == QStringLiteral("Aplicar");
+    });
+    QVERIFY(apply != buttons.end());
+    (*apply)->click();
+    QCOMPARE(page.controller().settings().xStep, 15.0);
+    QCOMPARE(page.controller().settings().resultResolution, 0.1);
+    QCOMPARE(page.controller().settings().disabledCurveNames, std::vector<std::string>{"C5"});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!overlay);
+
+    // A click on the dimmed page closes the dialog and changes nothing.
+    QVERIFY(page.pressCommand("view.settings"));
+    overlay = page.findChild<PageOverlay*>();
+    QVERIFY(overlay);
+    emit overlay->findChild<SettingsFields*>()->xStep()->valueEdited(40);
+    QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(2, 2));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!overlay);
+    QCOMPARE(page.controller().settings().xStep, 15.0);
   }
 
   void mainPageKeepsFilesAndHistory() {

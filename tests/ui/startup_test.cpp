@@ -5,11 +5,15 @@
 #include "tests/ui/fakes.h"
 #include "tests/ui/store_folder.h"
 #include "ui/main_page.h"
+#include "ui/numeric_field.h"
 #include "ui/page_router.h"
+#include "ui/settings_fields.h"
+#include "ui/settings_page.h"
 #include "ui/solutions_panel.h"
 #include "ui/user_store.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -131,6 +135,39 @@ class StartupTest : public QObject {
     QTRY_COMPARE(main->controller().selectedCurves(), profiles[2]);
     QVERIFY(main->controller().exactSolution());
     QVERIFY(main->controller().displayedSolution());
+  }
+
+  void settingsAppliedInTheirWindowReachTheMainWindow() {
+    Program program;
+    QtPlatform& platform = program.platform;
+    Host& host = program.host;
+    host.start();
+    QTRY_VERIFY(!platform.hasWindow("splash"));
+    auto* main = platform.frame("main")->findChild<MainPage*>();
+    QVERIFY(main);
+    host.menuClicked("file.example1");
+    QTRY_COMPARE(main->controller().points().size(), std::size_t(4));
+    const std::size_t samples = main->controller().displayedSolution()->theta.size();
+
+    // The menu opens the window on the main window's settings.
+    host.menuClicked("view.settings");
+    QTRY_VERIFY(platform.hasWindow("settings"));
+    QCOMPARE(platform.frame("settings")->windowTitle(), QStringLiteral("Lobewright Settings"));
+    auto* settings = platform.frame("settings")->findChild<SettingsPage*>();
+    QVERIFY(settings);
+    QCOMPARE(settings->fields().resolution()->text(), QStringLiteral("1"));
+
+    // Four samples per degree and Portuguese, then Apply.
+    emit settings->fields().resolution()->valueEdited(4);
+    emit settings->fields().language()->activated(0);
+    settings->applyButton()->click();
+    QTRY_COMPARE(main->controller().settings().resultResolution, 4.0);
+    QCOMPARE(main->context().language(), Language::pt);
+    QCOMPARE(platform.frame("main")->menuBar()->actions()[0]->text(), QStringLiteral("Arquivo"));
+    // The cycle is sampled again, four times as densely.
+    QTRY_VERIFY(main->controller().displayedSolution());
+    QVERIFY(main->controller().displayedSolution()->theta.size() > 3 * samples);
+    QVERIFY(platform.hasWindow("settings"));  // Apply keeps the window
   }
 
  private:
