@@ -13,11 +13,16 @@ class PageOverlay : public QWidget {
  public:
   // Covers `page` and shows `content` in the panel; the overlay owns the content and deletes
   // itself when closed.
-  PageOverlay(QWidget& page, QWidget* content);
+  PageOverlay(QWidget& page, QWidget* content, int maxWidth = 420);
 
   QWidget* content() const { return content_; }
 
+ signals:
+  // A press on the dimmed page around the panel.
+  void backdropPressed();
+
  protected:
+  void mousePressEvent(QMouseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
@@ -26,6 +31,7 @@ class PageOverlay : public QWidget {
 
   QFrame* panel_;
   QWidget* content_;
+  int maxWidth_;
 };
 
 }  // namespace lobewright
