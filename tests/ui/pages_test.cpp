@@ -382,6 +382,8 @@ class PagesTest : public QObject {
     page.loaded();
     page.hostEvent("lobewright-native-menu", {{"id", "file.example2"}});
     const std::string before = canonicalText(page.controller().project());
+    // The default project's row goes once the event loop has run.
+    QTRY_COMPARE(page.findChildren<QToolButton*>(QStringLiteral("editCurve")).size(), qsizetype(4));
     const auto choose = [&](std::size_t segment, const char* family) {
       const auto pencils = page.findChildren<QToolButton*>(QStringLiteral("editCurve"));
       auto* list =
