@@ -104,6 +104,10 @@ void CurveEditorPage::pageEvent(const std::string& name, const JsonValue& detail
   if (name == events::kAuxRefresh) reload();
 }
 
+void CurveEditorPage::themeApplied() {
+  panel_->applyTheme();
+}
+
 void CurveEditorPage::retranslate() {
   failure_->setText(context().translate("customCurveNeedsAdjustment"));
   ok_->setText(context().translate("ok"));

@@ -29,6 +29,7 @@ class CurveEditorPage : public ShellPage {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void pageEvent(const std::string& name, const JsonValue& detail) override;
   void retranslate() override;
+  void themeApplied() override;
 
  private:
   // Reads the snapshot again; the editor starts over and may answer once more.

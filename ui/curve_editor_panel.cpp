@@ -5,6 +5,7 @@
 #include "ui/cam_data_panel.h"
 #include "ui/interface_context.h"
 #include "ui/numeric_field.h"
+#include "ui/theme.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -19,6 +20,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStyle>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace lobewright {
@@ -201,6 +203,21 @@ CurveEditorPanel::CurveEditorPanel(InterfaceContext& context, bool inPage, QWidg
   layout->addWidget(alert_);
   layout->addLayout(buttons);
   retranslate();
+  applyTheme();
+}
+
+void CurveEditorPanel::applyTheme() {
+  // The base theme draws no radio buttons of its own; in the dark one Fusion's are hardly visible.
+  const ThemeColors& c = themeColors(context_.theme());
+  setStyleSheet(
+      QStringLiteral(
+          "QRadioButton::indicator { width: 12px; height: 12px; border: 1px solid %1;"
+          " border-radius: 7px; background: %2; }"
+          "QRadioButton::indicator:hover { border-color: %3; }"
+          "QRadioButton::indicator:checked { border: 4px solid %3; width: 6px; height: 6px; }"
+          "QRadioButton::indicator:disabled { border-color: %4; background: %5; }")
+          .arg(c.borders[4].name(), c.input.name(), c.accent.name(), c.borders[3].name(),
+               c.disabledBackground.name()));
 }
 
 void CurveEditorPanel::open(CurveEditorInput input) {
@@ -384,13 +401,14 @@ void CurveEditorPanel::buildGrid() {
   header("final", finalColumn);
 
   for (std::size_t before = 0; before <= stations; ++before) {
-    auto* insert = new QPushButton(QStringLiteral("+"), grid_);
+    auto* insert = new QToolButton(grid_);
+    insert->setText(QStringLiteral("+"));
     insert->setObjectName(QStringLiteral("insertStation%1").arg(before));
     insert->setToolTip(context_.translate("add"));
     insert->setAccessibleName(context_.translate("add"));
-    insert->setFixedWidth(28);
+    insert->setAutoRaise(false);
     insert->setEnabled(editor.canInsertStation(before));
-    connect(insert, &QPushButton::clicked, this, [this, before] {
+    connect(insert, &QToolButton::clicked, this, [this, before] {
       editor_->insertStation(before);
       refresh();
     });
@@ -407,12 +425,12 @@ void CurveEditorPanel::buildGrid() {
       QFont font = label->font();
       font.setBold(true);
       label->setFont(font);
-      auto* remove = new QPushButton(QStringLiteral("×"), head);
+      auto* remove = new QToolButton(head);
+      remove->setText(QStringLiteral("×"));
       remove->setObjectName(QStringLiteral("deleteStation%1").arg(s));
       remove->setToolTip(context_.translate("delete"));
       remove->setAccessibleName(context_.translate("delete"));
-      remove->setFixedWidth(28);
-      connect(remove, &QPushButton::clicked, this, [this, s] {
+      connect(remove, &QToolButton::clicked, this, [this, s] {
         editor_->removeStation(s);
         refresh();
       });
@@ -570,8 +588,8 @@ NumericField* CurveEditorPanel::knotField(std::size_t knot) const {
   return knotFields_->findChild<NumericField*>(QStringLiteral("knot%1").arg(knot));
 }
 
-QPushButton* CurveEditorPanel::insertButton(std::size_t before) const {
-  return grid_->findChild<QPushButton*>(QStringLiteral("insertStation%1").arg(before));
+QToolButton* CurveEditorPanel::insertButton(std::size_t before) const {
+  return grid_->findChild<QToolButton*>(QStringLiteral("insertStation%1").arg(before));
 }
 
 }  // namespace lobewright

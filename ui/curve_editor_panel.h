@@ -18,6 +18,7 @@ class QPushButton;
 class QRadioButton;
 class QScrollArea;
 class QSpinBox;
+class QToolButton;
 class QVBoxLayout;
 
 namespace lobewright {
@@ -37,6 +38,8 @@ class CurveEditorPanel : public QWidget {
   // Null before the first open.
   const CurveEditor* editor() const { return editor_ ? &*editor_ : nullptr; }
   void retranslate();
+  // Colours of the window's theme for what the base style draws too faintly.
+  void applyTheme();
 
   QPushButton* applyButton() const { return apply_; }
   QPushButton* cancelButton() const { return cancel_; }
@@ -51,7 +54,7 @@ class CurveEditorPanel : public QWidget {
   NumericField* interiorField(std::size_t station, Derivative quantity) const;
   NumericField* knotField(std::size_t knot) const;
   // The "+" before station `before` (the station count: after the last).
-  QPushButton* insertButton(std::size_t before) const;
+  QToolButton* insertButton(std::size_t before) const;
 
  signals:
   void applied(const CustomCurveDefinition& curve);
