@@ -1,5 +1,6 @@
 // Renders every window of the program to PNG without a display, in both themes, so anyone can
 // look at the interface: lobewright-screenshots OUTPUT_FOLDER [pt|en].
+#include "engine/custom_curve.h"
 #include "host/host.h"
 #include "host/protocol.h"
 #include "host/qt_platform.h"
@@ -12,6 +13,7 @@
 #include "ui/results_panel.h"
 #include "ui/settings_page.h"
 #include "ui/user_store.h"
+#include "workspace/curve_editor.h"
 #include "workspace/main_controller.h"
 #include "workspace/solutions_snapshot.h"
 #include "workspace/window_messages.h"
@@ -163,6 +165,22 @@ bool renderTheme(const QDir& folder, const char* theme, const std::string& lang)
   settle();
   ok = reopened.ok() &&
        save(platform, kSolutionsWindow, folder, QStringLiteral("example3-") + suffix) && ok;
+  // The curve editor on a B-spline with two stations and interior knots placed by hand.
+  CustomCurveDefinition curve =
+      newCustomCurve(CurveFamily::bSpline, 0, 25, MatchMode::va, "custom-b-spline-screenshot");
+  curve.conditions.push_back({"custom-b-spline-screenshot-m1", 0.35, Derivative::s, 6.5});
+  curve.conditions.push_back({"custom-b-spline-screenshot-m2", 0.7, Derivative::s, 20});
+  curve.controlPointCount = 8;
+  curve.bSplineKnotMode = KnotMode::manual;
+  curve.bSplineInteriorKnots = std::vector<double>{0.3, 0.62};
+  store.setValue(draftKey(kCurveEditorWindow),
+                 curveEditorSnapshotJson({1, curve, 90, 2, MeasurementUnit::mm}));
+  const CommandAnswer editor =
+      host.handleCommand(kMainWindow, commands::kOpenAuxWindow,
+                         {{"kind", kCurveEditorWindow}, {"lang", lang}, {"version", nullptr}});
+  settle();
+  ok = editor.ok() &&
+       save(platform, kCurveEditorWindow, folder, QStringLiteral("bspline-") + suffix) && ok;
   return ok;
 }
 

@@ -1,9 +1,11 @@
 // Speed of what the main window does after an edit: one law of a segment changed, the cycle
 // solved again, the cam contour and the displacement chart's data ready; the automatic search
 // with its first solve, as Calculate runs it; and the canonical text and undo step every change
-// pays for.
+// pays for; the curve editor's live build after one keystroke.
+#include "engine/custom_curve.h"
 #include "project/examples.h"
 #include "project/project_text.h"
+#include "workspace/curve_editor.h"
 #include "workspace/displacement_chart.h"
 #include "workspace/main_controller.h"
 #include "workspace/undo_history.h"
@@ -44,6 +46,28 @@ void calculateAutomatic(benchmark::State& state) {
   }
 }
 BENCHMARK(calculateAutomatic)->Unit(benchmark::kMillisecond);
+
+// A B-spline at the condition limit: S, V and A at both ends and a displacement at each of 14
+// stations, 20 coefficients. One keystroke changes one interior value and builds it again.
+void curveEditorKeystroke(benchmark::State& state) {
+  CustomCurveDefinition curve =
+      newCustomCurve(CurveFamily::bSpline, 0, 10, MatchMode::va, "custom-bench");
+  for (int k = 1; k <= 14; ++k) {
+    const double u = k / 15.0;
+    curve.conditions.push_back({"custom-bench-" + std::to_string(k), u, Derivative::s,
+                                10 * u * u * u * (10 - 15 * u + 6 * u * u)});
+  }
+  curve.controlPointCount = 20;
+  CurveEditor editor({0, curve, 120, 2, MeasurementUnit::mm});
+  const double middle = *editor.interiorValue(6, Derivative::s);
+  bool flip = false;
+  for (auto _ : state) {
+    editor.setInteriorValue(6, Derivative::s, flip ? middle : middle + 0.1);
+    flip = !flip;
+    if (!editor.canApply()) state.SkipWithError("the curve did not build");
+  }
+}
+BENCHMARK(curveEditorKeystroke)->Unit(benchmark::kMillisecond);
 
 // Example 3 as the workspace holds it after loading.
 Project loadedExample3() {

@@ -379,6 +379,14 @@ std::optional<std::vector<CustomCurveDefinition>> readCustomCurveList(JsonView l
   }
 }
 
+std::optional<CustomCurveDefinition> readCustomCurveRecord(JsonView record) {
+  try {
+    return readCustomCurve(record);
+  } catch (const InvalidProject&) {
+    return std::nullopt;
+  }
+}
+
 std::string projectReadFailureMessage(ProjectReadFailure failure) {
   return translate(failure == ProjectReadFailure::unsupported ? "projectVersionUnsupported"
                                                               : "projectFileInvalid");

@@ -44,6 +44,7 @@ ProjectReadResult readProjectFile(std::string_view text);
 // records that carry them (the windows' snapshots and messages); nothing when a rule is broken.
 std::optional<std::vector<Point>> readPointList(JsonView list);
 std::optional<std::vector<CustomCurveDefinition>> readCustomCurveList(JsonView list);
+std::optional<CustomCurveDefinition> readCustomCurveRecord(JsonView record);
 // A settings record by the project's rules (the settings window sends one).
 std::optional<ProjectSettings> readSettingsRecord(JsonView record);
 

@@ -4,6 +4,7 @@
 #include "ui/aux_windows.h"
 #include "ui/cam_data_panel.h"
 #include "ui/cam_view.h"
+#include "ui/curve_editor_panel.h"
 #include "ui/displacement_chart.h"
 #include "ui/page_overlay.h"
 #include "ui/results_panel.h"
@@ -95,6 +96,15 @@ MainPage::MainPage(ShellServices& services, HostConnection& host)
   connect(segments_, &SegmentPanel::calculateRequested, this,
           [this] { pressCommand("tools.calculate_cam"); });
   connect(segments_, &SegmentPanel::viewSolutionsRequested, this, &MainPage::showSolutions);
+  connect(segments_, &SegmentPanel::editCurveRequested, this, [this](std::size_t segment) {
+    if (auto input = customCurveEditorInput(controller_, segment)) showCurveEditor(*input);
+  });
+  connect(segments_, &SegmentPanel::newCurveRequested, this,
+          [this](std::size_t segment, CurveFamily family) {
+            if (auto input = newCurveEditorInput(controller_, segment, family)) {
+              showCurveEditor(*input);
+            }
+          });
   connect(&checker_, &UpdateChecker::inPageNoticeRequested, this, [this](const QString& version) {
     auto* notice = new InPageUpdateNotice(*this, context(), this->host(), version.toStdString(),
                                           this->services().downloadAddress);
@@ -234,15 +244,40 @@ void MainPage::showSettings() {
   layout->addWidget(title);
   layout->addLayout(form);
   layout->addLayout(buttons);
-  auto* overlay = new PageOverlay(*this, content);
-  overlay->setClosesOnOutsideClick(true);
   // Labels, choices and notes side by side need more room than a message.
-  overlay->setMaximumPanelWidth(640);
+  auto* overlay = new PageOverlay(*this, content, 640);
+  connect(overlay, &PageOverlay::backdropPressed, overlay, &QWidget::close);
   connect(cancel, &QPushButton::clicked, overlay, &QWidget::close);
   connect(apply, &QPushButton::clicked, this, [this, window, overlay] {
     controller_.setSettings(window->settingsToApply());
     overlay->close();
   });
+}
+
+void MainPage::showCurveEditor(const CurveEditorInput& input) {
+  services().store.setValue(draftKey(kCurveEditorWindow), curveEditorSnapshotJson(input));
+  curveEditorSegment_ = input.segmentIndex;
+  if (openAuxWindow(host(), kCurveEditorWindow, context().language())) return;
+  // The same editor over the page; a press beside it cancels.
+  auto* panel = new CurveEditorPanel(context(), true);
+  panel->setMinimumSize(660, 480);
+  panel->open(input);
+  auto* overlay = new PageOverlay(*this, panel, 1000);
+  connect(panel, &CurveEditorPanel::applied, this,
+          [this, overlay](const CustomCurveDefinition& curve) {
+            applyEditedCurve(curve);
+            overlay->close();
+          });
+  connect(panel, &CurveEditorPanel::cancelled, overlay, &QWidget::close);
+  connect(overlay, &PageOverlay::backdropPressed, overlay, &QWidget::close);
+}
+
+void MainPage::applyEditedCurve(CustomCurveDefinition curve) {
+  const auto segment =
+      editedCurveSegment(controller_.selectedCurves(), curve.id, curveEditorSegment_);
+  if (!segment) return;
+  controller_.setSegments(
+      withEditedCustomCurve(controller_.segments(), *segment, std::move(curve)));
 }
 
 void MainPage::showMessages() {
@@ -354,15 +389,9 @@ void MainPage::relayedAction(const std::string& name, const JsonValue& payload) 
   } else if (name == relayedActionEvent(kCorrectionWindow, "cancel")) {
     controller_.cancelCorrection();
   } else if (name == relayedActionEvent(kCurveEditorWindow, "apply")) {
-    auto curve = readEditedCurve(writeJson(payload, JsonStyle::compact));
-    if (!curve) return;
-    // The edited curve goes back to the segment that uses it.
-    const auto& curves = controller_.selectedCurves();
-    const auto used = std::find(curves.begin(), curves.end(), curve->id);
-    if (used == curves.end()) return;
-    controller_.setSegments(withEditedCustomCurve(controller_.segments(),
-                                                  static_cast<std::size_t>(used - curves.begin()),
-                                                  std::move(*curve)));
+    if (auto curve = readEditedCurve(writeJson(payload, JsonStyle::compact))) {
+      applyEditedCurve(std::move(*curve));
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "ui/shell_page.h"
 #include "ui/update_check.h"
+#include "workspace/curve_editor.h"
 #include "workspace/main_controller.h"
 #include "workspace/project_files.h"
 
@@ -67,6 +68,10 @@ class MainPage : public ShellPage, private MainControllerListener, private Proje
   // The settings window, or its calculation and display fields over the page when the window
   // cannot open.
   void showSettings();
+  // The curve editor in its window, or over the page when the window cannot open.
+  void showCurveEditor(const CurveEditorInput& input);
+  // A curve the editor applied: stored in its segment, or ignored when it has none.
+  void applyEditedCurve(CustomCurveDefinition curve);
   void buildTopBar();
   void runCommand(const std::string& command);
   // The controls' availability and the two messages follow the state.
@@ -104,6 +109,8 @@ class MainPage : public ShellPage, private MainControllerListener, private Proje
   QLabel* fileMessage_;  // the top bar's line for a failed file command
   QLabel* message_;      // the controller's message, floating over the workspace
   std::optional<Message> pageMessage_;
+  // The segment the curve editor was last opened for: a new curve is not in the project yet.
+  std::optional<std::size_t> curveEditorSegment_;
   bool loaded_ = false;
 };
 

@@ -11,17 +11,13 @@ namespace lobewright {
 
 namespace {
 
-constexpr int kDefaultMaxPanelWidth = 420;
 constexpr int kWindowAllowance = 32;  // the panel is this much narrower than the page
 constexpr int kPadding = 20;
 
 }  // namespace
 
-PageOverlay::PageOverlay(QWidget& page, QWidget* content)
-    : QWidget(&page),
-      panel_(new QFrame(this)),
-      content_(content),
-      maxPanelWidth_(kDefaultMaxPanelWidth) {
+PageOverlay::PageOverlay(QWidget& page, QWidget* content, int maxWidth)
+    : QWidget(&page), panel_(new QFrame(this)), content_(content), maxWidth_(maxWidth) {
   setAttribute(Qt::WA_DeleteOnClose);
   panel_->setObjectName(QStringLiteral("overlayPanel"));
   auto* layout = new QVBoxLayout(panel_);
@@ -38,29 +34,21 @@ bool PageOverlay::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
+void PageOverlay::mousePressEvent(QMouseEvent* event) {
+  // Presses inside the panel that its widgets leave alone are not the backdrop's.
+  if (!panel_->geometry().contains(event->position().toPoint())) emit backdropPressed();
+  QWidget::mousePressEvent(event);
+}
+
 void PageOverlay::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), QColor(0, 0, 0, 110));
 }
 
-void PageOverlay::setMaximumPanelWidth(int width) {
-  maxPanelWidth_ = width;
-  place();
-}
-
-void PageOverlay::mousePressEvent(QMouseEvent* event) {
-  // Presses inside the panel that no control took arrive here too; only the dimmed page closes.
-  if (closesOnOutsideClick_ && !panel_->geometry().contains(event->position().toPoint())) {
-    close();
-    return;
-  }
-  QWidget::mousePressEvent(event);
-}
-
 void PageOverlay::place() {
   const QSize page = parentWidget()->size();
   setGeometry(0, 0, page.width(), page.height());
-  const int width = std::max(0, std::min(maxPanelWidth_, page.width() - kWindowAllowance));
+  const int width = std::max(0, std::min(maxWidth_, page.width() - kWindowAllowance));
   const int height = std::min(page.height(), panel_->layout()->hasHeightForWidth()
                                                  ? panel_->layout()->totalHeightForWidth(width)
                                                  : panel_->sizeHint().height());

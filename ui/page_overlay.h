@@ -13,26 +13,25 @@ class PageOverlay : public QWidget {
  public:
   // Covers `page` and shows `content` in the panel; the overlay owns the content and deletes
   // itself when closed.
-  PageOverlay(QWidget& page, QWidget* content);
+  PageOverlay(QWidget& page, QWidget* content, int maxWidth = 420);
 
   QWidget* content() const { return content_; }
-  // A click on the dimmed page around the panel closes the overlay (off by default).
-  void setClosesOnOutsideClick(bool closes) { closesOnOutsideClick_ = closes; }
-  // For content wider than a message: the panel grows up to this width (420 px by default).
-  void setMaximumPanelWidth(int width);
+
+ signals:
+  // A press on the dimmed page around the panel.
+  void backdropPressed();
 
  protected:
+  void mousePressEvent(QMouseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
 
  private:
   void place();
 
   QFrame* panel_;
   QWidget* content_;
-  bool closesOnOutsideClick_ = false;
-  int maxPanelWidth_;
+  int maxWidth_;
 };
 
 }  // namespace lobewright

@@ -1,6 +1,7 @@
 #include "ui/page_router.h"
 
 #include "ui/about_page.h"
+#include "ui/curve_editor_page.h"
 #include "ui/logo.h"
 #include "ui/main_page.h"
 #include "ui/settings_page.h"
@@ -86,10 +87,11 @@ std::unique_ptr<Page> PageRouter::createPage(const PageAddress& address, HostCon
       return std::make_unique<AboutPage>(services_, host, address);
     case PageKind::solutions:
       return std::make_unique<SolutionsPage>(services_, host, address);
+    case PageKind::curveEditor:
+      return std::make_unique<CurveEditorPage>(services_, host, address);
     case PageKind::settings:
       return std::make_unique<SettingsPage>(services_, host, address);
     case PageKind::correction:
-    case PageKind::curveEditor:
     case PageKind::report:
       return std::make_unique<UnavailablePage>(services_, host, address);
   }

@@ -1,7 +1,6 @@
 #include "ui/segment_panel.h"
 
 #include "engine/catalogue.h"
-#include "engine/custom_curve.h"
 #include "i18n/number_text.h"
 #include "ui/interface_context.h"
 #include "ui/numeric_field.h"
@@ -292,9 +291,9 @@ void SegmentPanel::rebuildTables() {
       auto* pencil = new QToolButton(cell);
       pencil->setObjectName(QStringLiteral("editCurve"));
       pencil->setText(QStringLiteral("✎"));
-      // The curve editor's window comes later; until then the pencil shows but cannot be pressed.
-      pencil->setEnabled(false);
       pencil->hide();
+      connect(pencil, &QToolButton::clicked, this,
+              [this, row] { emit editCurveRequested(static_cast<std::size_t>(row)); });
       auto* cellLayout = new QHBoxLayout(cell);
       cellLayout->setContentsMargins(0, 0, 0, 0);
       cellLayout->setSpacing(2);
@@ -417,16 +416,14 @@ void SegmentPanel::fillCurveCell(int row, const SegmentRow& r) {
 }
 
 void SegmentPanel::chooseCurve(std::size_t segment, const std::string& code) {
-  Segments segments = controller_.segments();
   if (code == kCustomPolynomialOption || code == kCustomBSplineOption) {
-    const CurveFamily family =
-        code == kCustomBSplineOption ? CurveFamily::bSpline : CurveFamily::generalPolynomial;
-    segments = withNewCustomCurve(std::move(segments), segment, family,
-                                  generateCustomCurveId(family), controller_.curveMatchMode());
-  } else {
-    segments = withLibraryCurve(std::move(segments), segment, code);
+    // The list keeps the segment's law until the editor applies the new curve.
+    fillCurveCell(static_cast<int>(segment), segmentRows(controller_)[segment]);
+    emit newCurveRequested(segment, code == kCustomBSplineOption ? CurveFamily::bSpline
+                                                                 : CurveFamily::generalPolynomial);
+    return;
   }
-  controller_.setSegments(std::move(segments));
+  controller_.setSegments(withLibraryCurve(controller_.segments(), segment, code));
 }
 
 void SegmentPanel::refresh() {

@@ -36,6 +36,10 @@ class SegmentPanel : public QWidget {
  signals:
   void calculateRequested();
   void viewSolutionsRequested();
+  // The pencil of a segment's custom curve.
+  void editCurveRequested(std::size_t segment);
+  // A custom-curve family picked in a segment's list: a new curve to define.
+  void newCurveRequested(std::size_t segment, CurveFamily family);
 
  private:
   // What decides the table's cells; values alone are updated in place.

@@ -4,6 +4,8 @@
 #include "tests/ui/store_folder.h"
 #include "ui/about_page.h"
 #include "ui/aux_windows.h"
+#include "ui/curve_editor_page.h"
+#include "ui/curve_editor_panel.h"
 #include "ui/main_page.h"
 #include "ui/numeric_field.h"
 #include "ui/page_overlay.h"
@@ -17,6 +19,7 @@
 #include "ui/update_notice.h"
 #include "ui/update_page.h"
 #include "ui/user_store.h"
+#include "workspace/curve_editor.h"
 #include "workspace/segment_edits.h"
 #include "workspace/window_messages.h"
 
@@ -28,6 +31,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
+
+#include <cmath>
 
 namespace lobewright {
 
@@ -96,9 +101,10 @@ class PagesTest : public QObject {
     QVERIFY(pageAs<UpdatePage>(make("index.html?window=update&lang=en&version=1.6.0")));
     QVERIFY(pageAs<SolutionsPage>(make("index.html?window=solutions&lang=en")));
     QVERIFY(pageAs<SettingsPage>(make("index.html?window=settings")));
+    QVERIFY(pageAs<CurveEditorPage>(make("index.html?window=curve-editor&lang=en")));
     // Windows still to come say so rather than showing another window's page.
-    for (const char* address : {"index.html?window=report&lang=en", "index.html?window=correction",
-                                "index.html?window=curve-editor"}) {
+    for (const char* address :
+         {"index.html?window=report&lang=en", "index.html?window=correction"}) {
       QVERIFY(pageAs<UnavailablePage>(make(address)));
     }
     // The router prepared the application once: resources and the Tab filter.
@@ -421,6 +427,58 @@ class PagesTest : public QObject {
     host.answers.erase("open_external_url");
     notice->view()->goToSiteButton()->click();
     QTRY_VERIFY(!page.findChild<InPageUpdateNotice*>());
+  }
+
+  void mainPageEditsCurvesInThePageWhenTheWindowCannotOpen() {
+    FakeHost host;
+    host.answers["open_aux_window"] = CommandAnswer::failure("main_window_unavailable");
+    MainPage page(*services_, host);
+    page.resize(1280, 800);
+    page.loaded();
+    page.hostEvent("lobewright-native-menu", {{"id", "file.example2"}});
+    const std::string before = canonicalText(page.controller().project());
+    // The default project's row goes once the event loop has run.
+    QTRY_COMPARE(page.findChildren<QToolButton*>(QStringLiteral("editCurve")).size(), qsizetype(4));
+    const auto choose = [&](std::size_t segment, const char* family) {
+      const auto pencils = page.findChildren<QToolButton*>(QStringLiteral("editCurve"));
+      auto* list =
+          pencils.at(static_cast<qsizetype>(segment))->parentWidget()->findChild<QComboBox*>();
+      QTest::ignoreMessage(QtWarningMsg, "Unable to open Lobewright auxiliary window.");
+      emit list->activated(list->findData(QString::fromUtf8(family)));
+      return page.findChild<CurveEditorPanel*>();
+    };
+
+    // The window's snapshot is left in the store first; a press beside the dialog cancels.
+    CurveEditorPanel* panel = choose(2, "CUSTOM_POLYNOMIAL");
+    QVERIFY(panel);
+    const auto snapshot = store_->value("lobewright-curve-editor-window-draft");
+    QVERIFY(snapshot);
+    const auto input = readCurveEditorSnapshot(*snapshot);
+    QVERIFY(input);
+    QCOMPARE(input->segmentIndex, std::size_t(2));
+    QCOMPARE(input->betaDegrees, 90.0);
+    auto* overlay = page.findChild<PageOverlay*>();
+    QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(2, 2));
+    QTRY_VERIFY(!page.findChild<CurveEditorPanel*>());
+    QCOMPARE(canonicalText(page.controller().project()), before);
+
+    // Applied: the automatic polynomial between two dwells takes their rest at both ends, the
+    // 3-4-5 fall, halfway down at the middle of the span.
+    panel = choose(2, "CUSTOM_POLYNOMIAL");
+    QVERIFY(panel);
+    panel->applyButton()->click();
+    QTRY_VERIFY(!page.findChild<CurveEditorPanel*>());
+    QCOMPARE(page.controller().customCurves().size(), std::size_t(1));
+    QCOMPARE(page.controller().selectedCurves()[2], page.controller().customCurves()[0].id);
+    const auto& solution = page.controller().displayedSolution();
+    QVERIFY(solution);
+    bool middle = false;
+    for (std::size_t i = 0; i < solution->theta.size(); ++i) {
+      if (std::fabs(solution->theta[i] - 225) > 1e-9) continue;
+      QVERIFY(std::fabs(solution->S[i] - 12.5) < 1e-6);
+      middle = true;
+    }
+    QVERIFY(middle);
   }
 
   void updateWindowFollowsTheHost() {

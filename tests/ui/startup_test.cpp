@@ -2,8 +2,10 @@
 #include "host/host.h"
 #include "host/qt_platform.h"
 #include "project/project_file.h"
+#include "project/project_text.h"
 #include "tests/ui/fakes.h"
 #include "tests/ui/store_folder.h"
+#include "ui/curve_editor_panel.h"
 #include "ui/main_page.h"
 #include "ui/numeric_field.h"
 #include "ui/page_router.h"
@@ -19,10 +21,13 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
+#include <cmath>
 #include <functional>
 
 namespace lobewright {
@@ -168,6 +173,69 @@ class StartupTest : public QObject {
     QTRY_VERIFY(main->controller().displayedSolution());
     QVERIFY(main->controller().displayedSolution()->theta.size() > 3 * samples);
     QVERIFY(platform.hasWindow("settings"));  // Apply keeps the window
+  }
+
+  void aCurveAppliedInItsEditorIsSolvedInTheMainWindow() {
+    Program program;
+    QtPlatform& platform = program.platform;
+    Host& host = program.host;
+    host.start();
+    QTRY_VERIFY(!platform.hasWindow("splash"));
+    auto* main = platform.frame("main")->findChild<MainPage*>();
+    QVERIFY(main);
+    host.menuClicked("file.example2");
+    QTRY_COMPARE(main->controller().points().size(), std::size_t(5));
+    const Project before = main->controller().project();
+
+    // B-spline picked for the fall between the two dwells: the editor opens, the project waits.
+    const auto pencils =
+        platform.frame("main")->findChildren<QToolButton*>(QStringLiteral("editCurve"));
+    QCOMPARE(pencils.size(), qsizetype(4));
+    auto* list = pencils[2]->parentWidget()->findChild<QComboBox*>();
+    const int bSpline = list->findData(QStringLiteral("CUSTOM_BSPLINE"));
+    QVERIFY(bSpline > 0);
+    emit list->activated(bSpline);
+    QTRY_VERIFY(platform.hasWindow("curve-editor"));
+    QCOMPARE(main->controller().selectedCurves(), before.selectedCurves);
+    QVERIFY(main->controller().customCurves().empty());
+
+    // One knot more and the displacement at the middle: the 3-4-5 law still meets all seven
+    // conditions, so the square system gives it back.
+    auto* editor = platform.frame("curve-editor")->findChild<CurveEditorPanel*>();
+    QVERIFY(editor);
+    editor->totalKnotsBox()->setValue(13);
+    editor->insertButton(0)->click();
+    emit editor->interiorField(0, Derivative::s)->valueEdited(12.5);
+    QVERIFY(editor->applyButton()->isEnabled());
+    editor->applyButton()->click();
+    QTRY_VERIFY(!platform.hasWindow("curve-editor"));
+    QTRY_COMPARE(main->controller().customCurves().size(), std::size_t(1));
+    const CustomCurveDefinition& curve = main->controller().customCurves().front();
+    QCOMPARE(main->controller().selectedCurves()[2], curve.id);
+    QCOMPARE(curve.controlPointCount, std::optional<int>(7));
+
+    const auto& solution = main->controller().displayedSolution();
+    QVERIFY(solution);
+    int checked = 0;
+    for (std::size_t i = 0; i < solution->theta.size(); ++i) {
+      const double u = (solution->theta[i] - 180) / 90;
+      if (u < 0 || u > 1) continue;
+      const double law = 25 - 25 * (10 * std::pow(u, 3) - 15 * std::pow(u, 4) + 6 * std::pow(u, 5));
+      QVERIFY(std::fabs(solution->S[i] - law) < 1e-6);
+      ++checked;
+    }
+    QVERIFY(checked > 80);
+
+    // The pencil opens the curve again; closing its window by the frame changes nothing.
+    const Project applied = main->controller().project();
+    QTRY_VERIFY(pencils[2]->isVisible());
+    pencils[2]->click();
+    QTRY_VERIFY(platform.hasWindow("curve-editor"));
+    editor = platform.frame("curve-editor")->findChild<CurveEditorPanel*>();
+    QCOMPARE(editor->editor()->stations().size(), std::size_t(1));
+    platform.frame("curve-editor")->close();
+    QTRY_VERIFY(!platform.hasWindow("curve-editor"));
+    QCOMPARE(canonicalText(main->controller().project()), canonicalText(applied));
   }
 
  private:

@@ -1,0 +1,118 @@
+#include "ui/curve_editor_page.h"
+
+#include "base/json_writer.h"
+#include "project/project_text.h"
+#include "ui/aux_windows.h"
+#include "ui/curve_editor_panel.h"
+#include "ui/user_store.h"
+#include "workspace/curve_editor.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace lobewright {
+
+CurveEditorPage::CurveEditorPage(ShellServices& services, HostConnection& host,
+                                 const PageAddress& address)
+    : ShellPage(services, host, address.lang),
+      panel_(new CurveEditorPanel(context(), false, this)),
+      failurePane_(new QWidget(this)),
+      failure_(new QLabel(failurePane_)),
+      ok_(new QPushButton(failurePane_)) {
+  failure_->setAlignment(Qt::AlignCenter);
+  failure_->setWordWrap(true);
+  failure_->setProperty("role", QStringLiteral("error"));
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(ok_);
+  auto* failureLayout = new QVBoxLayout(failurePane_);
+  failureLayout->setContentsMargins(16, 16, 16, 16);
+  failureLayout->addWidget(failure_, 1);
+  failureLayout->addLayout(buttons);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(panel_);
+  layout->addWidget(failurePane_);
+
+  connect(panel_, &CurveEditorPanel::applied, this, [this](const CustomCurveDefinition& curve) {
+    JsonTextWriter w(JsonStyle::compact);
+    writeJson(w, curve);
+    finish("apply", JsonValue::parse(w.take()));
+  });
+  connect(panel_, &CurveEditorPanel::cancelled, this, [this] { finish("cancel", nullptr); });
+  connect(ok_, &QPushButton::clicked, this, [this] { finish("cancel", nullptr); });
+  ok_->setDefault(true);
+  retranslate();
+  reload();
+}
+
+void CurveEditorPage::loaded() {
+  if (QWidget* frame = window(); frame != this) frame->installEventFilter(this);
+}
+
+bool CurveEditorPage::eventFilter(QObject* watched, QEvent* event) {
+  // The main window must hear of a close by the frame: it is held back until Cancel is relayed.
+  if (event->type() == QEvent::Close && watched == window() && !dispatched_) {
+    event->ignore();
+    // After this close has been refused: a close requested inside it would be dropped.
+    QTimer::singleShot(0, this, [this] { finish("cancel", nullptr); });
+    return true;
+  }
+  return ShellPage::eventFilter(watched, event);
+}
+
+void CurveEditorPage::reload() {
+  const auto text = services().store.value(draftKey(kCurveEditorWindow));
+  auto input = text ? readCurveEditorSnapshot(*text) : std::nullopt;
+  dispatched_ = false;
+  usable_ = input.has_value();
+  if (input) panel_->open(std::move(*input));
+  panel_->setVisible(input.has_value());
+  failurePane_->setVisible(!input.has_value());
+  if (!input) ok_->setFocus();
+  setTitle();
+}
+
+void CurveEditorPage::setTitle() {
+  const CurveEditor* editor = panel_->editor();
+  // An unusable snapshot keeps the window's own title.
+  if (!usable_ || !editor) return;
+  const std::string title = curveEditorWindowTitle(editor->curve().family, context().language());
+  if (!host().call(commands::kSetWindowTitle, {{"title", title}}).ok()) {
+    qWarning("Unable to set the Lobewright window title.");
+  }
+}
+
+void CurveEditorPage::finish(const char* action, JsonValue payload) {
+  if (dispatched_) return;
+  dispatched_ = true;
+  const CommandAnswer answer = host().call(
+      commands::kDispatchAuxActionToMain,
+      {{"kind", kCurveEditorWindow}, {"action", action}, {"payload", std::move(payload)}});
+  // The window closes whether or not the main window heard it.
+  if (!answer.ok()) qWarning("Unable to send the curve editor's answer to the main window.");
+  closeWindow();
+}
+
+void CurveEditorPage::pageEvent(const std::string& name, const JsonValue& detail) {
+  (void)detail;
+  if (name == events::kAuxRefresh) reload();
+}
+
+void CurveEditorPage::themeApplied() {
+  panel_->applyTheme();
+}
+
+void CurveEditorPage::retranslate() {
+  failure_->setText(context().translate("customCurveNeedsAdjustment"));
+  ok_->setText(context().translate("ok"));
+  panel_->retranslate();
+  setTitle();
+}
+
+}  // namespace lobewright

@@ -1,0 +1,595 @@
+#include "ui/curve_editor_panel.h"
+
+#include "model/enum_text.h"
+#include "model/units.h"
+#include "ui/cam_data_panel.h"
+#include "ui/interface_context.h"
+#include "ui/numeric_field.h"
+#include "ui/theme.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace lobewright {
+
+namespace {
+
+constexpr int kUnit = 8;
+// The number boxes take a typed number after this pause, as well as on Enter or leaving them.
+constexpr int kCommitDelay = 900;
+
+constexpr Derivative kQuantities[] = {Derivative::s, Derivative::v, Derivative::a, Derivative::j};
+
+QString quantityName(Derivative quantity) {
+  const std::string_view name = enumText(quantity);
+  return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+std::size_t index(CurveEnd end) {
+  return end == CurveEnd::initial ? 0 : 1;
+}
+
+QLabel* sectionTitle(QWidget* parent) {
+  auto* title = new QLabel(parent);
+  QFont font = title->font();
+  font.setBold(true);
+  title->setFont(font);
+  return title;
+}
+
+QSpinBox* numberBox(QWidget* parent) {
+  auto* box = new QSpinBox(parent);
+  // Wide enough that any typed number reaches the editor, which clamps it.
+  box->setRange(0, 999);
+  box->setKeyboardTracking(false);
+  box->setAlignment(Qt::AlignRight);
+  box->setMinimumWidth(72);
+  return box;
+}
+
+}  // namespace
+
+CurveEditorPanel::CurveEditorPanel(InterfaceContext& context, bool inPage, QWidget* parent)
+    : QWidget(parent),
+      context_(context),
+      title_(sectionTitle(this)),
+      close_(new QPushButton(this)),
+      heading_(new QLabel(this)),
+      polynomialSection_(new QWidget(this)),
+      polynomialTitle_(sectionTitle(polynomialSection_)),
+      automatic_(new QRadioButton(polynomialSection_)),
+      conditions_(new QRadioButton(polynomialSection_)),
+      automaticInfo_(new InfoMark(polynomialSection_)),
+      conditionsInfo_(new InfoMark(polynomialSection_)),
+      degree_(new QLabel(polynomialSection_)),
+      bSplineSection_(new QWidget(this)),
+      bSplineTitle_(sectionTitle(bSplineSection_)),
+      orderLabel_(new QLabel(bSplineSection_)),
+      orderInfo_(new InfoMark(bSplineSection_)),
+      order_(numberBox(bSplineSection_)),
+      totalLabel_(new QLabel(bSplineSection_)),
+      totalInfo_(new InfoMark(bSplineSection_)),
+      total_(numberBox(bSplineSection_)),
+      knotTitle_(new QLabel(bSplineSection_)),
+      knotInfo_(new InfoMark(bSplineSection_)),
+      uniform_(new QRadioButton(bSplineSection_)),
+      manual_(new QRadioButton(bSplineSection_)),
+      knotFields_(new QWidget(bSplineSection_)),
+      knotLayout_(new QGridLayout(knotFields_)),
+      status_(new QLabel(bSplineSection_)),
+      gridTitle_(sectionTitle(this)),
+      scroll_(new QScrollArea(this)),
+      grid_(new QWidget),
+      gridLayout_(nullptr),
+      alert_(new QLabel(this)),
+      cancel_(new QPushButton(this)),
+      apply_(new QPushButton(this)) {
+  auto* top = new QHBoxLayout;
+  top->addWidget(title_, 1);
+  top->addWidget(close_);
+  title_->setVisible(inPage);
+  close_->setVisible(inPage);
+  connect(close_, &QPushButton::clicked, this, &CurveEditorPanel::cancelled);
+
+  // The polynomial's two modes, each with its explanation.
+  auto* modes = new QButtonGroup(polynomialSection_);
+  modes->addButton(automatic_);
+  modes->addButton(conditions_);
+  auto* polynomial = new QGridLayout(polynomialSection_);
+  polynomial->setContentsMargins(0, 0, 0, 0);
+  polynomial->setHorizontalSpacing(kUnit);
+  polynomial->addWidget(polynomialTitle_, 0, 0, 1, 3);
+  polynomial->addWidget(automatic_, 1, 0);
+  polynomial->addWidget(automaticInfo_, 1, 1);
+  polynomial->addWidget(conditions_, 2, 0);
+  polynomial->addWidget(conditionsInfo_, 2, 1);
+  polynomial->addWidget(degree_, 3, 0, 1, 3);
+  polynomial->setColumnStretch(2, 1);
+  connect(automatic_, &QRadioButton::clicked, this, [this] {
+    editor_->setPolynomialMode(PolynomialMode::automatic);
+    refresh();
+  });
+  connect(conditions_, &QRadioButton::clicked, this, [this] {
+    editor_->setPolynomialMode(PolynomialMode::conditionDriven);
+    refresh();
+  });
+
+  // The B-spline in Norton's terms: order, total knots and where the interior ones lie.
+  auto* knotModes = new QButtonGroup(bSplineSection_);
+  knotModes->addButton(uniform_);
+  knotModes->addButton(manual_);
+  auto* bSpline = new QGridLayout(bSplineSection_);
+  bSpline->setContentsMargins(0, 0, 0, 0);
+  bSpline->setHorizontalSpacing(kUnit);
+  bSpline->addWidget(bSplineTitle_, 0, 0, 1, 4);
+  bSpline->addWidget(orderLabel_, 1, 0);
+  bSpline->addWidget(orderInfo_, 1, 1);
+  bSpline->addWidget(order_, 1, 2);
+  bSpline->addWidget(totalLabel_, 2, 0);
+  bSpline->addWidget(totalInfo_, 2, 1);
+  bSpline->addWidget(total_, 2, 2);
+  bSpline->addWidget(knotTitle_, 3, 0);
+  bSpline->addWidget(knotInfo_, 3, 1);
+  auto* knotChoice = new QHBoxLayout;
+  knotChoice->addWidget(uniform_);
+  knotChoice->addWidget(manual_);
+  knotChoice->addStretch();
+  bSpline->addLayout(knotChoice, 4, 0, 1, 4);
+  knotLayout_->setContentsMargins(0, 0, 0, 0);
+  knotLayout_->setHorizontalSpacing(kUnit);
+  bSpline->addWidget(knotFields_, 5, 0, 1, 4);
+  bSpline->addWidget(status_, 6, 0, 1, 4);
+  bSpline->setColumnStretch(3, 1);
+  status_->setWordWrap(true);
+  orderTimer_.setSingleShot(true);
+  orderTimer_.setInterval(kCommitDelay);
+  totalTimer_.setSingleShot(true);
+  totalTimer_.setInterval(kCommitDelay);
+  connect(order_->findChild<QLineEdit*>(), &QLineEdit::textEdited, &orderTimer_,
+          qOverload<>(&QTimer::start));
+  connect(total_->findChild<QLineEdit*>(), &QLineEdit::textEdited, &totalTimer_,
+          qOverload<>(&QTimer::start));
+  connect(&orderTimer_, &QTimer::timeout, order_, &QSpinBox::interpretText);
+  connect(&totalTimer_, &QTimer::timeout, total_, &QSpinBox::interpretText);
+  connect(order_, &QSpinBox::valueChanged, this, &CurveEditorPanel::commitOrder);
+  connect(total_, &QSpinBox::valueChanged, this, &CurveEditorPanel::commitTotal);
+  connect(uniform_, &QRadioButton::clicked, this, [this] {
+    editor_->setKnotMode(KnotMode::uniform);
+    refresh();
+  });
+  connect(manual_, &QRadioButton::clicked, this, [this] {
+    editor_->setKnotMode(KnotMode::manual);
+    refresh();
+  });
+
+  scroll_->setWidget(grid_);
+  scroll_->setWidgetResizable(true);
+  scroll_->setFrameShape(QFrame::NoFrame);
+
+  alert_->setProperty("role", QStringLiteral("error"));
+  alert_->setAccessibleName(QStringLiteral("alert"));
+  alert_->setWordWrap(true);
+  alert_->hide();
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(cancel_);
+  buttons->addWidget(apply_);
+  apply_->setDefault(true);
+  connect(cancel_, &QPushButton::clicked, this, &CurveEditorPanel::cancelled);
+  connect(apply_, &QPushButton::clicked, this, &CurveEditorPanel::pressApply);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(2 * kUnit, 2 * kUnit, 2 * kUnit, 2 * kUnit);
+  layout->setSpacing(kUnit);
+  layout->addLayout(top);
+  layout->addWidget(heading_);
+  layout->addWidget(polynomialSection_);
+  layout->addWidget(bSplineSection_);
+  layout->addWidget(gridTitle_);
+  layout->addWidget(scroll_, 1);
+  layout->addWidget(alert_);
+  layout->addLayout(buttons);
+  retranslate();
+  applyTheme();
+}
+
+void CurveEditorPanel::applyTheme() {
+  // The base theme draws no radio buttons of its own; in the dark one Fusion's are hardly visible.
+  const ThemeColors& c = themeColors(context_.theme());
+  setStyleSheet(
+      QStringLiteral(
+          "QRadioButton::indicator { width: 12px; height: 12px; border: 1px solid %1;"
+          " border-radius: 7px; background: %2; }"
+          "QRadioButton::indicator:hover { border-color: %3; }"
+          "QRadioButton::indicator:checked { border: 4px solid %3; width: 6px; height: 6px; }"
+          "QRadioButton::indicator:disabled { border-color: %4; background: %5; }")
+          .arg(c.borders[4].name(), c.input.name(), c.accent.name(), c.borders[3].name(),
+               c.disabledBackground.name()));
+}
+
+void CurveEditorPanel::open(CurveEditorInput input) {
+  editor_.emplace(std::move(input));
+  gridShape_.reset();
+  knotFieldsShown_ = false;
+  refresh();
+}
+
+void CurveEditorPanel::retranslate() {
+  title_->setText(context_.translate("customCurveEditorTitle"));
+  close_->setText(context_.translate("cancel"));
+  polynomialTitle_->setText(context_.translate("polynomialCalculationMode"));
+  automatic_->setText(context_.translate("polynomialModeAutomatic"));
+  conditions_->setText(context_.translate("polynomialModeConditions"));
+  bSplineTitle_->setText(context_.translate("bSplineDefinition"));
+  orderLabel_->setText(context_.translate("bSplineOrder"));
+  totalLabel_->setText(context_.translate("bSplineTotalKnots"));
+  knotTitle_->setText(context_.translate("bSplineInteriorKnotDefinition"));
+  uniform_->setText(context_.translate("bSplineUniformKnots"));
+  manual_->setText(context_.translate("bSplineManualKnots"));
+  const std::pair<QLabel*, const char*> infos[] = {
+      {automaticInfo_, "polynomialModeAutomaticInfo"},
+      {conditionsInfo_, "polynomialModeConditionsInfo"},
+      {orderInfo_, "bSplineOrderInfo"},
+      {totalInfo_, "bSplineTotalKnotsInfo"},
+      {knotInfo_, "bSplineInteriorKnotInfo"},
+  };
+  for (const auto& [mark, key] : infos) {
+    // Rich text wraps the tooltip instead of stretching it across the screen.
+    const QString text = context_.translate(key);
+    mark->setToolTip(
+        QStringLiteral("<p style='max-width: 320px'>%1</p>").arg(text.toHtmlEscaped()));
+    mark->setAccessibleName(text);
+  }
+  gridTitle_->setText(context_.translate("customCurveEditorTitle"));
+  cancel_->setText(context_.translate("cancel"));
+  apply_->setText(context_.translate("apply"));
+  gridShape_.reset();
+  knotFieldsShown_ = false;
+  if (editor_) refresh();
+}
+
+NumericField* CurveEditorPanel::valueField(bool allowEmpty, double scale, QWidget* parent) {
+  const int decimals = editor_->decimals();
+  NumericFieldOptions options;
+  options.allowEmpty = allowEmpty;
+  options.minDecimals = decimals;
+  options.maxDecimals = decimals;
+  options.displayScale = scale;
+  auto* field = new NumericField(context_, options, parent);
+  field->setMinimumWidth(88);
+  return field;
+}
+
+CurveEditorPanel::GridShape CurveEditorPanel::currentGridShape() const {
+  GridShape shape;
+  shape.stations = editor_->stations().size();
+  shape.rows = editor_->rows();
+  for (Derivative quantity : kQuantities) {
+    for (CurveEnd end : {CurveEnd::initial, CurveEnd::final}) {
+      shape.used.push_back(editor_->endUsed(quantity, end));
+    }
+  }
+  shape.automatic = editor_->automaticPolynomial();
+  shape.bSpline = editor_->bSpline();
+  shape.decimals = editor_->decimals();
+  return shape;
+}
+
+void CurveEditorPanel::refresh() {
+  const CurveEditor& editor = *editor_;
+  const Language language = context_.language();
+  heading_->setText(QString::fromStdString(
+      curveEditorHeading(editor.input().segmentIndex, editor.curve().family, language)));
+
+  polynomialSection_->setVisible(!editor.bSpline());
+  automatic_->setChecked(editor.automaticPolynomial());
+  conditions_->setChecked(editor.conditionDriven());
+  degree_->setVisible(editor.conditionDriven());
+  degree_->setText(context_.translate("polynomialCurrentDegree",
+                                      {{"degree", std::to_string(editor.currentDegree())}}));
+
+  bSplineSection_->setVisible(editor.bSpline());
+  if (editor.bSpline()) {
+    const BSplineShape shape = editor.bSplineShape();
+    {
+      const QSignalBlocker orderBlocker(order_);
+      const QSignalBlocker totalBlocker(total_);
+      order_->setValue(shape.order);
+      total_->setValue(shape.totalKnots);
+    }
+    const bool manual = editor.curve().bSplineKnotMode == KnotMode::manual;
+    uniform_->setChecked(!manual);
+    manual_->setChecked(manual);
+    buildKnotFields();
+    const auto status = editor.statusMessage();
+    status_->setText(status ? QString::fromStdString(status->text(language)) : QString());
+    status_->setProperty("role", shape.status == BalanceStatus::determined
+                                     ? QStringLiteral("muted")
+                                     : QStringLiteral("error"));
+    status_->style()->unpolish(status_);
+    status_->style()->polish(status_);
+  }
+
+  const GridShape shape = currentGridShape();
+  if (!gridShape_ || !(*gridShape_ == shape)) {
+    gridShape_ = shape;
+    buildGrid();
+  }
+  fillGrid();
+
+  apply_->setEnabled(editor.canApply());
+  const auto& alert = editor.alert();
+  alert_->setText(alert ? QString::fromStdString(alert->text(language)) : QString());
+  alert_->setVisible(alert.has_value());
+}
+
+void CurveEditorPanel::buildKnotFields() {
+  const std::vector<double> knots = editor_->interiorKnots();
+  const bool shown = editor_->curve().bSplineKnotMode == KnotMode::manual && !knots.empty();
+  knotFields_->setVisible(shown);
+  if (!shown) return;
+  if (!knotFieldsShown_ || knotFieldCount_ != knots.size()) {
+    while (QLayoutItem* item = knotLayout_->takeAt(0)) {
+      delete item->widget();
+      delete item;
+    }
+    for (std::size_t k = 0; k < knots.size(); ++k) {
+      auto* label = new QLabel(
+          context_.translate("bSplineInteriorKnotNumber", {{"number", std::to_string(k + 1)}}),
+          knotFields_);
+      NumericFieldOptions options;
+      options.minDecimals = editor_->decimals();
+      options.maxDecimals = editor_->decimals();
+      auto* field = new NumericField(context_, options, knotFields_);
+      field->setObjectName(QStringLiteral("knot%1").arg(k));
+      field->setMinimumWidth(88);
+      label->setBuddy(field);
+      connect(field, &NumericField::valueEdited, this, [this, k](double percent) {
+        editor_->setInteriorKnot(k, percent);
+        refresh();
+      });
+      const int row = static_cast<int>(k / 2);
+      const int column = static_cast<int>(k % 2) * 2;
+      knotLayout_->addWidget(label, row, column);
+      knotLayout_->addWidget(field, row, column + 1);
+    }
+    knotLayout_->setColumnStretch(4, 1);
+    knotFieldCount_ = knots.size();
+    knotFieldsShown_ = true;
+  }
+  for (std::size_t k = 0; k < knots.size(); ++k) {
+    if (NumericField* field = knotField(k)) field->setValue(knots[k] * 100);
+  }
+}
+
+void CurveEditorPanel::buildGrid() {
+  // A fresh widget: the old cells go with it, and none of their signals reach a removed station.
+  grid_ = new QWidget;
+  gridLayout_ = new QGridLayout(grid_);
+  gridLayout_->setContentsMargins(0, 0, 0, 0);
+  gridLayout_->setHorizontalSpacing(kUnit / 2);
+  gridLayout_->setVerticalSpacing(kUnit / 2);
+
+  const CurveEditor& editor = *editor_;
+  const std::size_t stations = editor.stations().size();
+  const double scale = lengthDisplayScale(editor.input().measurementUnit);
+  const Language language = context_.language();
+  const int finalColumn = 3 + 2 * static_cast<int>(stations);
+  const auto stationColumn = [](std::size_t s) { return 3 + 2 * static_cast<int>(s); };
+  const auto header = [&](const char* key, int column) {
+    auto* label = new QLabel(context_.translate(key), grid_);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    gridLayout_->addWidget(label, 0, column, Qt::AlignBottom);
+  };
+  header("customCurveQuantity", 0);
+  header("initial", 1);
+  header("final", finalColumn);
+
+  for (std::size_t before = 0; before <= stations; ++before) {
+    auto* insert = new QToolButton(grid_);
+    insert->setText(QStringLiteral("+"));
+    insert->setObjectName(QStringLiteral("insertStation%1").arg(before));
+    insert->setToolTip(context_.translate("add"));
+    insert->setAccessibleName(context_.translate("add"));
+    insert->setAutoRaise(false);
+    insert->setEnabled(editor.canInsertStation(before));
+    connect(insert, &QToolButton::clicked, this, [this, before] {
+      editor_->insertStation(before);
+      refresh();
+    });
+    gridLayout_->addWidget(insert, 0, stationColumn(before) - 1, Qt::AlignBottom);
+  }
+
+  int row = 1;
+  if (stations > 0) {
+    for (std::size_t s = 0; s < stations; ++s) {
+      auto* head = new QWidget(grid_);
+      auto* headLayout = new QHBoxLayout(head);
+      headLayout->setContentsMargins(0, 0, 0, 0);
+      auto* label = new QLabel(context_.translate("customCurvePosition"), head);
+      QFont font = label->font();
+      font.setBold(true);
+      label->setFont(font);
+      auto* remove = new QToolButton(head);
+      remove->setText(QStringLiteral("×"));
+      remove->setObjectName(QStringLiteral("deleteStation%1").arg(s));
+      remove->setToolTip(context_.translate("delete"));
+      remove->setAccessibleName(context_.translate("delete"));
+      connect(remove, &QToolButton::clicked, this, [this, s] {
+        editor_->removeStation(s);
+        refresh();
+      });
+      headLayout->addWidget(label, 1);
+      headLayout->addWidget(remove);
+      gridLayout_->addWidget(head, 0, stationColumn(s));
+
+      auto* position = valueField(false, 1, grid_);
+      position->setObjectName(QStringLiteral("station%1").arg(s));
+      position->setAccessibleName(context_.translate("customCurvePosition"));
+      connect(position, &NumericField::valueEdited, this, [this, s](double percent) {
+        editor_->setStationPosition(s, percent);
+        refresh();
+      });
+      gridLayout_->addWidget(position, row, stationColumn(s));
+    }
+    ++row;
+  }
+
+  for (Derivative quantity : editor.rows()) {
+    const QString rowLabel = QString::fromStdString(
+        conditionRowLabel(quantity, editor.input().measurementUnit, language));
+    gridLayout_->addWidget(new QLabel(rowLabel, grid_), row, 0);
+    for (CurveEnd end : {CurveEnd::initial, CurveEnd::final}) {
+      const int column = end == CurveEnd::initial ? 1 : finalColumn;
+      if (!editor.endEditable(quantity)) {
+        auto* dash = new QLabel(QStringLiteral("—"), grid_);
+        dash->setAlignment(Qt::AlignCenter);
+        gridLayout_->addWidget(dash, row, column);
+        continue;
+      }
+      auto* cell = new QWidget(grid_);
+      auto* cellLayout = new QHBoxLayout(cell);
+      cellLayout->setContentsMargins(0, 0, 0, 0);
+      cellLayout->setSpacing(kUnit / 2);
+      const bool blankAllowed = editor.conditionDriven() && quantity != Derivative::s;
+      auto* field = valueField(blankAllowed, scale, cell);
+      field->setObjectName(QStringLiteral("end%1%2")
+                               .arg(quantityName(quantity))
+                               .arg(end == CurveEnd::initial ? 0 : 1));
+      field->setAccessibleName(rowLabel + QLatin1Char(' ') +
+                               context_.translate(end == CurveEnd::initial ? "initial" : "final"));
+      if (quantity != Derivative::s) {
+        auto* use = new QCheckBox(cell);
+        use->setObjectName(field->objectName() + QStringLiteral("Use"));
+        use->setToolTip(context_.translate("customCurveUseCondition"));
+        use->setAccessibleName(context_.translate("customCurveUseCondition"));
+        use->setChecked(editor.endUsed(quantity, end));
+        field->setEnabled(use->isChecked());
+        connect(use, &QCheckBox::toggled, this, [this, quantity, end](bool used) {
+          editor_->setEndUsed(quantity, end, used);
+          refresh();
+        });
+        cellLayout->addWidget(use);
+      }
+      cellLayout->addWidget(field, 1);
+      connect(field, &NumericField::valueEdited, this, [this, quantity, end](double value) {
+        editor_->setEndValue(quantity, end, value);
+        refresh();
+      });
+      connect(field, &NumericField::emptied, this, [this, quantity, end] {
+        editor_->clearEndValue(quantity, end);
+        refresh();
+      });
+      gridLayout_->addWidget(cell, row, column);
+    }
+    for (std::size_t s = 0; s < stations; ++s) {
+      auto* field = valueField(true, scale, grid_);
+      field->setObjectName(QStringLiteral("interior%1%2").arg(s).arg(quantityName(quantity)));
+      field->setAccessibleName(rowLabel + QLatin1Char(' ') +
+                               context_.translate("customCurvePosition"));
+      connect(field, &NumericField::valueEdited, this, [this, s, quantity](double value) {
+        editor_->setInteriorValue(s, quantity, value);
+        refresh();
+      });
+      connect(field, &NumericField::emptied, this, [this, s, quantity] {
+        editor_->setInteriorValue(s, quantity, std::nullopt);
+        refresh();
+      });
+      gridLayout_->addWidget(field, row, stationColumn(s));
+    }
+    ++row;
+  }
+  gridLayout_->setRowStretch(row, 1);
+  gridLayout_->setColumnStretch(finalColumn + 1, 1);
+  // The old grid may be the sender of the edit being handled: it goes once that has returned.
+  QWidget* old = scroll_->takeWidget();
+  scroll_->setWidget(grid_);
+  old->deleteLater();
+}
+
+void CurveEditorPanel::fillGrid() {
+  const CurveEditor& editor = *editor_;
+  for (std::size_t s = 0; s < editor.stations().size(); ++s) {
+    if (auto* field = grid_->findChild<NumericField*>(QStringLiteral("station%1").arg(s))) {
+      field->setValue(editor.stations()[s] * 100);
+    }
+  }
+  for (Derivative quantity : editor.rows()) {
+    for (CurveEnd end : {CurveEnd::initial, CurveEnd::final}) {
+      if (NumericField* field = endField(quantity, end)) {
+        field->setValue(editor.endValue(quantity, end));
+      }
+    }
+    for (std::size_t s = 0; s < editor.stations().size(); ++s) {
+      if (NumericField* field = interiorField(s, quantity)) {
+        field->setValue(editor.interiorValue(s, quantity));
+      }
+    }
+  }
+}
+
+void CurveEditorPanel::commitOrder() {
+  orderTimer_.stop();
+  editor_->setOrder(order_->value());
+  refresh();
+}
+
+void CurveEditorPanel::commitTotal() {
+  totalTimer_.stop();
+  editor_->setTotalKnots(total_->value());
+  refresh();
+}
+
+void CurveEditorPanel::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    emit cancelled();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void CurveEditorPanel::pressApply() {
+  const auto curve = editor_->apply();
+  refresh();
+  if (curve) emit applied(*curve);
+}
+
+NumericField* CurveEditorPanel::endField(Derivative quantity, CurveEnd end) const {
+  return grid_->findChild<NumericField*>(
+      QStringLiteral("end%1%2").arg(quantityName(quantity)).arg(index(end)));
+}
+
+QCheckBox* CurveEditorPanel::endCheck(Derivative quantity, CurveEnd end) const {
+  return grid_->findChild<QCheckBox*>(
+      QStringLiteral("end%1%2Use").arg(quantityName(quantity)).arg(index(end)));
+}
+
+NumericField* CurveEditorPanel::interiorField(std::size_t station, Derivative quantity) const {
+  return grid_->findChild<NumericField*>(
+      QStringLiteral("interior%1%2").arg(station).arg(quantityName(quantity)));
+}
+
+NumericField* CurveEditorPanel::knotField(std::size_t knot) const {
+  return knotFields_->findChild<NumericField*>(QStringLiteral("knot%1").arg(knot));
+}
+
+QToolButton* CurveEditorPanel::insertButton(std::size_t before) const {
+  return grid_->findChild<QToolButton*>(QStringLiteral("insertStation%1").arg(before));
+}
+
+}  // namespace lobewright
