@@ -123,7 +123,8 @@ constexpr Entry kMessages[] = {
      "primitiva. O came é calculado como no comando profile, com os dados de came do projeto.\n"
      "Um projeto sem perfil de came é recusado com o motivo.\n"
      "  --unit U      unidade do desenho, mm ou in (padrão: a configuração do projeto)\n"
-     "Para a pasta de trabalho XLSX, veja 'lobewright-cli export xlsx --help'.\n",
+     "Para a pasta de trabalho XLSX e o relatório em PDF, veja 'lobewright-cli export xlsx\n"
+     "--help' e 'lobewright-cli export pdf --help'.\n",
      "usage: lobewright-cli export dxf FILE|--example N -o FILE.dxf [--unit mm|in]\n"
      "         [--lang pt|en]\n"
      "\n"
@@ -133,7 +134,23 @@ constexpr Entry kMessages[] = {
      "synthesised as the profile command does, for the project's cam data. A project without a\n"
      "cam profile is refused with the reason.\n"
      "  --unit U      unit of the drawing, mm or in (default: the project's setting)\n"
-     "For the XLSX workbook, see 'lobewright-cli export xlsx --help'.\n"},
+     "For the XLSX workbook and the PDF report, see 'lobewright-cli export xlsx --help' and\n"
+     "'lobewright-cli export pdf --help'.\n"},
+    {"cliHelpExportPdf",
+     "uso: lobewright-cli export pdf ARQUIVO|--example N -o ARQUIVO.pdf [--lang pt|en]\n"
+     "\n"
+     "Grava o relatório de um arquivo de projeto ou de um exemplo embutido (1 a 3) como PDF A4:\n"
+     "identificação, resumo, configurações, dados do came e do seguidor com os avisos do\n"
+     "cálculo, segmentos e pontos críticos, curvas personalizadas e os extremos cinemáticos.\n"
+     "O projeto é calculado como a janela principal o calcula ao abri-lo; um projeto sem\n"
+     "solução calculada também tem relatório. Os textos seguem --lang.\n",
+     "usage: lobewright-cli export pdf FILE|--example N -o FILE.pdf [--lang pt|en]\n"
+     "\n"
+     "Writes the report of a project file or a built-in example (1 to 3) as an A4 PDF:\n"
+     "identification, summary, settings, cam and follower data with the calculation warnings,\n"
+     "segments and critical points, custom curves and the kinematic extrema. The project is\n"
+     "calculated as the main window calculates it on opening; a project without a calculated\n"
+     "solution has a report too. Texts are in the --lang language.\n"},
     {"cliHelpExportXlsx",
      "uso: lobewright-cli export xlsx ARQUIVO|--example N -o ARQUIVO.xlsx [--lang pt|en]\n"
      "\n"
@@ -266,8 +283,9 @@ constexpr Entry kMessages[] = {
      "  format    lê um arquivo de projeto e o grava de novo na forma própria do programa\n"
      "  suggest   lista as sequências de leis cujos sinais concordam em todas as junções\n"
      "  diagnose  mede os saltos em todas as junções das leis escolhidas\n"
-     "  export    grava o contorno do came como desenho DXF (export dxf) ou todas as tabelas\n"
-     "            do projeto como pasta de trabalho XLSX (export xlsx)\n"
+     "  export    grava o contorno do came como desenho DXF (export dxf), todas as tabelas\n"
+     "            do projeto como pasta de trabalho XLSX (export xlsx) ou o relatório do\n"
+     "            projeto em PDF (export pdf)\n"
      "\n"
      "Execute 'lobewright-cli <comando> --help' para ver as opções de um comando.\n",
      "usage: lobewright-cli <command> [options]\n"
@@ -280,8 +298,9 @@ constexpr Entry kMessages[] = {
      "  format    read a project file and write it again in the program's own form\n"
      "  suggest   list the sequences of laws whose signs agree at every junction\n"
      "  diagnose  measure the jumps at every junction of the chosen laws\n"
-     "  export    write the cam contour as a DXF drawing (export dxf) or every table of the\n"
-     "            design as an XLSX workbook (export xlsx)\n"
+     "  export    write the cam contour as a DXF drawing (export dxf), every table of the\n"
+     "            design as an XLSX workbook (export xlsx) or the project report as a PDF\n"
+     "            (export pdf)\n"
      "\n"
      "Run 'lobewright-cli <command> --help' for the options of a command.\n"},
     {"close", "Fechar", "Close"},
