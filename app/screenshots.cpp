@@ -12,6 +12,7 @@
 #include "ui/results_panel.h"
 #include "ui/user_store.h"
 #include "workspace/main_controller.h"
+#include "workspace/report_window.h"
 #include "workspace/solutions_snapshot.h"
 
 #include <QApplication>
@@ -130,6 +131,16 @@ bool renderTheme(const QDir& folder, const char* theme, const std::string& lang)
   settle();
   ok = reopened.ok() &&
        save(platform, kSolutionsWindow, folder, QStringLiteral("example3-") + suffix) && ok;
+  // The report of example 3 as the main window hands it over.
+  MainController manual(isEnglish(lang) ? Language::en : Language::pt);
+  manual.loadProject(exampleProject(3));
+  store.setValue(draftKey(kReportWindow), reportDataJson(projectReportData(manual, "example 3")));
+  const CommandAnswer report =
+      host.handleCommand(kMainWindow, commands::kOpenAuxWindow,
+                         {{"kind", kReportWindow}, {"lang", lang}, {"version", nullptr}});
+  settle();
+  ok = report.ok() && save(platform, kReportWindow, folder, QStringLiteral("example3-") + suffix) &&
+       ok;
   return ok;
 }
 

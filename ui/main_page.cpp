@@ -1,5 +1,6 @@
 #include "ui/main_page.h"
 
+#include "export/export_names.h"
 #include "ui/about_page.h"
 #include "ui/aux_windows.h"
 #include "ui/cam_data_panel.h"
@@ -12,6 +13,7 @@
 #include "ui/update_notice.h"
 #include "ui/user_store.h"
 #include "ui/workspace_area.h"
+#include "workspace/report_window.h"
 #include "workspace/solutions_snapshot.h"
 #include "workspace/top_bar.h"
 #include "workspace/window_messages.h"
@@ -33,8 +35,7 @@ namespace {
 
 // Controls whose windows are still to come stay off rather than silently dead.
 bool commandBuilt(std::string_view command) {
-  return command != "view.settings" && command != "tools.correct_discontinuities" &&
-         command != "tools.project_report";
+  return command != "view.settings" && command != "tools.correct_discontinuities";
 }
 
 // The top bar's property that names a control's command, as the menu reaches it.
@@ -129,6 +130,8 @@ void MainPage::buildTopBar() {
 void MainPage::runCommand(const std::string& command) {
   if (command == "tools.calculate_cam") {
     controller_.calculate(CalculationSource::user);
+  } else if (command == "tools.project_report") {
+    showReport();
   } else {
     files_.run(command);
   }
@@ -179,6 +182,16 @@ void MainPage::toolsMenuChanged(bool calculateEnabled, bool correctionEnabled) {
 
 void MainPage::solutionsWindowRequested() {
   showSolutions();
+}
+
+void MainPage::showReport() {
+  const Language language = context().language();
+  const ReportData report =
+      projectReportData(controller_, exportBaseName(files_.filePath(), language));
+  services().store.setValue(draftKey(kReportWindow), reportDataJson(report));
+  if (!openAuxWindow(host(), kReportWindow, language)) {
+    showPageMessage(Message{"reportWindowUnavailable", {}});
+  }
 }
 
 void MainPage::showSolutions() {

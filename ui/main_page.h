@@ -64,6 +64,8 @@ class MainPage : public ShellPage, private MainControllerListener, private Proje
   void solutionsWindowRequested() override;
   // The possible solutions in their window, or over the page when the window cannot open.
   void showSolutions();
+  // Leaves the report of the current design for the report window and opens it.
+  void showReport();
   void buildTopBar();
   void runCommand(const std::string& command);
   // The controls' availability and the two messages follow the state.

@@ -3,6 +3,7 @@
 #include "ui/about_page.h"
 #include "ui/logo.h"
 #include "ui/main_page.h"
+#include "ui/report_page.h"
 #include "ui/solutions_page.h"
 #include "ui/splash_page.h"
 #include "ui/tab_selection.h"
@@ -85,10 +86,11 @@ std::unique_ptr<Page> PageRouter::createPage(const PageAddress& address, HostCon
       return std::make_unique<AboutPage>(services_, host, address);
     case PageKind::solutions:
       return std::make_unique<SolutionsPage>(services_, host, address);
+    case PageKind::report:
+      return std::make_unique<ReportPage>(services_, host, address);
     case PageKind::settings:
     case PageKind::correction:
     case PageKind::curveEditor:
-    case PageKind::report:
       return std::make_unique<UnavailablePage>(services_, host, address);
   }
   return std::make_unique<MainPage>(services_, host);

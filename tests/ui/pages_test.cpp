@@ -8,6 +8,7 @@
 #include "ui/numeric_field.h"
 #include "ui/page_overlay.h"
 #include "ui/page_router.h"
+#include "ui/report_page.h"
 #include "ui/solutions_page.h"
 #include "ui/splash_page.h"
 #include "ui/tab_selection.h"
@@ -91,9 +92,10 @@ class PagesTest : public QObject {
     QVERIFY(pageAs<AboutPage>(make("index.html?window=about&lang=en")));
     QVERIFY(pageAs<UpdatePage>(make("index.html?window=update&lang=en&version=1.6.0")));
     QVERIFY(pageAs<SolutionsPage>(make("index.html?window=solutions&lang=en")));
+    QVERIFY(pageAs<ReportPage>(make("index.html?window=report&lang=en")));
     // Windows still to come say so rather than showing another window's page.
-    for (const char* address : {"index.html?window=report&lang=en", "index.html?window=settings",
-                                "index.html?window=correction", "index.html?window=curve-editor"}) {
+    for (const char* address : {"index.html?window=settings", "index.html?window=correction",
+                                "index.html?window=curve-editor"}) {
       QVERIFY(pageAs<UnavailablePage>(make(address)));
     }
     // The router prepared the application once: resources and the Tab filter.
