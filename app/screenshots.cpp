@@ -9,6 +9,7 @@
 #include "ui/interface_context.h"
 #include "ui/main_page.h"
 #include "ui/page_router.h"
+#include "ui/report_page.h"
 #include "ui/results_panel.h"
 #include "ui/user_store.h"
 #include "workspace/main_controller.h"
@@ -18,7 +19,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QMainWindow>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyleFactory>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -141,6 +145,17 @@ bool renderTheme(const QDir& folder, const char* theme, const std::string& lang)
   settle();
   ok = report.ok() && save(platform, kReportWindow, folder, QStringLiteral("example3-") + suffix) &&
        ok;
+  // Further down: the segment and point tables.
+  if (auto* page = platform.frame(kReportWindow)->findChild<ReportPage*>()) {
+    const auto tables = page->document()->findChildren<QTableWidget*>();
+    auto* scroll = page->findChild<QScrollArea*>();
+    if (!tables.isEmpty() && scroll != nullptr) {
+      scroll->verticalScrollBar()->setValue(
+          tables.front()->mapTo(page->document(), QPoint(0, 0)).y() - 80);
+      settle();
+      ok = save(platform, kReportWindow, folder, QStringLiteral("example3-tables-") + suffix) && ok;
+    }
+  }
   return ok;
 }
 

@@ -56,11 +56,20 @@ QTableWidget* reportTable(const ReportTable& table, QWidget* parent) {
   widget->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   widget->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   widget->horizontalHeader()->setStretchLastSection(true);
-  widget->resizeRowsToContents();
-  int height = widget->horizontalHeader()->sizeHint().height() + 2 * widget->frameWidth();
-  for (int r = 0; r < widget->rowCount(); ++r) height += widget->rowHeight(r);
-  height += widget->horizontalScrollBar()->sizeHint().height();
-  widget->setFixedHeight(height);
+  // One line per row, all rows alike: cells hold short values, and a long one widens its column.
+  widget->setWordWrap(false);
+  widget->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  widget->verticalHeader()->setDefaultSectionSize(widget->fontMetrics().height() + 8);
+  const auto fitHeight = [widget] {
+    int height = widget->horizontalHeader()->sizeHint().height() + 2 * widget->frameWidth();
+    height += widget->rowCount() * widget->verticalHeader()->defaultSectionSize();
+    // Room for the sideways scroll bar only while the table is wider than the window.
+    if (widget->horizontalScrollBar()->maximum() > 0)
+      height += widget->horizontalScrollBar()->sizeHint().height();
+    widget->setFixedHeight(height);
+  };
+  fitHeight();
+  QObject::connect(widget->horizontalScrollBar(), &QScrollBar::rangeChanged, widget, fitHeight);
   return widget;
 }
 
@@ -158,6 +167,7 @@ void ReportPage::addSection(QVBoxLayout& layout, const ReportSection& section, i
   for (const ReportTable& table : section.tables) {
     if (table.title) inner->addWidget(textLabel(*table.title, box, true));
     inner->addWidget(reportTable(table, box));
+    inner->addSpacing(6);
   }
   layout.addWidget(box);
   for (const ReportSection& nested : section.sections) addSection(*inner, nested, level + 1);
