@@ -180,10 +180,6 @@ class Layout {
     const std::size_t columns = table.headers.size();
     const double f = columns > 8 ? 7 : 8;
     const double lh = lineHeight(f);
-    if (table.title) {
-      y_ -= 3;
-      paragraph(*table.title, x, width, 9, true, std::nullopt, 3);
-    }
     const auto cell = [](const std::vector<std::string>& row, std::size_t c) -> std::string_view {
       return c < row.size() ? std::string_view(row[c]) : std::string_view();
     };
@@ -239,6 +235,14 @@ class Layout {
     };
 
     const TableRow header = measure(table.headers, true);
+    if (table.title) {
+      // A title goes with its header row: alone at the foot of a page it would name nothing.
+      y_ -= 3;
+      const double titleHeight =
+          static_cast<double>(wrapPdfText(*table.title, width, 9, true).size()) * lineHeight(9);
+      ensureRoom(titleHeight + 3 + header.height);
+      paragraph(*table.title, x, width, 9, true, std::nullopt, 3);
+    }
     ensureRoom(header.height);
     draw(header);
     for (const auto& texts : table.rows) {

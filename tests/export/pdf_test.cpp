@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <string>
 #include <vector>
@@ -128,6 +129,31 @@ TEST(PdfLayout, ALongTableContinuesOnANewPageUnderItsHeaderRow) {
         numbers.push_back(text->text);
   ASSERT_EQ(numbers.size(), 120u);
   for (int i = 0; i < 120; ++i) EXPECT_EQ(numbers[i], std::to_string(i + 1));
+}
+
+TEST(PdfLayout, ATableTitleMovesToTheNextPageWithItsHeaderRow) {
+  // Rows fill the first page until the table's title would still fit below the last one and
+  // its header row would not: the last baseline between 70 and 84 leaves 59 to 73 for the
+  // title (13 + 3 high) and the header row (21 high) above the bottom limit of 36.
+  ReportSection section{"S", {}, {}, {}};
+  const auto lastBaseline = [&] {
+    const auto pages = layoutReport("T", "p", {section});
+    double lowest = kPdfTop;
+    for (const PdfText* text : texts(pages.back())) lowest = std::min(lowest, text->y);
+    return std::pair{pages.size(), lowest};
+  };
+  while (lastBaseline().first == 1 && lastBaseline().second >= 84)
+    section.rows.push_back({"label", "value"});
+  ASSERT_EQ(lastBaseline().first, 1u);
+  section.tables.push_back({"Titled", {"A", "B"}, {{"1", "2"}}});
+  const auto pages = layoutReport("T", "p", {section});
+  ASSERT_EQ(pages.size(), 2u);
+  const auto second = texts(pages[1]);
+  ASSERT_GE(second.size(), 3u);
+  EXPECT_EQ(second[0]->text, "Titled");
+  EXPECT_EQ(second[0]->y, kPdfTop - 9);
+  EXPECT_EQ(second[1]->text, "A");
+  for (const PdfText* text : texts(pages[0])) EXPECT_NE(text->text, "Titled");
 }
 
 TEST(PdfLayout, SectionTitlesStayOnOneLineAndRowsWrap) {
