@@ -10,18 +10,23 @@
 #include "ui/interface_context.h"
 #include "ui/main_page.h"
 #include "ui/page_router.h"
+#include "ui/report_page.h"
 #include "ui/results_panel.h"
 #include "ui/settings_page.h"
 #include "ui/user_store.h"
 #include "workspace/curve_editor.h"
 #include "workspace/main_controller.h"
+#include "workspace/report_window.h"
 #include "workspace/solutions_snapshot.h"
 #include "workspace/window_messages.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QMainWindow>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyleFactory>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -181,6 +186,27 @@ bool renderTheme(const QDir& folder, const char* theme, const std::string& lang)
   settle();
   ok = editor.ok() &&
        save(platform, kCurveEditorWindow, folder, QStringLiteral("bspline-") + suffix) && ok;
+  // The report of example 3 as the main window hands it over.
+  MainController manual(isEnglish(lang) ? Language::en : Language::pt);
+  manual.loadProject(exampleProject(3));
+  store.setValue(draftKey(kReportWindow), reportDataJson(projectReportData(manual, "example 3")));
+  const CommandAnswer report =
+      host.handleCommand(kMainWindow, commands::kOpenAuxWindow,
+                         {{"kind", kReportWindow}, {"lang", lang}, {"version", nullptr}});
+  settle();
+  ok = report.ok() && save(platform, kReportWindow, folder, QStringLiteral("example3-") + suffix) &&
+       ok;
+  // Further down: the segment and point tables.
+  if (auto* page = platform.frame(kReportWindow)->findChild<ReportPage*>()) {
+    const auto tables = page->document()->findChildren<QTableWidget*>();
+    auto* scroll = page->findChild<QScrollArea*>();
+    if (!tables.isEmpty() && scroll != nullptr) {
+      scroll->verticalScrollBar()->setValue(
+          tables.front()->mapTo(page->document(), QPoint(0, 0)).y() - 80);
+      settle();
+      ok = save(platform, kReportWindow, folder, QStringLiteral("example3-tables-") + suffix) && ok;
+    }
+  }
   return ok;
 }
 

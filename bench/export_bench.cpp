@@ -1,8 +1,11 @@
 // Speed of the exports: the DXF text of a fine cam contour (3601 points, one per 0.1°), which the
 // desktop builds whole when the user exports, target ≤ 2 ms; the data workbook of the same design
-// (3601 rows per sheet), target ≤ 60 ms.
+// (3601 rows per sheet), target ≤ 60 ms; the project report of example 3 as the desktop exports
+// it (report data, sections, PDF bytes), target ≤ 10 ms.
 #include "engine/cycle.h"
 #include "export/dxf.h"
+#include "export/pdf.h"
+#include "export/report.h"
 #include "export/xlsx.h"
 #include "geometry/profile.h"
 #include "project/examples.h"
@@ -46,6 +49,27 @@ void dataWorkbookBytes(benchmark::State& state) {
   }
 }
 BENCHMARK(dataWorkbookBytes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+
+// From the main window's results to the bytes handed to the save dialog.
+void reportPdfBytes(benchmark::State& state) {
+  const Project project = exampleProject(3);
+  std::vector<std::vector<std::string>> candidates;
+  for (const std::string& code : project.selectedCurves) candidates.push_back({code});
+  const CycleResult cycle = solveCycle(project.points, candidates, 1).front();
+  const Profile profile = rollerFollowerProfile(cycle.plot, 100.0, 25.0, 0.0);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const ReportData data = buildReportData(Language::en, "example 3", project, &cycle, &profile,
+                                            2 * std::numbers::pi * 10 / 60);
+    const std::vector<ReportSection> sections = reportSections(data);
+    const std::string pdf =
+        pdfDocument(layoutReport(reportTitle(data.lang), data.projectName, sections));
+    bytes = pdf.size();
+    benchmark::DoNotOptimize(pdf.data());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
+}
+BENCHMARK(reportPdfBytes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 
 }  // namespace
 }  // namespace lobewright

@@ -10,6 +10,8 @@
 #include "engine/cycle.h"
 #include "engine/errors.h"
 #include "export/dxf.h"
+#include "export/export_names.h"
+#include "export/pdf.h"
 #include "export/tables.h"
 #include "export/xlsx.h"
 #include "i18n/dictionary.h"
@@ -20,6 +22,8 @@
 #include "project/project_text.h"
 #include "workspace/cam_model.h"
 #include "workspace/cycle_rules.h"
+#include "workspace/main_controller.h"
+#include "workspace/report_window.h"
 
 #include <algorithm>
 #include <charconv>
@@ -383,6 +387,27 @@ int exportXlsxCommand(std::span<const std::string> args, std::ostream& out) {
   return 0;
 }
 
+// The report the main window gives for the project once it has opened it: the result its charts
+// show and its cam, when there are any. A report needs no solution. Named as the project file.
+ReportData projectReport(const Options& options, const Project& project) {
+  const std::optional<std::string> file =
+      options.positional.empty() ? std::nullopt : std::optional(options.positional.front());
+  MainController controller(currentLanguage());
+  controller.loadProject(project);
+  return projectReportData(controller, exportBaseName(file, currentLanguage()));
+}
+
+int exportPdfCommand(std::span<const std::string> args, std::ostream& out) {
+  const auto started =
+      startCommand(args, {"--example", "-o", "--lang"}, 1, "cliHelpExportPdf", out);
+  if (!started) return 0;
+  const Options& options = *started;
+  const std::string output = outputPath(options);
+  const Project project = projectFromOptions(options);
+  writeFileSafely(output, writeReportPdf(projectReport(options, project)), "exportSaveError");
+  return 0;
+}
+
 // "export FORMAT ...": the format is the first bare argument, wherever the options stand
 // ("export --lang pt dxf ...").
 int exportCommand(std::span<const std::string> args, std::ostream& out) {
@@ -394,17 +419,18 @@ int exportCommand(std::span<const std::string> args, std::ostream& out) {
       continue;
     }
     if (arg.starts_with("-") && arg != "-") continue;
-    if (arg != "dxf" && arg != "xlsx") break;
-    const bool dxf = arg == "dxf";
+    if (arg != "dxf" && arg != "xlsx" && arg != "pdf") break;
+    const std::string format = arg;
     rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(i));
-    return dxf ? exportDxfCommand(rest, out) : exportXlsxCommand(rest, out);
+    if (format == "pdf") return exportPdfCommand(rest, out);
+    return format == "dxf" ? exportDxfCommand(rest, out) : exportXlsxCommand(rest, out);
   }
   if (std::find(rest.begin(), rest.end(), "--help") != rest.end() ||
       std::find(rest.begin(), rest.end(), "-h") != rest.end()) {
     out << translate("cliHelpExport");
     return 0;
   }
-  throw expectsChoice("export", {"dxf", "xlsx"});
+  throw expectsChoice("export", {"dxf", "xlsx", "pdf"});
 }
 
 int checkCommand(std::span<const std::string> args, std::ostream& out) {

@@ -223,7 +223,8 @@ constexpr Entry kMessages[] = {
      "primitiva. O came é calculado como no comando profile, com os dados de came do projeto.\n"
      "Um projeto sem perfil de came é recusado com o motivo.\n"
      "  --unit U      unidade do desenho, mm ou in (padrão: a configuração do projeto)\n"
-     "Para a pasta de trabalho XLSX, veja 'lobewright-cli export xlsx --help'.\n",
+     "Para a pasta de trabalho XLSX e o relatório em PDF, veja 'lobewright-cli export xlsx\n"
+     "--help' e 'lobewright-cli export pdf --help'.\n",
      "usage: lobewright-cli export dxf FILE|--example N -o FILE.dxf [--unit mm|in]\n"
      "         [--lang pt|en]\n"
      "\n"
@@ -233,7 +234,23 @@ constexpr Entry kMessages[] = {
      "synthesised as the profile command does, for the project's cam data. A project without a\n"
      "cam profile is refused with the reason.\n"
      "  --unit U      unit of the drawing, mm or in (default: the project's setting)\n"
-     "For the XLSX workbook, see 'lobewright-cli export xlsx --help'.\n"},
+     "For the XLSX workbook and the PDF report, see 'lobewright-cli export xlsx --help' and\n"
+     "'lobewright-cli export pdf --help'.\n"},
+    {"cliHelpExportPdf",
+     "uso: lobewright-cli export pdf ARQUIVO|--example N -o ARQUIVO.pdf [--lang pt|en]\n"
+     "\n"
+     "Grava o relatório de um arquivo de projeto ou de um exemplo embutido (1 a 3) como PDF A4:\n"
+     "identificação, resumo, configurações, dados do came e do seguidor com os avisos do\n"
+     "cálculo, segmentos e pontos críticos, curvas personalizadas e os extremos cinemáticos.\n"
+     "O projeto é calculado como a janela principal o calcula ao abri-lo; um projeto sem\n"
+     "solução calculada também tem relatório. Os textos seguem --lang.\n",
+     "usage: lobewright-cli export pdf FILE|--example N -o FILE.pdf [--lang pt|en]\n"
+     "\n"
+     "Writes the report of a project file or a built-in example (1 to 3) as an A4 PDF:\n"
+     "identification, summary, settings, cam and follower data with the calculation warnings,\n"
+     "segments and critical points, custom curves and the kinematic extrema. The project is\n"
+     "calculated as the main window calculates it on opening; a project without a calculated\n"
+     "solution has a report too. Texts are in the --lang language.\n"},
     {"cliHelpExportXlsx",
      "uso: lobewright-cli export xlsx ARQUIVO|--example N -o ARQUIVO.xlsx [--lang pt|en]\n"
      "\n"
@@ -371,6 +388,9 @@ constexpr Entry kMessages[] = {
      "  correct   procura correções das descontinuidades e grava a escolhida\n"
      "  export    grava o contorno do came como desenho DXF (export dxf) ou todas as tabelas\n"
      "            do projeto como pasta de trabalho XLSX (export xlsx)\n"
+     "  export    grava o contorno do came como desenho DXF (export dxf), todas as tabelas\n"
+     "            do projeto como pasta de trabalho XLSX (export xlsx) ou o relatório do\n"
+     "            projeto em PDF (export pdf)\n"
      "\n"
      "Execute 'lobewright-cli <comando> --help' para ver as opções de um comando.\n",
      "usage: lobewright-cli <command> [options]\n"
@@ -386,6 +406,9 @@ constexpr Entry kMessages[] = {
      "  correct   look for corrections of the discontinuities and write the chosen one\n"
      "  export    write the cam contour as a DXF drawing (export dxf) or every table of the\n"
      "            design as an XLSX workbook (export xlsx)\n"
+     "  export    write the cam contour as a DXF drawing (export dxf), every table of the\n"
+     "            design as an XLSX workbook (export xlsx) or the project report as a PDF\n"
+     "            (export pdf)\n"
      "\n"
      "Run 'lobewright-cli <command> --help' for the options of a command.\n"},
     {"clockwise", "Horário", "Clockwise"},
@@ -700,6 +723,120 @@ constexpr Entry kMessages[] = {
      "Esta versão do arquivo de projeto ainda não é compatível com o programa.",
      "This project-file version is not yet supported by the application."},
     {"redo", "Refazer", "Redo"},
+    {"reportAbsoluteMaximum", "Máximo absoluto", "Absolute maximum"},
+    {"reportAngularInput", "Entrada angular", "Angular input"},
+    {"reportApplication", "Aplicativo", "Application"},
+    {"reportAutomatic", "Automático", "Automatic"},
+    {"reportAutomaticClosure", "Fechamento automático", "Automatic closure"},
+    {"reportAutomaticContinuity", "Automático/continuidade", "Automatic/continuity"},
+    {"reportAutomaticSearch", "Busca automática", "Automatic search"},
+    {"reportAvailable", "Disponível", "Available"},
+    {"reportBSpline", "B-Spline", "B-Spline"},
+    {"reportCalculatedBaseRadius", "Raio de base calculado", "Calculated base radius"},
+    {"reportCalculatedSamples", "Amostras calculadas", "Calculated samples"},
+    {"reportCalculatedSolution", "Solução calculada", "Calculated solution"},
+    {"reportCalculationModel", "Modelo de cálculo", "Calculation model"},
+    {"reportCam", "Came", "Cam"},
+    {"reportCamData", "Dados do came e do seguidor", "Cam and follower data"},
+    {"reportCamExtrema", "Extremos cinemáticos - came", "Kinematic extrema - cam"},
+    {"reportClockwise", "Horário", "Clockwise"},
+    {"reportCompatibility", "Critério de compatibilidade", "Compatibility criterion"},
+    {"reportConditionDriven", "Definido pelas condições", "Condition-driven"},
+    {"reportConditions", "Condições", "Conditions"},
+    {"reportContinuity", "Continuidade", "Continuity"},
+    {"reportContourPoints", "Pontos do contorno", "Contour points"},
+    {"reportControlPoints", "Pontos de controle", "Control points"},
+    {"reportCount", "Quantidade", "Count"},
+    {"reportCounterclockwise", "Anti-horário", "Counterclockwise"},
+    {"reportCurve", "Curva", "Curve"},
+    {"reportCustomCurves", "Curvas personalizadas", "Custom curves"},
+    {"reportDataUnavailable", "Não foi possível carregar os dados do projeto.",
+     "The project data could not be loaded."},
+    {"reportDecimalPlaces", "Casas decimais exibidas", "Displayed decimal places"},
+    {"reportDefinedSegments", "Segmentos definidos", "Defined segments"},
+    {"reportDegree", "Grau", "Degree"},
+    {"reportDisabledCurves", "Curvas desativadas", "Disabled curves"},
+    {"reportDisplacementInput", "Entrada de deslocamento", "Displacement input"},
+    {"reportDisplayedReference", "Referência exibida", "Displayed reference"},
+    {"reportEccentricity", "Excentricidade", "Eccentricity"},
+    {"reportEnteredBaseRadius", "Raio de base informado", "Entered base radius"},
+    {"reportExportPdf", "Exportar para PDF", "Export to PDF"},
+    {"reportExporting", "Exportando...", "Exporting..."},
+    {"reportFamily", "Família", "Family"},
+    {"reportFileWord", "relatorio", "report"},
+    {"reportFlat", "Plano", "Flat"},
+    {"reportFollower", "Seguidor", "Follower"},
+    {"reportFollowerExtrema", "Extremos cinemáticos - seguidor", "Kinematic extrema - follower"},
+    {"reportFollowerLength", "Comprimento total do seguidor", "Total follower length"},
+    {"reportFollowerType", "Tipo de seguidor", "Follower type"},
+    {"reportGeneralPolynomial", "Polinômio geral", "General polynomial"},
+    {"reportGeneratedAt", "Gerado em", "Generated at"},
+    {"reportIdentification", "Identificação do relatório", "Report identification"},
+    {"reportImpulsiveEvents", "Considerar eventos impulsivos", "Consider impulsive events"},
+    {"reportInches", "Polegadas (pol)", "Inches (in)"},
+    {"reportInteriorKnots", "Nós internos", "Interior knots"},
+    {"reportItem", "Item", "Item"},
+    {"reportJerk", "Pulso", "Jerk"},
+    {"reportKnotDistribution", "Distribuição de nós", "Knot distribution"},
+    {"reportLengthInput", "L inicial e final", "Initial and final L"},
+    {"reportManual", "Manual", "Manual"},
+    {"reportManualSelection", "Seleção manual", "Manual selection"},
+    {"reportMaximum", "Máximo", "Maximum"},
+    {"reportMaximumPressureAngle", "Ângulo de pressão máximo", "Maximum pressure angle"},
+    {"reportMeasurementUnit", "Unidade de medida", "Measurement unit"},
+    {"reportMillimeters", "Milímetros (mm)", "Millimeters (mm)"},
+    {"reportMinimum", "Mínimo", "Minimum"},
+    {"reportMinimumBaseRadius", "Raio de base mínimo", "Minimum base radius"},
+    {"reportMinimumCurvatureRadius", "Raio de curvatura mínimo", "Minimum curvature radius"},
+    {"reportMinimumPitchRadius", "Raio primitivo mínimo", "Minimum pitch radius"},
+    {"reportNegativeLength", "Comprimento do lado -Y", "-Y side length"},
+    {"reportNo", "Não", "No"},
+    {"reportNoSolution", "O projeto ainda não possui uma solução calculada.",
+     "The project does not have a calculated solution yet."},
+    {"reportNone", "Nenhuma", "None"},
+    {"reportNotRequired", "Não necessário", "Not required"},
+    {"reportPdfExportError", "Não foi possível exportar o PDF.", "Could not export the PDF."},
+    {"reportPdfExported", "PDF exportado.", "PDF exported."},
+    {"reportPitchPoints", "Pontos da curva primitiva", "Pitch-curve points"},
+    {"reportPitchRadius", "Raio primitivo", "Pitch radius"},
+    {"reportPointConditions", "Condições nos pontos críticos", "Critical-point conditions"},
+    {"reportPointsPerDegree", "pontos/°", "points/°"},
+    {"reportPolynomialMode", "Modo do polinômio", "Polynomial mode"},
+    {"reportPosition", "Posição", "Position"},
+    {"reportPositiveLength", "Comprimento do lado +Y", "+Y side length"},
+    {"reportProject", "Projeto", "Project"},
+    {"reportQuantity", "Grandeza", "Quantity"},
+    {"reportRestrictCurves", "Restringir às curvas possíveis", "Restrict to possible curves"},
+    {"reportResults", "Resumo dos resultados", "Results summary"},
+    {"reportRoller", "Rolete", "Roller"},
+    {"reportRollerRadius", "Raio do rolete", "Roller radius"},
+    {"reportRotationDirection", "Sentido de rotação", "Rotation direction"},
+    {"reportRotationSpeed", "Velocidade de rotação", "Rotation speed"},
+    {"reportSamples", "Amostras", "Samples"},
+    {"reportSegmentList", "Lista de segmentos", "Segment list"},
+    {"reportSegments", "Segmentos e pontos críticos", "Segments and critical points"},
+    {"reportSettings", "Configurações do projeto", "Project settings"},
+    {"reportSolutionProfile", "Perfil da solução", "Solution profile"},
+    {"reportSolutionResolution", "Resolução da solução", "Solution resolution"},
+    {"reportSpeedUnit", "Unidade de rotação", "Rotation-speed unit"},
+    {"reportStatus", "Estado", "Status"},
+    {"reportSummary", "Resumo do projeto", "Project summary"},
+    {"reportSymmetricFlat", "Seguidor plano simétrico", "Symmetrical flat follower"},
+    {"reportThetaInput", "Theta inicial e final", "Initial and final theta"},
+    {"reportTitle", "Relatório do projeto Lobewright", "Lobewright project report"},
+    {"reportTotalAngle", "Ângulo total definido", "Total defined angle"},
+    {"reportUnavailable", "Não disponível", "Unavailable"},
+    {"reportUniform", "Uniforme", "Uniform"},
+    {"reportUnit", "Unidade", "Unit"},
+    {"reportUntitledFile", "Sem titulo", "Untitled"},
+    {"reportValue", "Valor", "Value"},
+    {"reportWarning", "Aviso", "Warning"},
+    {"reportWarnings", "Avisos do cálculo", "Calculation warnings"},
+    {"reportWindowUnavailable", "A janela de relatório está disponível no aplicativo desktop.",
+     "The report window is available in the desktop application."},
+    {"reportXResolution", "Resolução do eixo X", "X-axis resolution"},
+    {"reportYResolution", "Resolução do eixo Y", "Y-axis resolution"},
+    {"reportYes", "Sim", "Yes"},
     {"resetCurves", "Limpar curvas", "Reset curves"},
     {"resizeCamDataPanel", "Redimensionar painel de dados do came", "Resize cam data panel"},
     {"resizeChartPanel", "Redimensionar painel do gráfico", "Resize chart panel"},

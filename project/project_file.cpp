@@ -298,6 +298,8 @@ Project readProject(JsonView record) {
   return project;
 }
 
+}  // namespace
+
 std::string isoTimestamp(std::chrono::system_clock::time_point moment) {
   const auto seconds = std::chrono::floor<std::chrono::seconds>(moment);
   const auto milliseconds =
@@ -311,8 +313,6 @@ std::string isoTimestamp(std::chrono::system_clock::time_point moment) {
                 static_cast<int>(milliseconds));
   return buffer;
 }
-
-}  // namespace
 
 std::string writeProjectFile(const Project& project,
                              std::chrono::system_clock::time_point savedAt) {
@@ -353,6 +353,14 @@ ProjectReadResult readProjectFile(std::string_view text) {
     result.project.reset();
   }
   return result;
+}
+
+std::optional<Project> readProjectRecord(JsonView record) {
+  try {
+    return readProject(record);
+  } catch (const InvalidProject&) {
+    return std::nullopt;
+  }
 }
 
 std::optional<std::vector<Point>> readPointList(JsonView list) {

@@ -40,6 +40,13 @@ struct ProjectReadResult {
 // fields take their defaults.
 ProjectReadResult readProjectFile(std::string_view text);
 
+// The project record alone (a file's "project" member), by the same rules; nothing when a rule is
+// broken. Other records that carry a whole project (the report's snapshot) read it so.
+std::optional<Project> readProjectRecord(JsonView record);
+
+// A moment as ISO 8601 text in UTC with milliseconds ("2026-12-15T19:03:18.250Z").
+std::string isoTimestamp(std::chrono::system_clock::time_point moment);
+
 // A project's point list, custom-curve list and settings checked by the same rules, for other
 // records that carry them (the windows' snapshots and messages); nothing when a rule is broken.
 std::optional<std::vector<Point>> readPointList(JsonView list);

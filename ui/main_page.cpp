@@ -1,5 +1,6 @@
 #include "ui/main_page.h"
 
+#include "export/export_names.h"
 #include "ui/about_page.h"
 #include "ui/aux_windows.h"
 #include "ui/cam_data_panel.h"
@@ -14,6 +15,7 @@
 #include "ui/update_notice.h"
 #include "ui/user_store.h"
 #include "ui/workspace_area.h"
+#include "workspace/report_window.h"
 #include "workspace/settings_window.h"
 #include "workspace/solutions_snapshot.h"
 #include "workspace/top_bar.h"
@@ -37,7 +39,7 @@ namespace {
 
 // Controls whose windows are still to come stay off rather than silently dead.
 bool commandBuilt(std::string_view command) {
-  return command != "tools.correct_discontinuities" && command != "tools.project_report";
+  return command != "tools.correct_discontinuities";
 }
 
 // The top bar's property that names a control's command, as the menu reaches it.
@@ -143,6 +145,8 @@ void MainPage::runCommand(const std::string& command) {
     controller_.calculate(CalculationSource::user);
   } else if (command == "view.settings") {
     showSettings();
+  } else if (command == "tools.project_report") {
+    showReport();
   } else {
     files_.run(command);
   }
@@ -193,6 +197,16 @@ void MainPage::toolsMenuChanged(bool calculateEnabled, bool correctionEnabled) {
 
 void MainPage::solutionsWindowRequested() {
   showSolutions();
+}
+
+void MainPage::showReport() {
+  const Language language = context().language();
+  const ReportData report =
+      projectReportData(controller_, exportBaseName(files_.filePath(), language));
+  services().store.setValue(draftKey(kReportWindow), reportDataJson(report));
+  if (!openAuxWindow(host(), kReportWindow, language)) {
+    showPageMessage(Message{"reportWindowUnavailable", {}});
+  }
 }
 
 void MainPage::showSolutions() {

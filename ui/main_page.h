@@ -72,6 +72,8 @@ class MainPage : public ShellPage, private MainControllerListener, private Proje
   void showCurveEditor(const CurveEditorInput& input);
   // A curve the editor applied: stored in its segment, or ignored when it has none.
   void applyEditedCurve(CustomCurveDefinition curve);
+  // Leaves the report of the current design for the report window and opens it.
+  void showReport();
   void buildTopBar();
   void runCommand(const std::string& command);
   // The controls' availability and the two messages follow the state.

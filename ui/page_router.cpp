@@ -4,6 +4,7 @@
 #include "ui/curve_editor_page.h"
 #include "ui/logo.h"
 #include "ui/main_page.h"
+#include "ui/report_page.h"
 #include "ui/settings_page.h"
 #include "ui/solutions_page.h"
 #include "ui/splash_page.h"
@@ -91,8 +92,9 @@ std::unique_ptr<Page> PageRouter::createPage(const PageAddress& address, HostCon
       return std::make_unique<CurveEditorPage>(services_, host, address);
     case PageKind::settings:
       return std::make_unique<SettingsPage>(services_, host, address);
-    case PageKind::correction:
     case PageKind::report:
+      return std::make_unique<ReportPage>(services_, host, address);
+    case PageKind::correction:
       return std::make_unique<UnavailablePage>(services_, host, address);
   }
   return std::make_unique<MainPage>(services_, host);

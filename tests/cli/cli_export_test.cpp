@@ -157,6 +157,31 @@ TEST_F(CliExport, WrongUsageExitsWith2) {
             "--unit expects mm or in\n");
 }
 
+// What every export refuses alike, whatever it writes.
+TEST_F(CliExport, EveryFormatRefusesTheSameWrongUsage) {
+  for (const std::string format : {"dxf", "xlsx", "pdf"}) {
+    const std::string out = path("bad." + format);
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"export", format, "--example", "1"},
+             {"export", format, "--example", "1", "-o", ""},
+             {"export", format, "-o", out},
+             {"export", format, "--example", "4", "-o", out},
+             {"export", format, "a.lbwp", "--example", "1", "-o", out},
+             {"export", format, "--example", "1", "-o", out, "--lang", "fr"},
+             {"export", format, "--example", "1", "-o", out, "--format", format}}) {
+      const CliRun r = run(args);
+      EXPECT_EQ(r.code, 2) << testing::PrintToString(args);
+      EXPECT_TRUE(r.out.empty());
+      EXPECT_FALSE(r.err.empty());
+    }
+    EXPECT_FALSE(std::filesystem::exists(out)) << format;
+  }
+  // Only the drawing has a unit of its own.
+  EXPECT_EQ(run({"export", "pdf", "--example", "1", "-o", path("x.pdf"), "--unit", "in"}).code, 2);
+  EXPECT_EQ(run({"export", "svg", "--example", "1", "-o", path("x.svg"), "--lang", "en"}).err,
+            "export expects dxf, xlsx or pdf\n");
+}
+
 TEST_F(CliExport, HelpDocumentsTheCommand) {
   for (const std::vector<std::string>& args :
        std::vector<std::vector<std::string>>{{"export", "--help"}, {"export", "dxf", "--help"}}) {

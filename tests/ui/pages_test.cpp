@@ -10,6 +10,7 @@
 #include "ui/numeric_field.h"
 #include "ui/page_overlay.h"
 #include "ui/page_router.h"
+#include "ui/report_page.h"
 #include "ui/settings_fields.h"
 #include "ui/settings_page.h"
 #include "ui/solutions_page.h"
@@ -102,9 +103,9 @@ class PagesTest : public QObject {
     QVERIFY(pageAs<SolutionsPage>(make("index.html?window=solutions&lang=en")));
     QVERIFY(pageAs<SettingsPage>(make("index.html?window=settings")));
     QVERIFY(pageAs<CurveEditorPage>(make("index.html?window=curve-editor&lang=en")));
+    QVERIFY(pageAs<ReportPage>(make("index.html?window=report&lang=en")));
     // Windows still to come say so rather than showing another window's page.
-    for (const char* address :
-         {"index.html?window=report&lang=en", "index.html?window=correction"}) {
+    for (const char* address : {"index.html?window=correction"}) {
       QVERIFY(pageAs<UnavailablePage>(make(address)));
     }
     // The router prepared the application once: resources and the Tab filter.
