@@ -4,6 +4,7 @@
 #include "ui/aux_windows.h"
 #include "ui/cam_data_panel.h"
 #include "ui/cam_view.h"
+#include "ui/correction_panel.h"
 #include "ui/displacement_chart.h"
 #include "ui/page_overlay.h"
 #include "ui/results_panel.h"
@@ -12,6 +13,7 @@
 #include "ui/update_notice.h"
 #include "ui/user_store.h"
 #include "ui/workspace_area.h"
+#include "workspace/correction_dialog.h"
 #include "workspace/solutions_snapshot.h"
 #include "workspace/top_bar.h"
 #include "workspace/window_messages.h"
@@ -33,9 +35,34 @@ namespace {
 
 // Controls whose windows are still to come stay off rather than silently dead.
 bool commandBuilt(std::string_view command) {
-  return command != "view.settings" && command != "tools.correct_discontinuities" &&
-         command != "tools.project_report";
+  return command != "view.settings" && command != "tools.project_report";
 }
+
+// The in-page correction dialog's line to the controller: the four operations as direct calls.
+class InPageCorrection : public QObject, public CorrectionDialogPort {
+ public:
+  InPageCorrection(MainController& controller, QObject* parent)
+      : QObject(parent), controller_(controller) {}
+
+  void preview(const RankedSolution& solution) override {
+    controller_.previewCorrection(solution.points, solution.curves, solution.customCurves,
+                                  solution.rollerEccentricity);
+  }
+  void reset() override { controller_.resetCorrectionPreview(); }
+  void apply(const RankedSolution& solution) override {
+    controller_.applyCorrection(solution.points, solution.curves, solution.customCurves,
+                                solution.rollerEccentricity);
+  }
+  void cancel() override { controller_.cancelCorrection(); }
+
+  std::optional<CorrectionDialog> dialog;
+
+ private:
+  MainController& controller_;
+};
+
+// The in-page dialog is as wide as the correction window.
+constexpr int kCorrectionDialogWidth = 780;
 
 // The top bar's property that names a control's command, as the menu reaches it.
 constexpr const char* kCommandProperty = "lobewrightCommand";
@@ -93,6 +120,8 @@ MainPage::MainPage(ShellServices& services, HostConnection& host)
   connect(segments_, &SegmentPanel::calculateRequested, this,
           [this] { pressCommand("tools.calculate_cam"); });
   connect(segments_, &SegmentPanel::viewSolutionsRequested, this, &MainPage::showSolutions);
+  connect(segments_, &SegmentPanel::correctionRequested, this,
+          [this] { pressCommand("tools.correct_discontinuities"); });
   connect(&checker_, &UpdateChecker::inPageNoticeRequested, this, [this](const QString& version) {
     auto* notice = new InPageUpdateNotice(*this, context(), this->host(), version.toStdString(),
                                           this->services().downloadAddress);
@@ -129,6 +158,8 @@ void MainPage::buildTopBar() {
 void MainPage::runCommand(const std::string& command) {
   if (command == "tools.calculate_cam") {
     controller_.calculate(CalculationSource::user);
+  } else if (command == "tools.correct_discontinuities") {
+    showCorrection();
   } else {
     files_.run(command);
   }
@@ -147,6 +178,8 @@ bool MainPage::pressCommand(const std::string& command) {
 }
 
 void MainPage::stateChanged() {
+  // The in-page dialog lives as long as the correction it drives (a new project ends it too).
+  if (correctionOverlay_ && !controller_.correctionOpen()) correctionOverlay_->close();
   if (loaded_) files_.projectChanged();
   pageMessage_.reset();
   segments_->refresh();
@@ -167,11 +200,9 @@ void MainPage::refreshTopBar() {
 }
 
 void MainPage::toolsMenuChanged(bool calculateEnabled, bool correctionEnabled) {
-  // The correction window is not built yet, so its menu item stays off with its control.
-  (void)correctionEnabled;
   if (!host()
            .call(commands::kSetToolsMenuEnabled,
-                 {{"calculateEnabled", calculateEnabled}, {"correctionEnabled", false}})
+                 {{"calculateEnabled", calculateEnabled}, {"correctionEnabled", correctionEnabled}})
            .ok()) {
     qWarning("Unable to update the Lobewright Tools menu.");
   }
@@ -197,6 +228,27 @@ void MainPage::showSolutions() {
     controller_.selectProfile(std::move(curves));
   });
   connect(panel, &SolutionsPanel::useSelectedClicked, overlay, &QWidget::close);
+}
+
+void MainPage::showCorrection() {
+  // One in-page dialog at a time; the menu can still reach the command behind it.
+  if (correctionOverlay_) return;
+  controller_.openCorrection();
+  const std::string snapshot = correctionSnapshotJson(controller_);
+  services().store.setValue(draftKey(kCorrectionWindow), snapshot);
+  if (openAuxWindow(host(), kCorrectionWindow, context().language())) return;
+  // The same dialog over the page, reading the same snapshot.
+  auto read = readCorrectionSnapshot(snapshot);
+  if (!read) return;
+  auto* panel = new CorrectionPanel(context(), CorrectionPanel::Variant::inPage);
+  auto* overlay = new PageOverlay(*this, panel, kCorrectionDialogWidth);
+  auto* line = new InPageCorrection(controller_, overlay);
+  line->dialog.emplace(std::move(*read), *line);
+  panel->setDialog(&*line->dialog);
+  correctionOverlay_ = overlay;
+  connect(panel, &CorrectionPanel::finished, overlay, &QWidget::close);
+  connect(overlay, &PageOverlay::outsidePressed, panel, &CorrectionPanel::cancel);
+  panel->setFocus();
 }
 
 void MainPage::showMessages() {

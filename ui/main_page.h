@@ -9,6 +9,7 @@
 #include "workspace/main_controller.h"
 #include "workspace/project_files.h"
 
+#include <QPointer>
 #include <QTimer>
 
 #include <vector>
@@ -64,6 +65,8 @@ class MainPage : public ShellPage, private MainControllerListener, private Proje
   void solutionsWindowRequested() override;
   // The possible solutions in their window, or over the page when the window cannot open.
   void showSolutions();
+  // The correction dialog in its window, or over the page when the window cannot open.
+  void showCorrection();
   void buildTopBar();
   void runCommand(const std::string& command);
   // The controls' availability and the two messages follow the state.
@@ -101,6 +104,7 @@ class MainPage : public ShellPage, private MainControllerListener, private Proje
   QLabel* fileMessage_;  // the top bar's line for a failed file command
   QLabel* message_;      // the controller's message, floating over the workspace
   std::optional<Message> pageMessage_;
+  QPointer<QWidget> correctionOverlay_;  // the in-page correction dialog while it is open
   bool loaded_ = false;
 };
 

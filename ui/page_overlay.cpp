@@ -1,6 +1,7 @@
 #include "ui/page_overlay.h"
 
 #include <QEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -10,14 +11,13 @@ namespace lobewright {
 
 namespace {
 
-constexpr int kMaxPanelWidth = 420;
 constexpr int kWindowAllowance = 32;  // the panel is this much narrower than the page
 constexpr int kPadding = 20;
 
 }  // namespace
 
-PageOverlay::PageOverlay(QWidget& page, QWidget* content)
-    : QWidget(&page), panel_(new QFrame(this)), content_(content) {
+PageOverlay::PageOverlay(QWidget& page, QWidget* content, int maximumWidth)
+    : QWidget(&page), panel_(new QFrame(this)), content_(content), maximumWidth_(maximumWidth) {
   setAttribute(Qt::WA_DeleteOnClose);
   panel_->setObjectName(QStringLiteral("overlayPanel"));
   auto* layout = new QVBoxLayout(panel_);
@@ -39,10 +39,16 @@ void PageOverlay::paintEvent(QPaintEvent*) {
   painter.fillRect(rect(), QColor(0, 0, 0, 110));
 }
 
+void PageOverlay::mousePressEvent(QMouseEvent* event) {
+  // Presses the panel leaves unhandled arrive here too.
+  if (!panel_->geometry().contains(event->position().toPoint())) emit outsidePressed();
+  QWidget::mousePressEvent(event);
+}
+
 void PageOverlay::place() {
   const QSize page = parentWidget()->size();
   setGeometry(0, 0, page.width(), page.height());
-  const int width = std::max(0, std::min(kMaxPanelWidth, page.width() - kWindowAllowance));
+  const int width = std::max(0, std::min(maximumWidth_, page.width() - kWindowAllowance));
   const int height = std::min(page.height(), panel_->layout()->hasHeightForWidth()
                                                  ? panel_->layout()->totalHeightForWidth(width)
                                                  : panel_->sizeHint().height());

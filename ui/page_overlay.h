@@ -11,21 +11,29 @@ class PageOverlay : public QWidget {
   Q_OBJECT
 
  public:
-  // Covers `page` and shows `content` in the panel; the overlay owns the content and deletes
-  // itself when closed.
-  PageOverlay(QWidget& page, QWidget* content);
+  // Covers `page` and shows `content` in the panel, at most `maximumWidth` wide; the overlay owns
+  // the content and deletes itself when closed.
+  PageOverlay(QWidget& page, QWidget* content, int maximumWidth = kDefaultWidth);
 
   QWidget* content() const { return content_; }
+
+  static constexpr int kDefaultWidth = 420;
+
+ signals:
+  // A press on the dimmed page beside the panel.
+  void outsidePressed();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
 
  private:
   void place();
 
   QFrame* panel_;
   QWidget* content_;
+  int maximumWidth_;
 };
 
 }  // namespace lobewright

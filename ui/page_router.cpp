@@ -1,6 +1,7 @@
 #include "ui/page_router.h"
 
 #include "ui/about_page.h"
+#include "ui/correction_page.h"
 #include "ui/logo.h"
 #include "ui/main_page.h"
 #include "ui/solutions_page.h"
@@ -85,8 +86,9 @@ std::unique_ptr<Page> PageRouter::createPage(const PageAddress& address, HostCon
       return std::make_unique<AboutPage>(services_, host, address);
     case PageKind::solutions:
       return std::make_unique<SolutionsPage>(services_, host, address);
-    case PageKind::settings:
     case PageKind::correction:
+      return std::make_unique<CorrectionPage>(services_, host, address);
+    case PageKind::settings:
     case PageKind::curveEditor:
     case PageKind::report:
       return std::make_unique<UnavailablePage>(services_, host, address);

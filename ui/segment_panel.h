@@ -36,6 +36,7 @@ class SegmentPanel : public QWidget {
  signals:
   void calculateRequested();
   void viewSolutionsRequested();
+  void correctionRequested();
 
  private:
   // What decides the table's cells; values alone are updated in place.

@@ -308,6 +308,9 @@ void MainController::loadProject(const Project& stored) {
 }
 
 void MainController::openCorrection() {
+  // Opened again while a preview shows: the project from before the first opening is the one to
+  // correct and to come back to, not the preview.
+  if (snapshot_) restoreSnapshot();
   snapshot_ = Snapshot{points_,
                        selectedCurves_,
                        customCurves_,

@@ -4,6 +4,7 @@
 #include "tests/ui/store_folder.h"
 #include "ui/about_page.h"
 #include "ui/aux_windows.h"
+#include "ui/correction_page.h"
 #include "ui/main_page.h"
 #include "ui/numeric_field.h"
 #include "ui/page_overlay.h"
@@ -92,8 +93,9 @@ class PagesTest : public QObject {
     QVERIFY(pageAs<UpdatePage>(make("index.html?window=update&lang=en&version=1.6.0")));
     QVERIFY(pageAs<SolutionsPage>(make("index.html?window=solutions&lang=en")));
     // Windows still to come say so rather than showing another window's page.
+    QVERIFY(pageAs<CorrectionPage>(make("index.html?window=correction&lang=en")));
     for (const char* address : {"index.html?window=report&lang=en", "index.html?window=settings",
-                                "index.html?window=correction", "index.html?window=curve-editor"}) {
+                                "index.html?window=curve-editor"}) {
       QVERIFY(pageAs<UnavailablePage>(make(address)));
     }
     // The router prepared the application once: resources and the Tab filter.

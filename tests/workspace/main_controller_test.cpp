@@ -191,6 +191,22 @@ TEST(MainController, PreviewResetAndCancelRestoreTheStateBeforeTheCorrection) {
   EXPECT_EQ(controller.displayedSolution()->S, shown.S);
 }
 
+TEST(MainController, OpeningAgainDuringAPreviewKeepsTheStateBeforeTheFirstOpening) {
+  MainController controller;
+  controller.loadProject(exampleProject(1));
+  controller.setRollerEccentricity("10");
+  const std::string before = canonicalText(controller.project());
+  controller.openCorrection();
+  controller.previewCorrection(pointsOf({{0, 0}, {90, 25}, {180, 0}, {360, 0}}), {"C5", "C6", "W"},
+                               {}, 4.5);
+  controller.openCorrection();
+  EXPECT_EQ(canonicalText(controller.project()), before);
+  controller.previewCorrection(pointsOf({{0, 0}, {100, 25}, {180, 0}, {360, 0}}), {"C5", "C6", "W"},
+                               {}, 2);
+  controller.cancelCorrection();
+  EXPECT_EQ(canonicalText(controller.project()), before);
+}
+
 TEST(MainController, ApplyInstallsAContinuousCandidateAndEndsTheCorrection) {
   MainController controller;
   controller.loadProject(exampleProject(1));
