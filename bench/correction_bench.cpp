@@ -199,5 +199,27 @@ BENCHMARK_CAPTURE(generateEightSegmentRoller, transition, CorrectionMode::transi
 BENCHMARK_CAPTURE(generateEightSegmentRoller, conditioned, CorrectionMode::conditioned)
     ->Unit(benchmark::kMillisecond);
 
+// Both cycles above have eight segments, where a transition gives nothing at once: example 2 has
+// four, so every free moving segment is split and its law sequences tried.
+void generateTransitionExample2(benchmark::State& state) {
+  generateFor(state, test::discontinuousExample(2), CorrectionMode::transition);
+}
+BENCHMARK(generateTransitionExample2)->Unit(benchmark::kMillisecond);
+
+// Limits of 1 % leave no correction: after the direct solvers, every one of the 5000 other law
+// sequences would go through the limit ladder unless it is ruled out first.
+void generateCurvesTightLimits(benchmark::State& state) {
+  const Project project = test::eightSegmentRoller();
+  CorrectionOptions options;
+  options.mode = CorrectionMode::curves;
+  options.maximumVariationEnabled = true;
+  options.maximumBetaVariationPercent = 1;
+  options.maximumDeltaVariationPercent = 1;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(generateCandidates(project.points, project.selectedCurves, options));
+  }
+}
+BENCHMARK(generateCurvesTightLimits)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace lobewright

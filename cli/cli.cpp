@@ -796,8 +796,12 @@ int correctCommand(std::span<const std::string> args, std::ostream& out) {
           "cliNoSuchCorrection",
           {{"rank", std::to_string(*apply)}, {"count", std::to_string(result.solutions.size())}}));
     }
-    writeFileSafely(output,
-                    writeProjectFile(withCorrection(project, result.solutions[*apply - 1])));
+    // A solution may hold values a project file does not (a displacement rounded below 0):
+    // such a file would never open again, so none is written.
+    const std::string text =
+        writeProjectFile(withCorrection(project, result.solutions[*apply - 1]));
+    if (!readProjectFile(text).project) throw RefusedInput(translate("cliCorrectionNotWritable"));
+    writeFileSafely(output, text);
     return 0;
   }
   if (format == "json") {

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -36,6 +37,9 @@ constexpr std::size_t kLengthPerSequence = 1;
 constexpr std::size_t kSearchPerSequence = 4;
 // Displacement nudges move a point by this fraction of the largest displacement at most.
 constexpr double kNudgeStep = 0.1;
+
+// A residual whose range over the bounds stays this far from zero cannot be solved.
+constexpr double kUnreachable = 1e-6;
 
 using Candidates = std::vector<CorrectionCandidate>;
 
@@ -157,6 +161,58 @@ Candidates keepingCurves(std::span<const Point> points, std::span<const std::str
   return found;
 }
 
+// Whether the widest rung of the limit ladder can have a solution at all: the junction terms are
+// linear in the logarithms and the sums monotone in them, so each residual's range over the
+// bounds is exact, and one that excludes zero rules out every rung, whose bounds all lie inside.
+// Under tight limits most other law sequences fail here, and the ladder would spend every start
+// of every rung proving it.
+bool ladderMayFind(std::span<const Point> points, std::span<const std::string> curves,
+                   const CorrectionOptions& options) {
+  const std::optional<LogSpaceProblem> problem = logSpaceProblem(points, curves, options);
+  if (!problem) return false;
+  const std::size_t n = problem->segments;
+  const auto& lower = problem->lower;
+  const auto& upper = problem->upper;
+  const auto reachesZero = [](double low, double high) {
+    return low <= kUnreachable && high >= -kUnreachable;
+  };
+  for (const auto& term : problem->junctions) {
+    std::vector<double> coefficients(2 * n, 0.0);
+    coefficients[n + term.from] += 1;
+    coefficients[term.from] -= term.order;
+    coefficients[n + term.to] -= 1;
+    coefficients[term.to] += term.order;
+    double low = term.logRatio, high = term.logRatio;
+    for (std::size_t v = 0; v < 2 * n; ++v) {
+      const double a = coefficients[v];
+      low += a * (a > 0 ? lower[v] : upper[v]);
+      high += a * (a > 0 ? upper[v] : lower[v]);
+    }
+    if (!reachesZero(low, high)) return false;
+  }
+  double spansLow = 0, spansHigh = 0, closureLow = 0, closureHigh = 0, riseLow = 0, riseHigh = 0;
+  for (std::size_t k = 0; k < n; ++k) {
+    spansLow += std::exp(lower[k]);
+    spansHigh += std::exp(upper[k]);
+    const int d = problem->directions[k];
+    const double least = d > 0 ? std::exp(lower[n + k]) : -std::exp(upper[n + k]);
+    const double most = d > 0 ? std::exp(upper[n + k]) : -std::exp(lower[n + k]);
+    if (d == 0) continue;
+    closureLow += least;
+    closureHigh += most;
+    if (problem->keepsRise && problem->inRise[k]) {
+      riseLow += least;
+      riseHigh += most;
+    }
+  }
+  if (!reachesZero(spansLow / problem->totalSpan - 1, spansHigh / problem->totalSpan - 1))
+    return false;
+  if (!reachesZero(closureLow / problem->closureScale, closureHigh / problem->closureScale))
+    return false;
+  return !problem->keepsRise ||
+         reachesZero(riseLow / problem->riseSize - 1, riseHigh / problem->riseSize - 1);
+}
+
 Candidates otherCurves(std::span<const Point> points, std::span<const std::string> curves,
                        const CorrectionOptions& options) {
   const auto sequences = curveSequences(points, curves, options, kSequenceLimit);
@@ -169,6 +225,7 @@ Candidates otherCurves(std::span<const Point> points, std::span<const std::strin
   if (found.list.size() < kCurvesSearchThreshold) {
     for (const auto& sequence : sequences) {
       if (found.full()) break;
+      if (!ladderMayFind(points, sequence, options)) continue;
       found.take(searchWithLimitLadder(points, sequence, options, kSequenceStartBudget),
                  kSearchPerSequence);
     }
@@ -225,11 +282,26 @@ Candidates transitions(std::span<const Point> points, std::span<const std::strin
   for (const SplitVariant& v : variants) {
     for (const auto& sequence : v.sequences) {
       if (found.full()) return std::move(found.list);
+      if (!ladderMayFind(v.points, sequence, v.options)) continue;
       found.take(searchWithLimitLadder(v.points, sequence, v.options, kSequenceStartBudget),
                  kSearchPerSequence);
     }
   }
   return std::move(found.list);
+}
+
+// The id itself, unless a custom curve the candidate keeps is already so named (one kept from an
+// earlier correction whose segment has since moved): then the first free "-2", "-3", … after it,
+// since two curves under one id would both be solved as one of them.
+std::string unusedId(const std::string& id, std::span<const std::string> curves,
+                     std::span<const CustomCurveDefinition> customCurves) {
+  const auto kept = [&](const std::string& name) {
+    return std::find(curves.begin(), curves.end(), name) != curves.end() &&
+           findCustomCurve(customCurves, name) != nullptr;
+  };
+  std::string free = id;
+  for (int suffix = 2; kept(free); ++suffix) free = id + "-" + std::to_string(suffix);
+  return free;
 }
 
 // Every free moving segment gets a new curve of the family whose end derivatives the solve
@@ -253,7 +325,8 @@ CorrectionCandidate conditionedCandidate(std::span<const Point> points,
     } else {
       CustomCurveDefinition curve = newCustomCurve(
           family, from, to, options.curveMatchMode,
-          "custom-correction-" + std::string(enumText(family)) + "-" + std::to_string(k));
+          unusedId("custom-correction-" + std::string(enumText(family)) + "-" + std::to_string(k),
+                   curves, customCurves));
       std::erase_if(curve.conditions,
                     [](const CurveCondition& c) { return c.derivative != Derivative::s; });
       candidate.curves.push_back(curve.id);
@@ -284,22 +357,29 @@ bool continuousCandidate(const CorrectionCandidate& candidate, MatchMode mode,
   return true;
 }
 
-// Order of the joined codes: '-' and '|' before digits, digits before letters.
-int collationRank(char c) {
-  if (c == '-') return 0;
-  if (c == '|') return 1;
-  if (c >= '0' && c <= '9') return 2 + (c - '0');
-  if (c >= 'A' && c <= 'Z') return 12 + (c - 'A');
-  return 38 + static_cast<unsigned char>(c);
-}
-
-bool collatesBefore(std::string_view a, std::string_view b) {
-  const std::size_t common = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < common; ++i) {
-    const int ra = collationRank(a[i]), rb = collationRank(b[i]);
-    if (ra != rb) return ra < rb;
+// The joined codes as a text whose byte order is their collation: '-' and '|' before digits,
+// digits before letters. Codes hold nothing else; any other character follows them.
+std::string collationKey(std::span<const std::string> sequence) {
+  std::string key;
+  const auto add = [&](char c) {
+    if (c == '-') {
+      key += '\x01';
+    } else if (c == '|') {
+      key += '\x02';
+    } else if (c >= '0' && c <= '9') {
+      key += static_cast<char>(3 + (c - '0'));
+    } else if (c >= 'A' && c <= 'Z') {
+      key += static_cast<char>(13 + (c - 'A'));
+    } else {
+      key += '\x7f';
+      key += c;
+    }
+  };
+  for (std::size_t i = 0; i < sequence.size(); ++i) {
+    if (i > 0) add('|');
+    for (char c : sequence[i]) add(c);
   }
-  return a.size() < b.size();
+  return key;
 }
 
 // Sets of change counts 0 … n−1, one bit each.
@@ -482,29 +562,25 @@ std::vector<std::vector<std::string>> curveSequences(std::span<const Point> poin
   std::vector<std::vector<std::string>> sequences =
       SequenceSearch(points, curves, options, limit).run();
 
-  struct Keyed {
-    std::size_t changes;
-    std::string text;
-    std::vector<std::string> sequence;
-  };
-  std::vector<Keyed> keyed;
-  keyed.reserve(sequences.size());
-  for (auto& sequence : sequences) {
-    Keyed k{0, {}, std::move(sequence)};
+  // Sorted through their indexes: moving the sequences themselves would dominate the search.
+  std::vector<std::size_t> changes(sequences.size(), 0);
+  std::vector<std::string> keys(sequences.size());
+  for (std::size_t s = 0; s < sequences.size(); ++s) {
     for (std::size_t i = 0; i < curves.size(); ++i) {
-      if (k.sequence[i] != curves[i]) ++k.changes;
-      if (i > 0) k.text += '|';
-      k.text += k.sequence[i];
+      if (sequences[s][i] != curves[i]) ++changes[s];
     }
-    keyed.push_back(std::move(k));
+    keys[s] = collationKey(sequences[s]);
   }
-  std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-    if (a.changes != b.changes) return a.changes < b.changes;
-    return collatesBefore(a.text, b.text);
+  std::vector<std::size_t> order(sequences.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    if (changes[a] != changes[b]) return changes[a] < changes[b];
+    return keys[a] < keys[b];
   });
-  sequences.clear();
-  for (Keyed& k : keyed) sequences.push_back(std::move(k.sequence));
-  return sequences;
+  std::vector<std::vector<std::string>> sorted;
+  sorted.reserve(order.size());
+  for (std::size_t s : order) sorted.push_back(std::move(sequences[s]));
+  return sorted;
 }
 
 bool acceptCandidate(std::span<const Point> points, std::span<const std::string> curves,

@@ -15,8 +15,9 @@
 
 namespace lobewright {
 
-// The candidates of the options' method, in the order the method's solvers produce them. The
-// options' match mode is the one the candidates must satisfy.
+// The candidates of the options' method, in the order the method's solvers produce them, keeping
+// only those the junction diagnosis finds continuous (with the candidate's custom curves, else the
+// given ones). The options' match mode is the one the candidates must satisfy.
 std::vector<CorrectionCandidate> generateCandidates(
     std::span<const Point> points, std::span<const std::string> curves,
     const CorrectionOptions& options, std::span<const CustomCurveDefinition> customCurves = {});
@@ -28,7 +29,8 @@ std::vector<std::vector<std::string>> curveSequences(std::span<const Point> poin
                                                      const CorrectionOptions& options,
                                                      std::size_t limit = 5000);
 
-// Whether a candidate changes only what the options' method, locks and limits allow.
+// Whether a candidate changes only what the options' method, locks and limits allow. A cycle
+// without one law per segment (user's or candidate's) is refused.
 bool acceptCandidate(std::span<const Point> points, std::span<const std::string> curves,
                      const CorrectionCandidate& candidate, const CorrectionOptions& options);
 

@@ -62,6 +62,11 @@ constexpr Entry kMessages[] = {
      "The project cannot be calculated as it stands. {reason}"},
     {"cliCheckValid", "válido", "ok"},
     {"cliChoiceList", "{list} ou {last}", "{list} or {last}"},
+    {"cliCorrectionNotWritable",
+     "A solução corrigida tem valores que um arquivo de projeto não aceita (um deslocamento abaixo "
+     "de 0); nada foi gravado.",
+     "The corrected solution holds values a project file does not accept (a displacement below 0); "
+     "nothing was written."},
     {"cliExampleNeeded", "é preciso informar o número de um exemplo",
      "an example number is needed"},
     {"cliExampleNumbers", "os exemplos são 1, 2 e 3", "the examples are 1, 2 and 3"},

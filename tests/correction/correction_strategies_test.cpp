@@ -1,8 +1,11 @@
 #include "correction/correction_strategies.h"
 
 #include "correction/junctions.h"
+#include "correction/log_space_search.h"
+#include "correction/tolerances.h"
 #include "engine/catalogue.h"
 #include "engine/coupling.h"
+#include "engine/custom_curve.h"
 #include "engine/cycle.h"
 #include "engine/signs.h"
 #include "tests/support/cycles.h"
@@ -15,6 +18,8 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace lobewright {
@@ -87,6 +92,12 @@ std::vector<Cycle> cycles() {
                  {},
                  {}});
 
+  Cycle closingLocked = all.back();
+  closingLocked.name = "closing, locks";
+  closingLocked.options.lockedSegments = {1};
+  closingLocked.options.lockedLengths = {4};
+  all.push_back(closingLocked);
+
   // Under vaj: the dwell-rise-return whose acceleration runs through the top with mismatched
   // spans, and a rise and return whose jerk flips sign at the top.
   all.push_back({"jerk matched",
@@ -130,14 +141,10 @@ std::pair<double, double> range(const std::vector<Point>& points) {
   return {*std::min_element(ys.begin(), ys.end()), *std::max_element(ys.begin(), ys.end())};
 }
 
-bool near(double a, double b) {
-  return std::fabs(a - b) <= 1e-7 * std::max({1.0, std::fabs(a), std::fabs(b)});
-}
-
 bool allNear(const std::vector<double>& a, const std::vector<double>& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (!near(a[i], b[i])) return false;
+    if (!nearEqual(a[i], b[i])) return false;
   }
   return true;
 }
@@ -155,9 +162,9 @@ bool solvedContinuous(const std::vector<Point>& points, const Curves& curves, Ma
   for (std::size_t k = 0; k < segments.size(); ++k) {
     const SegmentEvaluation& left = segments[k];
     const SegmentEvaluation& right = segments[(k + 1) % segments.size()];
-    if (!near(left.end, right.start) || !near(left.endV, right.startV) ||
-        !near(left.endA, right.startA) ||
-        (mode == MatchMode::vaj && !near(left.endJ, right.startJ))) {
+    if (!nearEqual(left.end, right.start) || !nearEqual(left.endV, right.startV) ||
+        !nearEqual(left.endA, right.startA) ||
+        (mode == MatchMode::vaj && !nearEqual(left.endJ, right.startJ))) {
       return false;
     }
   }
@@ -197,7 +204,7 @@ void expectSound(const Cycle& cycle, const CorrectionOptions& options,
   if (mode == CorrectionMode::length || mode == CorrectionMode::betaLength) {
     const auto [low, high] = range(cycle.points);
     const auto [newLow, newHigh] = range(c.points);
-    EXPECT_TRUE(near(low, newLow) && near(high, newHigh));
+    EXPECT_TRUE(nearEqual(low, newLow) && nearEqual(high, newHigh));
   }
   if (mode == CorrectionMode::curves) {
     // The laws may change, but no segment turns round and no dwell starts to move; a segment may
@@ -220,11 +227,11 @@ void expectSound(const Cycle& cycle, const CorrectionOptions& options,
     const auto at = [u](std::size_t k) { return k > u ? k + 1 : k; };
     const std::vector<double> newSpans = spansOf(c.points), newChanges = changesOf(c.points);
     for (std::size_t k : options.lockedSegments) {
-      if (k == u || c.curves[at(k)] != cycle.curves[k] || !near(newSpans[at(k)], spans[k]))
+      if (k == u || c.curves[at(k)] != cycle.curves[k] || !nearEqual(newSpans[at(k)], spans[k]))
         return false;
     }
     for (std::size_t k : options.lockedLengths) {
-      if (k == u || !near(newChanges[at(k)], changes[k])) return false;
+      if (k == u || !nearEqual(newChanges[at(k)], changes[k])) return false;
     }
     return true;
   };
@@ -266,6 +273,7 @@ TEST(CorrectionStrategies, AcceptedCandidatesAreContinuousAndKeepWhatTheirMethod
       // so they start and end at rest beside a line that moves.
       {true, true, true, true, false, false},  // linear custom curve
       {true, true, true, true, true, true},    // closing
+      {true, true, true, true, true, true},    // closing, locks
       // At fixed spans the rise and return must change by the same stroke but carry one
       // acceleration across the top.
       {true, false, true, true, true, true},    // jerk matched
@@ -299,6 +307,383 @@ TEST(CorrectionStrategies, AcceptedCandidatesAreContinuousAndKeepWhatTheirMethod
         EXPECT_EQ(candidateKey(again[k]), candidateKey(candidates[k]));
       }
     }
+  }
+}
+
+// Law sequences found by trying every combination of each segment's choices: the current law
+// first, then the laws the direction rule allows. Taken in the order a depth-first search meets
+// them for 0, 1, 2 … changes, cut at the limit, then sorted by changes and collated text.
+std::vector<Curves> everySequence(const Cycle& cycle, const CorrectionOptions& options,
+                                  std::size_t limit) {
+  const std::size_t n = cycle.curves.size();
+  const MatchRule rule{cycle.mode, false};
+  std::vector<std::vector<std::string>> choices(n);
+  for (std::size_t k = 0; k < n; ++k) {
+    choices[k].push_back(cycle.curves[k]);
+    if (std::find(options.lockedSegments.begin(), options.lockedSegments.end(), k) !=
+        options.lockedSegments.end())
+      continue;
+    for (std::string_view code : possibleCurves(cycle.points[k].y, cycle.points[k + 1].y)) {
+      if (code != cycle.curves[k]) choices[k].emplace_back(code);
+    }
+  }
+  const bool closing = cycle.points.back().x < 360 - 1e-7;
+  std::vector<std::vector<Curves>> byChanges(n + 1);
+  std::vector<std::size_t> index(n, 0);
+  while (true) {
+    Curves sequence;
+    std::size_t changes = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+      sequence.push_back(choices[k][index[k]]);
+      if (index[k] != 0) ++changes;
+    }
+    bool valid = closing ? areCompatible(sequence.back(), "W", rule) &&
+                               areCompatible("W", sequence.front(), rule)
+                         : areCompatible(sequence.back(), sequence.front(), rule);
+    for (std::size_t k = 0; k + 1 < n; ++k) {
+      valid = valid && areCompatible(sequence[k], sequence[k + 1], rule);
+    }
+    if (valid) byChanges[changes].push_back(sequence);
+    std::size_t k = n;
+    while (k > 0 && ++index[k - 1] == choices[k - 1].size()) index[--k] = 0;
+    if (k == 0) break;
+  }
+  std::vector<std::pair<std::size_t, Curves>> kept;
+  for (std::size_t c = 0; c <= n; ++c) {
+    for (const Curves& sequence : byChanges[c]) {
+      if (kept.size() < limit) kept.push_back({c, sequence});
+    }
+  }
+  const auto collated = [](const Curves& sequence) {
+    std::string text;
+    for (const std::string& code : sequence) text += (text.empty() ? "" : "|") + code;
+    for (char& ch : text) ch = ch == '-' ? '\x01' : ch == '|' ? '\x02' : ch;
+    return text;
+  };
+  std::stable_sort(kept.begin(), kept.end(), [&](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first < b.first : collated(a.second) < collated(b.second);
+  });
+  std::vector<Curves> sequences;
+  for (const auto& [changes, sequence] : kept) sequences.push_back(sequence);
+  return sequences;
+}
+
+TEST(CorrectionStrategies, CurveSequencesAreEveryCompatibleSequenceInOrder) {
+  Cycle closing{"closing",
+                pointsOf({{0, 0}, {100, 20}, {200, 5}, {300, 5}}),
+                {"C5", "C6", "W"},
+                MatchMode::vaj,
+                {},
+                {}};
+  Cycle lockedRise = fromProject("example 2, rise locked", test::discontinuousExample(2));
+  lockedRise.options.lockedSegments = {0};
+  Cycle custom = fromProject("example 1, custom rise", test::discontinuousExample(1));
+  custom.curves[0] = "mine";
+  struct Case {
+    Cycle cycle;
+    std::size_t limit;
+  };
+  const Case cases[] = {
+      {fromProject("example 1", test::discontinuousExample(1)), 5000},
+      {fromProject("example 1, cut", test::discontinuousExample(1)), 40},
+      {fromProject("example 2", test::discontinuousExample(2)), 5000},
+      {lockedRise, 5000},
+      {closing, 5000},
+      {custom, 5000},
+      {{"one dwell, closed automatically",
+        pointsOf({{0, 5}, {300, 5}}),
+        {"W"},
+        MatchMode::vaj,
+        {},
+        {}},
+       5000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cycle.name);
+    const CorrectionOptions options = optionsFor(c.cycle, CorrectionMode::curves);
+    const auto expected = everySequence(c.cycle, options, c.limit);
+    EXPECT_FALSE(expected.empty());
+    EXPECT_EQ(curveSequences(c.cycle.points, c.cycle.curves, options, c.limit), expected);
+  }
+}
+
+TEST(CorrectionStrategies, TheUsersOwnCompatibleSequenceComesFirstThenOneChange) {
+  const Project project = test::eightSegmentRoller();
+  const auto sequences =
+      curveSequences(project.points, project.selectedCurves,
+                     optionsFor(fromProject("", project), CorrectionMode::curves));
+  ASSERT_GE(sequences.size(), 2u);
+  EXPECT_EQ(sequences[0], project.selectedCurves);
+  std::size_t changes = 0;
+  for (std::size_t k = 0; k < sequences[1].size(); ++k) {
+    if (sequences[1][k] != project.selectedCurves[k]) ++changes;
+  }
+  EXPECT_EQ(changes, 1u);
+}
+
+// Custom curves pass no junction test: every segment holding one must change, and a locked one
+// leaves nothing. The search must not wander through every combination of fewer changes.
+TEST(CorrectionStrategies, CustomCurvesMustAllChange) {
+  const Project project = test::eightSegmentRoller();
+  const Curves custom = {"c0", "c1", "c2", "c3", "c4", "c5", "c6", "c7"};
+  for (MatchMode mode : {MatchMode::va, MatchMode::vaj}) {
+    CorrectionOptions options;
+    options.curveMatchMode = mode;
+    const auto sequences = curveSequences(project.points, custom, options, 2000);
+    EXPECT_EQ(sequences.size(), 2000u);
+    const MatchRule rule{mode, false};
+    for (const Curves& sequence : sequences) {
+      for (std::size_t k = 0; k < sequence.size(); ++k) {
+        EXPECT_TRUE(areCompatible(sequence[k], sequence[(k + 1) % sequence.size()], rule));
+      }
+    }
+    options.lockedSegments = {6};
+    EXPECT_TRUE(curveSequences(project.points, custom, options).empty());
+  }
+}
+
+// The curves method taken step by step with the solvers themselves: for each sequence in turn the
+// first three span solutions and the length solution, up to 160; below 80, each sequence's first
+// four limit-ladder solutions, up to 160; of those, the continuous ones.
+std::vector<CorrectionCandidate> curvesStepByStep(const Cycle& cycle,
+                                                  const CorrectionOptions& options) {
+  std::vector<CorrectionCandidate> found;
+  const auto take = [&](std::vector<CorrectionCandidate> batch, std::size_t first) {
+    for (std::size_t i = 0; i < std::min(first, batch.size()) && found.size() < 160; ++i)
+      found.push_back(batch[i]);
+  };
+  const auto sequences = curveSequences(cycle.points, cycle.curves, options);
+  for (const Curves& sequence : sequences) {
+    take(betaCandidates(cycle.points, sequence, options), 3);
+    take(lengthCandidates(cycle.points, sequence, options), 1);
+  }
+  if (found.size() < 80) {
+    for (const Curves& sequence : sequences)
+      take(searchWithLimitLadder(cycle.points, sequence, options, 12), 4);
+  }
+  std::erase_if(found, [&](const CorrectionCandidate& c) {
+    return !continuous(c.points, c.curves, cycle.mode);
+  });
+  return found;
+}
+
+TEST(CorrectionStrategies, CurvesTakesEachSequenceInTurn) {
+  const auto all = cycles();
+  Cycle limited = all[8];
+  limited.name = "jerk matched, limits";
+  limited.options.maximumVariationEnabled = true;
+  limited.options.maximumBetaVariationPercent = 3;
+  limited.options.maximumDeltaVariationPercent = 3;
+  for (const Cycle& cycle : {all[3], all[8], limited}) {
+    SCOPED_TRACE(cycle.name);
+    const CorrectionOptions options = optionsFor(cycle, CorrectionMode::curves);
+    const auto expected = curvesStepByStep(cycle, options);
+    const auto found = generateCandidates(cycle.points, cycle.curves, options);
+    ASSERT_EQ(found.size(), expected.size());
+    for (std::size_t i = 0; i < found.size(); ++i) {
+      EXPECT_EQ(candidateKey(found[i]), candidateKey(expected[i]));
+    }
+  }
+}
+
+TEST(CorrectionStrategies, ACycleWithoutOneLawPerSegmentGivesNothing) {
+  const Project project = test::eightSegmentRoller();
+  const std::vector<Point> shortOfOne(project.points.begin(), project.points.end() - 1);
+  for (CorrectionMode mode : kModes) {
+    CorrectionOptions options;
+    options.mode = mode;
+    EXPECT_TRUE(generateCandidates(shortOfOne, project.selectedCurves, options).empty());
+    EXPECT_TRUE(curveSequences(shortOfOne, project.selectedCurves, options).empty());
+  }
+}
+
+TEST(CorrectionStrategies, TransitionSplitsOnlyFreeMovingSegments) {
+  const Cycle cycle{"rise and return",
+                    pointsOf({{0, 0}, {120, 20}, {180, 20}, {300, 0}, {360, 0}}),
+                    {"P345-S", "W", "P345-D", "W"},
+                    MatchMode::va,
+                    {},
+                    {}};
+  CorrectionOptions options = optionsFor(cycle, CorrectionMode::transition);
+  options.lockedSegments = {0};
+  const auto candidates = generateCandidates(cycle.points, cycle.curves, options);
+  ASSERT_FALSE(candidates.empty());
+  for (const CorrectionCandidate& c : candidates) {
+    // Only the return can have been split: rise, dwell, two falls, dwell.
+    ASSERT_EQ(c.curves.size(), 5u);
+    EXPECT_EQ(c.curves[0], "P345-S");
+    EXPECT_NEAR(c.points[1].x, 120, 1e-7);
+    const int directions[] = {1, 0, -1, -1, 0};
+    for (std::size_t k = 0; k < 5; ++k) {
+      EXPECT_EQ(segmentDirection(c.points[k].y, c.points[k + 1].y), directions[k]);
+    }
+  }
+  options.lockedLengths = {2};
+  EXPECT_TRUE(generateCandidates(cycle.points, cycle.curves, options).empty());
+}
+
+TEST(CorrectionStrategies, ConditionedCurvesReplaceFreeSegments) {
+  Cycle cycle{"rise, dwell driven by C5, return",
+              pointsOf({{0, 0}, {90, 20}, {180, 20}, {270, 0}, {360, 0}}),
+              {"mine", "C5", "P345-D", "W"},
+              MatchMode::va,
+              {},
+              {}};
+  CustomCurveDefinition mine =
+      newCustomCurve(CurveFamily::generalPolynomial, 0, 20, MatchMode::va, "mine");
+  CustomCurveDefinition spare = newCustomCurve(CurveFamily::bSpline, 0, 5, MatchMode::va, "spare");
+  cycle.customCurves = {mine, spare};
+  struct Case {
+    MatchMode mode;
+    std::vector<std::size_t> locked;
+    std::string dwell;
+    int degree, controlPoints;
+  };
+  const Case cases[] = {{MatchMode::va, {}, "W", 5, 6},
+                        {MatchMode::vaj, {}, "W", 7, 8},
+                        {MatchMode::va, {1}, "C5", 5, 6}};
+  for (const Case& c : cases) {
+    cycle.mode = c.mode;
+    CorrectionOptions options = optionsFor(cycle, CorrectionMode::conditioned);
+    options.lockedSegments = c.locked;
+    const auto candidates =
+        generateCandidates(cycle.points, cycle.curves, options, cycle.customCurves);
+    ASSERT_EQ(candidates.size(), 2u);
+    const std::string families[] = {"general-polynomial", "b-spline"};
+    for (std::size_t f = 0; f < 2; ++f) {
+      const CorrectionCandidate& candidate = candidates[f];
+      const std::string id = "custom-correction-" + families[f] + "-2";
+      EXPECT_EQ(candidate.curves, (Curves{"mine", c.dwell, id, "W"}));
+      EXPECT_EQ(candidateKey(candidate), candidateKey({cycle.points, candidate.curves, {}, {}}));
+      ASSERT_EQ(candidate.customCurves.size(), 2u);
+      EXPECT_EQ(candidate.customCurves[0].id, "mine");
+      EXPECT_EQ(candidate.customCurves[0].conditions.size(), mine.conditions.size());
+      const CustomCurveDefinition& made = candidate.customCurves[1];
+      EXPECT_EQ(made.id, id);
+      ASSERT_EQ(made.conditions.size(), 2u);
+      EXPECT_EQ(made.conditions[0].derivative, Derivative::s);
+      EXPECT_EQ(made.conditions[0].value, 20);
+      EXPECT_EQ(made.conditions[1].derivative, Derivative::s);
+      EXPECT_EQ(made.conditions[1].value, 0);
+      if (f == 1) {
+        EXPECT_EQ(made.degree, c.degree);
+        EXPECT_EQ(made.controlPointCount, c.controlPoints);
+      }
+    }
+  }
+}
+
+// A curve kept from an earlier correction may sit on another segment now; the new curve must not
+// take its id, or both segments would be solved as one curve.
+TEST(CorrectionStrategies, ConditionedCurvesNeverShareAnId) {
+  const std::vector<Point> points = pointsOf({{0, 0}, {90, 10}, {180, 20}, {270, 0}, {360, 0}});
+  const std::string earlier = "custom-correction-general-polynomial-0";
+  const Curves curves = {"P345-S", earlier, "P345-D", "W"};
+  const std::vector<CustomCurveDefinition> customCurves = {
+      newCustomCurve(CurveFamily::generalPolynomial, 10, 20, MatchMode::va, earlier)};
+  CorrectionOptions options;
+  options.mode = CorrectionMode::conditioned;
+  const auto candidates = generateCandidates(points, curves, options, customCurves);
+  ASSERT_EQ(candidates.size(), 2u);
+  const CorrectionCandidate& c = candidates[0];
+  EXPECT_EQ(c.curves,
+            (Curves{earlier + "-2", earlier, "custom-correction-general-polynomial-2", "W"}));
+  ASSERT_EQ(c.customCurves.size(), 3u);
+  for (std::size_t k = 0; k < 3; ++k) {
+    EXPECT_EQ(c.customCurves[k].id, c.curves[k]);
+    EXPECT_EQ(c.customCurves[k].conditions[0].value, points[k].y);
+    EXPECT_EQ(c.customCurves[k].conditions[1].value, points[k + 1].y);
+  }
+  EXPECT_TRUE(continuous(c.points, c.curves, MatchMode::va, c.customCurves));
+}
+
+// The user's cycle with one change applied, judged under one method and its options.
+struct AcceptanceCase {
+  const char* name;
+  CorrectionMode mode;
+  void (*configure)(CorrectionOptions&);
+  void (*change)(CorrectionCandidate&);
+  bool accepted;
+};
+
+TEST(CorrectionStrategies, AcceptanceKeepsWhatEachMethodMustKeep) {
+  const Project project = test::eightSegmentRoller();
+  const auto noLimits = [](CorrectionOptions&) {};
+  const auto fivePercent = [](CorrectionOptions& o) {
+    o.maximumVariationEnabled = true;
+    o.maximumBetaVariationPercent = 5;
+  };
+  const auto lockFirst = [](CorrectionOptions& o) {
+    o.lockedSegments = {0};
+    o.lockedLengths = {1};
+  };
+  const AcceptanceCase cases[] = {
+      {"spans exchanged", CorrectionMode::beta, noLimits,
+       [](CorrectionCandidate& c) { c.points[1].x += 4; }, true},
+      {"a change moved", CorrectionMode::beta, noLimits,
+       [](CorrectionCandidate& c) { c.points[2].y += 1; }, false},
+      {"a law changed", CorrectionMode::betaLength, noLimits,
+       [](CorrectionCandidate& c) { c.curves[0] = "H1"; }, false},
+      {"spans under length", CorrectionMode::length, noLimits,
+       [](CorrectionCandidate& c) { c.points[1].x += 4; }, false},
+      {"top lowered", CorrectionMode::length, noLimits,
+       [](CorrectionCandidate& c) { c.points[3].y = c.points[4].y = 29; }, false},
+      {"top lowered, curves", CorrectionMode::curves, noLimits,
+       [](CorrectionCandidate& c) { c.points[3].y = c.points[4].y = 29; }, true},
+      {"17.9° within 5 %", CorrectionMode::curves, fivePercent,
+       [](CorrectionCandidate& c) { c.points[1].x += 17.9; }, true},
+      {"18.1° beyond 5 %", CorrectionMode::curves, fivePercent,
+       [](CorrectionCandidate& c) { c.points[1].x += 18.1; }, false},
+      {"locked law changed", CorrectionMode::curves, lockFirst,
+       [](CorrectionCandidate& c) { c.curves[0] = "H1"; }, false},
+      {"locked span changed", CorrectionMode::curves, lockFirst,
+       [](CorrectionCandidate& c) { c.points[1].x += 1; }, false},
+      {"locked change changed", CorrectionMode::curves, lockFirst,
+       [](CorrectionCandidate& c) { c.points[2].y += 1; }, false},
+      {"free law changed", CorrectionMode::curves, lockFirst,
+       [](CorrectionCandidate& c) { c.curves[2] = "H2"; }, true},
+      {"conditioned law", CorrectionMode::conditioned, noLimits,
+       [](CorrectionCandidate& c) { c.curves[0] = "custom-correction-b-spline-0"; }, true},
+      {"conditioned span", CorrectionMode::conditioned, noLimits,
+       [](CorrectionCandidate& c) { c.points[1].x += 4; }, false},
+      {"extra segment, transition", CorrectionMode::transition, lockFirst,
+       [](CorrectionCandidate& c) {
+         c.points.insert(c.points.begin() + 1, Point{10, 1, {}, {}, {}});
+         c.curves.insert(c.curves.begin(), "C1");
+       },
+       true},
+      {"extra segment, curves", CorrectionMode::curves, noLimits,
+       [](CorrectionCandidate& c) {
+         c.points.insert(c.points.begin() + 1, Point{10, 1, {}, {}, {}});
+         c.curves.insert(c.curves.begin(), "C1");
+       },
+       false},
+      {"a point missing", CorrectionMode::transition, noLimits,
+       [](CorrectionCandidate& c) { c.points.pop_back(); }, false},
+  };
+  for (const AcceptanceCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    CorrectionOptions options;
+    options.mode = c.mode;
+    c.configure(options);
+    CorrectionCandidate candidate{project.points, project.selectedCurves, {}, {}};
+    c.change(candidate);
+    EXPECT_EQ(acceptCandidate(project.points, project.selectedCurves, candidate, options),
+              c.accepted);
+  }
+}
+
+TEST(CorrectionStrategies, ASpanCorrectionMustNotChangeDisplacements) {
+  const Project project = test::eightSegmentRoller();
+  CorrectionOptions options;
+  const auto corrected = lengthCandidates(project.points, project.selectedCurves, options);
+  ASSERT_EQ(corrected.size(), 1u);
+  ASSERT_TRUE(continuous(corrected[0].points, corrected[0].curves, MatchMode::va));
+  for (const auto& [mode, accepted] :
+       {std::pair{CorrectionMode::beta, false}, std::pair{CorrectionMode::length, true}}) {
+    options.mode = mode;
+    EXPECT_EQ(acceptCandidate(project.points, project.selectedCurves, corrected[0], options),
+              accepted);
   }
 }
 
