@@ -474,6 +474,8 @@ void CorrectionPanel::showComparison() {
   const auto header = [&](const QString& title, int column) {
     auto* cell = new QLabel(title, comparisonSection_);
     cell->setObjectName(QStringLiteral("tableHeader"));
+    // Segment numbers stand right-aligned under their heading.
+    if (column == 0) cell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     table_->addWidget(cell, 0, column);
   };
   header(context_.translate("correctionSegment"), 0);

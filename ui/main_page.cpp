@@ -61,8 +61,9 @@ class InPageCorrection : public QObject, public CorrectionDialogPort {
   MainController& controller_;
 };
 
-// The in-page dialog is as wide as the correction window.
+// The in-page dialog is as large as the correction window; its content scrolls within.
 constexpr int kCorrectionDialogWidth = 780;
+constexpr int kCorrectionDialogHeight = 820;
 
 // The top bar's property that names a control's command, as the menu reaches it.
 constexpr const char* kCommandProperty = "lobewrightCommand";
@@ -241,7 +242,7 @@ void MainPage::showCorrection() {
   auto read = readCorrectionSnapshot(snapshot);
   if (!read) return;
   auto* panel = new CorrectionPanel(context(), CorrectionPanel::Variant::inPage);
-  auto* overlay = new PageOverlay(*this, panel, kCorrectionDialogWidth);
+  auto* overlay = new PageOverlay(*this, panel, kCorrectionDialogWidth, kCorrectionDialogHeight);
   auto* line = new InPageCorrection(controller_, overlay);
   line->dialog.emplace(std::move(*read), *line);
   panel->setDialog(&*line->dialog);

@@ -16,8 +16,12 @@ constexpr int kPadding = 20;
 
 }  // namespace
 
-PageOverlay::PageOverlay(QWidget& page, QWidget* content, int maximumWidth)
-    : QWidget(&page), panel_(new QFrame(this)), content_(content), maximumWidth_(maximumWidth) {
+PageOverlay::PageOverlay(QWidget& page, QWidget* content, int maximumWidth, int height)
+    : QWidget(&page),
+      panel_(new QFrame(this)),
+      content_(content),
+      maximumWidth_(maximumWidth),
+      height_(height) {
   setAttribute(Qt::WA_DeleteOnClose);
   panel_->setObjectName(QStringLiteral("overlayPanel"));
   auto* layout = new QVBoxLayout(panel_);
@@ -49,9 +53,11 @@ void PageOverlay::place() {
   const QSize page = parentWidget()->size();
   setGeometry(0, 0, page.width(), page.height());
   const int width = std::max(0, std::min(maximumWidth_, page.width() - kWindowAllowance));
-  const int height = std::min(page.height(), panel_->layout()->hasHeightForWidth()
-                                                 ? panel_->layout()->totalHeightForWidth(width)
-                                                 : panel_->sizeHint().height());
+  const int height =
+      height_ > 0 ? std::max(0, std::min(height_, page.height() - kWindowAllowance))
+                  : std::min(page.height(), panel_->layout()->hasHeightForWidth()
+                                                ? panel_->layout()->totalHeightForWidth(width)
+                                                : panel_->sizeHint().height());
   panel_->setGeometry((page.width() - width) / 2, (page.height() - height) / 2, width, height);
 }
 

@@ -11,9 +11,10 @@ class PageOverlay : public QWidget {
   Q_OBJECT
 
  public:
-  // Covers `page` and shows `content` in the panel, at most `maximumWidth` wide; the overlay owns
+  // Covers `page` and shows `content` in the panel, at most `maximumWidth` wide and as tall as the
+  // content asks or, for content that scrolls, `height` (both within the page); the overlay owns
   // the content and deletes itself when closed.
-  PageOverlay(QWidget& page, QWidget* content, int maximumWidth = kDefaultWidth);
+  PageOverlay(QWidget& page, QWidget* content, int maximumWidth = kDefaultWidth, int height = 0);
 
   QWidget* content() const { return content_; }
 
@@ -34,6 +35,7 @@ class PageOverlay : public QWidget {
   QFrame* panel_;
   QWidget* content_;
   int maximumWidth_;
+  int height_;  // 0: the content's own height
 };
 
 }  // namespace lobewright

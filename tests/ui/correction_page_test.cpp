@@ -281,6 +281,11 @@ class CorrectionPageTest : public QObject {
     QVERIFY(canonicalText(controller.project()) != before);
     QVERIFY(continuousEverywhere(controller));
     QVERIFY(controller.displayedSolution()->S != shown);
+    // LOBEWRIGHT_CORRECTION_PNG=FOLDER keeps a drawing of the page with its dialog, to look at.
+    if (!qEnvironmentVariableIsEmpty("LOBEWRIGHT_CORRECTION_PNG")) {
+      page.grab().save(qEnvironmentVariable("LOBEWRIGHT_CORRECTION_PNG") +
+                       QStringLiteral("/correction-in-page.png"));
+    }
 
     // Choosing another objective drops the selection: the project is back exactly.
     panel->objectiveButton(CorrectionObjective::jerk)->click();
