@@ -207,6 +207,21 @@ TEST(MainController, OpeningAgainDuringAPreviewKeepsTheStateBeforeTheFirstOpenin
   EXPECT_EQ(canonicalText(controller.project()), before);
 }
 
+TEST(MainController, ACorrectionThatEndedTakesNoMorePreviews) {
+  MainController controller;
+  controller.loadProject(exampleProject(1));
+  controller.openCorrection();
+  controller.clear();  // a new project while the correction window is still open
+  const std::string fresh = canonicalText(controller.project());
+  controller.previewCorrection(pointsOf({{0, 0}, {90, 25}, {180, 0}, {360, 0}}), {"C5", "C6", "W"},
+                               {});
+  EXPECT_EQ(canonicalText(controller.project()), fresh);
+  controller.applyCorrection(pointsOf({{0, 0}, {90, 25}, {180, 0}, {360, 0}}), {"C5", "C6", "W"},
+                             {});
+  EXPECT_EQ(canonicalText(controller.project()), fresh);
+  EXPECT_FALSE(controller.correctionOpen());
+}
+
 TEST(MainController, ApplyInstallsAContinuousCandidateAndEndsTheCorrection) {
   MainController controller;
   controller.loadProject(exampleProject(1));
