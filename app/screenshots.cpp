@@ -7,6 +7,7 @@
 #include "project/examples.h"
 #include "ui/aux_windows.h"
 #include "ui/cam_view.h"
+#include "ui/correction_panel.h"
 #include "ui/interface_context.h"
 #include "ui/main_page.h"
 #include "ui/page_router.h"
@@ -23,12 +24,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QMainWindow>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyleFactory>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 
 #include <array>
 #include <cstdio>
@@ -61,6 +65,50 @@ bool save(QtPlatform& platform, std::string_view window, const QDir& folder,
   }
   std::printf("%s\n", qPrintable(path));
   return true;
+}
+
+// The correction window on example 3 returning at constant velocity (velocity jumps at both
+// ends): laws may change, every objective's best is listed and the first one is compared.
+bool renderCorrection(QtPlatform& platform, const QDir& folder, const QString& suffix) {
+  auto* main = platform.frame(kMainWindow)->findChild<MainPage*>();
+  if (main == nullptr) return false;
+  Project project = exampleProject(3);
+  project.selectedCurves.at(2) = "VC-D";
+  main->controller().loadProject(project);
+  settle();
+  if (!main->pressCommand("tools.correct_discontinuities")) {
+    std::fprintf(stderr, "the correction could not be opened\n");
+    return false;
+  }
+  settle();
+  QMainWindow* frame = platform.frame(kCorrectionWindow);
+  auto* panel = frame != nullptr ? frame->findChild<CorrectionPanel*>() : nullptr;
+  if (panel == nullptr) return false;
+  bool ok = save(platform, kCorrectionWindow, folder, QStringLiteral("example3-open-") + suffix);
+  panel->objectiveButton(CorrectionObjective::all)->click();
+  panel->methodButton(CorrectionMode::curves)->click();
+  settle();
+  if (panel->solutionCards().isEmpty()) {
+    std::fprintf(stderr, "the correction found nothing to show\n");
+    return false;
+  }
+  panel->solutionCards().front()->activated();
+  panel->advancedToggle()->click();
+  settle();
+  ok = save(platform, kCorrectionWindow, folder, QStringLiteral("example3-") + suffix) && ok;
+  // Further down: the selected solution beside the project.
+  if (auto* scroll = panel->findChild<QScrollArea*>(QStringLiteral("correctionScroll"))) {
+    scroll->ensureWidgetVisible(panel->comparisonSection(), 0, 0);
+  }
+  settle();
+  ok = save(platform, kCorrectionWindow, folder, QStringLiteral("example3-comparison-") + suffix) &&
+       ok;
+  // The main window shows the preview meanwhile.
+  ok = save(platform, kMainWindow, folder, QStringLiteral("correction-preview-") + suffix) && ok;
+  // Cancel puts the main window's project back and closes the window.
+  panel->cancelButton()->click();
+  settle();
+  return ok;
 }
 
 bool renderTheme(const QDir& folder, const char* theme, const std::string& lang) {
@@ -207,6 +255,7 @@ bool renderTheme(const QDir& folder, const char* theme, const std::string& lang)
       ok = save(platform, kReportWindow, folder, QStringLiteral("example3-tables-") + suffix) && ok;
     }
   }
+  ok = renderCorrection(platform, folder, suffix) && ok;
   return ok;
 }
 

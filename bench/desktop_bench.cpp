@@ -1,15 +1,20 @@
-// Speed of the main window's drawing after an edit, offscreen: one law of example 3 changed, then
-// the segment list, the cam data panel and the displacement chart drawn again and painted.
+// Speed of the windows' drawing, offscreen: the main window after an edit of example 3 (the
+// segment list, the cam data panel and the displacement chart drawn again and painted), its
+// results and cam view, and the correction window after a run.
 #include "host/host.h"
 #include "host/qt_platform.h"
 #include "project/examples.h"
 #include "ui/cam_view.h"
+#include "ui/correction_panel.h"
 #include "ui/interface_context.h"
 #include "ui/main_page.h"
 #include "ui/page_router.h"
 #include "ui/result_chart.h"
 #include "ui/results_panel.h"
 #include "ui/user_store.h"
+#include "workspace/correction_dialog.h"
+#include "workspace/main_controller.h"
+#include "workspace/window_messages.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -132,6 +137,67 @@ void wheelZoomStep(benchmark::State& state) {
   }
 }
 BENCHMARK(wheelZoomStep)->Unit(benchmark::kMillisecond);
+
+// The correction window over example 3 returning at constant velocity: every objective's best
+// found by changing laws, the first one selected and compared with the project.
+struct CorrectionScene : CorrectionDialogPort {
+  CorrectionScene()
+      : store(folder.filePath(QStringLiteral("store.ini"))),
+        context(store, std::string("en"), false),
+        panel(context, CorrectionPanel::Variant::window) {
+    Project project = exampleProject(3);
+    project.selectedCurves.at(2) = "VC-D";
+    MainController controller(Language::en);
+    controller.loadProject(project);
+    dialog.emplace(*readCorrectionSnapshot(correctionSnapshotJson(controller)), *this);
+    dialog->chooseObjective(CorrectionObjective::all);
+    dialog->chooseMethod(CorrectionMode::curves);
+    dialog->select(dialog->result()->solutions.at(0).id);
+    panel.setDialog(&*dialog);
+    panel.resize(780, 820);
+    panel.show();
+    QApplication::processEvents();
+  }
+  // The main window is not there: what it is told costs nothing here.
+  void preview(const RankedSolution&) override {}
+  void reset() override {}
+  void apply(const RankedSolution&) override {}
+  void cancel() override {}
+
+  // The panel drawn again and painted, its replaced widgets gone.
+  void redraw() {
+    panel.refresh();
+    panel.repaint();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  QTemporaryDir folder;
+  UserStore store;
+  InterfaceContext context;
+  std::optional<CorrectionDialog> dialog;
+  CorrectionPanel panel;
+};
+
+// A limit typed (with the limits off the run finds the same solutions and keeps the selection),
+// the correction run again and the dialog drawn with its result.
+void correctionRunAndRedraw(benchmark::State& state) {
+  CorrectionScene scene;
+  bool flip = false;
+  for (auto _ : state) {
+    scene.dialog->setMaximumBetaVariationPercent(flip ? 40 : 60);
+    flip = !flip;
+    scene.redraw();
+  }
+  if (!scene.dialog->selected()) state.SkipWithError("the selection was lost");
+}
+BENCHMARK(correctionRunAndRedraw)->Unit(benchmark::kMillisecond);
+
+// The drawing alone: the solutions, the tiles and the comparison table rebuilt and painted.
+void correctionRedraw(benchmark::State& state) {
+  CorrectionScene scene;
+  for (auto _ : state) scene.redraw();
+}
+BENCHMARK(correctionRedraw)->Unit(benchmark::kMillisecond);
 
 // From the host's start to the main window shown and painted with a new project (the splash
 // closed), in a running process: the loading of the program itself is not included.

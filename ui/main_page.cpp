@@ -5,6 +5,7 @@
 #include "ui/aux_windows.h"
 #include "ui/cam_data_panel.h"
 #include "ui/cam_view.h"
+#include "ui/correction_panel.h"
 #include "ui/curve_editor_panel.h"
 #include "ui/displacement_chart.h"
 #include "ui/page_overlay.h"
@@ -15,6 +16,7 @@
 #include "ui/update_notice.h"
 #include "ui/user_store.h"
 #include "ui/workspace_area.h"
+#include "workspace/correction_dialog.h"
 #include "workspace/report_window.h"
 #include "workspace/settings_window.h"
 #include "workspace/solutions_snapshot.h"
@@ -37,10 +39,32 @@ namespace lobewright {
 
 namespace {
 
-// Controls whose windows are still to come stay off rather than silently dead.
-bool commandBuilt(std::string_view command) {
-  return command != "tools.correct_discontinuities";
-}
+// The in-page correction dialog's line to the controller: the four operations as direct calls.
+class InPageCorrection : public QObject, public CorrectionDialogPort {
+ public:
+  InPageCorrection(MainController& controller, QObject* parent)
+      : QObject(parent), controller_(controller) {}
+
+  void preview(const RankedSolution& solution) override {
+    controller_.previewCorrection(solution.points, solution.curves, solution.customCurves,
+                                  solution.rollerEccentricity);
+  }
+  void reset() override { controller_.resetCorrectionPreview(); }
+  void apply(const RankedSolution& solution) override {
+    controller_.applyCorrection(solution.points, solution.curves, solution.customCurves,
+                                solution.rollerEccentricity);
+  }
+  void cancel() override { controller_.cancelCorrection(); }
+
+  std::optional<CorrectionDialog> dialog;
+
+ private:
+  MainController& controller_;
+};
+
+// The in-page dialog is as large as the correction window; its content scrolls within.
+constexpr int kCorrectionDialogWidth = 780;
+constexpr int kCorrectionDialogHeight = 820;
 
 // The top bar's property that names a control's command, as the menu reaches it.
 constexpr const char* kCommandProperty = "lobewrightCommand";
@@ -107,6 +131,8 @@ MainPage::MainPage(ShellServices& services, HostConnection& host)
               showCurveEditor(*input);
             }
           });
+  connect(segments_, &SegmentPanel::correctionRequested, this,
+          [this] { pressCommand("tools.correct_discontinuities"); });
   connect(&checker_, &UpdateChecker::inPageNoticeRequested, this, [this](const QString& version) {
     auto* notice = new InPageUpdateNotice(*this, context(), this->host(), version.toStdString(),
                                           this->services().downloadAddress);
@@ -147,6 +173,8 @@ void MainPage::runCommand(const std::string& command) {
     showSettings();
   } else if (command == "tools.project_report") {
     showReport();
+  } else if (command == "tools.correct_discontinuities") {
+    showCorrection();
   } else {
     files_.run(command);
   }
@@ -165,6 +193,8 @@ bool MainPage::pressCommand(const std::string& command) {
 }
 
 void MainPage::stateChanged() {
+  // The in-page dialog lives as long as the correction it drives (a new project ends it too).
+  if (correctionOverlay_ && !controller_.correctionOpen()) correctionOverlay_->close();
   if (loaded_) files_.projectChanged();
   pageMessage_.reset();
   segments_->refresh();
@@ -180,16 +210,14 @@ void MainPage::refreshTopBar() {
   const TopBarState state = topBarState(controller_, files_.history());
   for (QPushButton* button : commands_) {
     const std::string command = button->property(kCommandProperty).toString().toStdString();
-    button->setEnabled(commandBuilt(command) && topBarCommandAvailable(command, state));
+    button->setEnabled(topBarCommandAvailable(command, state));
   }
 }
 
 void MainPage::toolsMenuChanged(bool calculateEnabled, bool correctionEnabled) {
-  // The correction window is not built yet, so its menu item stays off with its control.
-  (void)correctionEnabled;
   if (!host()
            .call(commands::kSetToolsMenuEnabled,
-                 {{"calculateEnabled", calculateEnabled}, {"correctionEnabled", false}})
+                 {{"calculateEnabled", calculateEnabled}, {"correctionEnabled", correctionEnabled}})
            .ok()) {
     qWarning("Unable to update the Lobewright Tools menu.");
   }
@@ -260,7 +288,7 @@ void MainPage::showSettings() {
   layout->addLayout(buttons);
   // Labels, choices and notes side by side need more room than a message.
   auto* overlay = new PageOverlay(*this, content, 640);
-  connect(overlay, &PageOverlay::backdropPressed, overlay, &QWidget::close);
+  connect(overlay, &PageOverlay::outsidePressed, overlay, &QWidget::close);
   connect(cancel, &QPushButton::clicked, overlay, &QWidget::close);
   connect(apply, &QPushButton::clicked, this, [this, window, overlay] {
     controller_.setSettings(window->settingsToApply());
@@ -283,7 +311,7 @@ void MainPage::showCurveEditor(const CurveEditorInput& input) {
             overlay->close();
           });
   connect(panel, &CurveEditorPanel::cancelled, overlay, &QWidget::close);
-  connect(overlay, &PageOverlay::backdropPressed, overlay, &QWidget::close);
+  connect(overlay, &PageOverlay::outsidePressed, overlay, &QWidget::close);
 }
 
 void MainPage::applyEditedCurve(CustomCurveDefinition curve) {
@@ -292,6 +320,27 @@ void MainPage::applyEditedCurve(CustomCurveDefinition curve) {
   if (!segment) return;
   controller_.setSegments(
       withEditedCustomCurve(controller_.segments(), *segment, std::move(curve)));
+}
+
+void MainPage::showCorrection() {
+  // One in-page dialog at a time; the menu can still reach the command behind it.
+  if (correctionOverlay_) return;
+  controller_.openCorrection();
+  const std::string snapshot = correctionSnapshotJson(controller_);
+  services().store.setValue(draftKey(kCorrectionWindow), snapshot);
+  if (openAuxWindow(host(), kCorrectionWindow, context().language())) return;
+  // The same dialog over the page, reading the same snapshot.
+  auto read = readCorrectionSnapshot(snapshot);
+  if (!read) return;
+  auto* panel = new CorrectionPanel(context(), CorrectionPanel::Variant::inPage);
+  auto* overlay = new PageOverlay(*this, panel, kCorrectionDialogWidth, kCorrectionDialogHeight);
+  auto* line = new InPageCorrection(controller_, overlay);
+  line->dialog.emplace(std::move(*read), *line);
+  panel->setDialog(&*line->dialog);
+  correctionOverlay_ = overlay;
+  connect(panel, &CorrectionPanel::finished, overlay, &QWidget::close);
+  connect(overlay, &PageOverlay::outsidePressed, panel, &CorrectionPanel::cancel);
+  panel->setFocus();
 }
 
 void MainPage::showMessages() {

@@ -10,6 +10,7 @@
 #include "workspace/main_controller.h"
 #include "workspace/project_files.h"
 
+#include <QPointer>
 #include <QTimer>
 
 #include <vector>
@@ -74,6 +75,8 @@ class MainPage : public ShellPage, private MainControllerListener, private Proje
   void applyEditedCurve(CustomCurveDefinition curve);
   // Leaves the report of the current design for the report window and opens it.
   void showReport();
+  // The correction dialog in its window, or over the page when the window cannot open.
+  void showCorrection();
   void buildTopBar();
   void runCommand(const std::string& command);
   // The controls' availability and the two messages follow the state.
@@ -113,6 +116,7 @@ class MainPage : public ShellPage, private MainControllerListener, private Proje
   std::optional<Message> pageMessage_;
   // The segment the curve editor was last opened for: a new curve is not in the project yet.
   std::optional<std::size_t> curveEditorSegment_;
+  QPointer<QWidget> correctionOverlay_;  // the in-page correction dialog while it is open
   bool loaded_ = false;
 };
 

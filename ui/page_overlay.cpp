@@ -16,8 +16,12 @@ constexpr int kPadding = 20;
 
 }  // namespace
 
-PageOverlay::PageOverlay(QWidget& page, QWidget* content, int maxWidth)
-    : QWidget(&page), panel_(new QFrame(this)), content_(content), maxWidth_(maxWidth) {
+PageOverlay::PageOverlay(QWidget& page, QWidget* content, int maximumWidth, int height)
+    : QWidget(&page),
+      panel_(new QFrame(this)),
+      content_(content),
+      maximumWidth_(maximumWidth),
+      height_(height) {
   setAttribute(Qt::WA_DeleteOnClose);
   panel_->setObjectName(QStringLiteral("overlayPanel"));
   auto* layout = new QVBoxLayout(panel_);
@@ -34,24 +38,26 @@ bool PageOverlay::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void PageOverlay::mousePressEvent(QMouseEvent* event) {
-  // Presses inside the panel that its widgets leave alone are not the backdrop's.
-  if (!panel_->geometry().contains(event->position().toPoint())) emit backdropPressed();
-  QWidget::mousePressEvent(event);
-}
-
 void PageOverlay::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), QColor(0, 0, 0, 110));
 }
 
+void PageOverlay::mousePressEvent(QMouseEvent* event) {
+  // Presses the panel leaves unhandled arrive here too.
+  if (!panel_->geometry().contains(event->position().toPoint())) emit outsidePressed();
+  QWidget::mousePressEvent(event);
+}
+
 void PageOverlay::place() {
   const QSize page = parentWidget()->size();
   setGeometry(0, 0, page.width(), page.height());
-  const int width = std::max(0, std::min(maxWidth_, page.width() - kWindowAllowance));
-  const int height = std::min(page.height(), panel_->layout()->hasHeightForWidth()
-                                                 ? panel_->layout()->totalHeightForWidth(width)
-                                                 : panel_->sizeHint().height());
+  const int width = std::max(0, std::min(maximumWidth_, page.width() - kWindowAllowance));
+  const int height =
+      height_ > 0 ? std::max(0, std::min(height_, page.height() - kWindowAllowance))
+                  : std::min(page.height(), panel_->layout()->hasHeightForWidth()
+                                                ? panel_->layout()->totalHeightForWidth(width)
+                                                : panel_->sizeHint().height());
   panel_->setGeometry((page.width() - width) / 2, (page.height() - height) / 2, width, height);
 }
 

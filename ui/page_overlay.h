@@ -11,27 +11,32 @@ class PageOverlay : public QWidget {
   Q_OBJECT
 
  public:
-  // Covers `page` and shows `content` in the panel; the overlay owns the content and deletes
-  // itself when closed.
-  PageOverlay(QWidget& page, QWidget* content, int maxWidth = 420);
+  // Covers `page` and shows `content` in the panel, at most `maximumWidth` wide and as tall as the
+  // content asks or, for content that scrolls, `height` (both within the page); the overlay owns
+  // the content and deletes itself when closed.
+  PageOverlay(QWidget& page, QWidget* content, int maximumWidth = kDefaultWidth, int height = 0);
 
   QWidget* content() const { return content_; }
 
+  static constexpr int kDefaultWidth = 420;
+
  signals:
-  // A press on the dimmed page around the panel.
-  void backdropPressed();
+  // A press on the dimmed page beside the panel.
+  void outsidePressed();
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
 
  private:
   void place();
 
   QFrame* panel_;
   QWidget* content_;
-  int maxWidth_;
+  int maximumWidth_;
+  int height_;  // 0: the content's own height
 };
 
 }  // namespace lobewright

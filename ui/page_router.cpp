@@ -1,6 +1,7 @@
 #include "ui/page_router.h"
 
 #include "ui/about_page.h"
+#include "ui/correction_page.h"
 #include "ui/curve_editor_page.h"
 #include "ui/logo.h"
 #include "ui/main_page.h"
@@ -9,7 +10,6 @@
 #include "ui/solutions_page.h"
 #include "ui/splash_page.h"
 #include "ui/tab_selection.h"
-#include "ui/unavailable_page.h"
 #include "ui/update_page.h"
 
 #include <QCoreApplication>
@@ -95,7 +95,7 @@ std::unique_ptr<Page> PageRouter::createPage(const PageAddress& address, HostCon
     case PageKind::report:
       return std::make_unique<ReportPage>(services_, host, address);
     case PageKind::correction:
-      return std::make_unique<UnavailablePage>(services_, host, address);
+      return std::make_unique<CorrectionPage>(services_, host, address);
   }
   return std::make_unique<MainPage>(services_, host);
 }

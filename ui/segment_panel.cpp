@@ -139,8 +139,7 @@ SegmentPanel::SegmentPanel(MainController& controller, InterfaceContext& context
   connect(viewSolutions_, &QPushButton::clicked, this, &SegmentPanel::viewSolutionsRequested);
   connect(reset_, &QPushButton::clicked, this,
           [this] { controller_.setSegments(withoutCurves(controller_.segments())); });
-  // The correction window comes with its own work; until then its button is off.
-  correct_->setEnabled(false);
+  connect(correct_, &QPushButton::clicked, this, &SegmentPanel::correctionRequested);
 
   retranslate();
 }
@@ -477,6 +476,7 @@ void SegmentPanel::refresh() {
   }
   calculate_->setVisible(!manual);
   calculate_->setEnabled(controller_.calculateEnabled());
+  correct_->setEnabled(controller_.correctionEnabled());
   const auto& profiles = controller_.exactProfiles();
   const bool found = !manual && !profiles.empty();
   summary_->setVisible(found);
@@ -518,7 +518,6 @@ void SegmentPanel::retranslate() {
   viewSolutions_->setText(context_.translate("viewSolutions"));
   reset_->setText(context_.translate("resetCurves"));
   correct_->setText(context_.translate("correctDiscontinuities"));
-  correct_->setToolTip(context_.translate("notAvailableYet"));
   built_ = false;  // headers and curve names follow the language
   refresh();
 }

@@ -40,6 +40,7 @@ class SegmentPanel : public QWidget {
   void editCurveRequested(std::size_t segment);
   // A custom-curve family picked in a segment's list: a new curve to define.
   void newCurveRequested(std::size_t segment, CurveFamily family);
+  void correctionRequested();
 
  private:
   // What decides the table's cells; values alone are updated in place.

@@ -308,6 +308,9 @@ void MainController::loadProject(const Project& stored) {
 }
 
 void MainController::openCorrection() {
+  // Opened again while a preview shows: the project from before the first opening is the one to
+  // correct and to come back to, not the preview.
+  if (snapshot_) restoreSnapshot();
   snapshot_ = Snapshot{points_,
                        selectedCurves_,
                        customCurves_,
@@ -341,6 +344,9 @@ void MainController::installCandidate(std::vector<Point> points, std::vector<std
 void MainController::previewCorrection(std::vector<Point> points, std::vector<std::string> curves,
                                        std::vector<CustomCurveDefinition> customCurves,
                                        std::optional<double> rollerEccentricity) {
+  // A correction window left open after its correction ended (a new project, say) holds the old
+  // project's cycle: it must not come back without a way to undo it.
+  if (!snapshot_) return;
   installCandidate(std::move(points), std::move(curves), std::move(customCurves),
                    rollerEccentricity);
   changed();
@@ -355,6 +361,7 @@ void MainController::resetCorrectionPreview() {
 void MainController::applyCorrection(std::vector<Point> points, std::vector<std::string> curves,
                                      std::vector<CustomCurveDefinition> customCurves,
                                      std::optional<double> rollerEccentricity) {
+  if (!snapshot_) return;
   installCandidate(std::move(points), std::move(curves), std::move(customCurves),
                    rollerEccentricity);
   snapshot_.reset();

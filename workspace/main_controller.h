@@ -109,7 +109,9 @@ class MainController {
   void loadProject(const Project& project);
 
   // The correction window's protocol. Preview and apply may carry a new roller eccentricity (mm),
-  // written into the cam data; reset and cancel put the eccentricity back.
+  // written into the cam data; reset and cancel put the eccentricity back. Opening again while
+  // open first puts back the project from before the first opening. Without an open correction
+  // a preview or an apply is ignored.
   void openCorrection();
   void previewCorrection(std::vector<Point> points, std::vector<std::string> curves,
                          std::vector<CustomCurveDefinition> customCurves,

@@ -4,6 +4,7 @@
 #include "tests/ui/store_folder.h"
 #include "ui/about_page.h"
 #include "ui/aux_windows.h"
+#include "ui/correction_page.h"
 #include "ui/curve_editor_page.h"
 #include "ui/curve_editor_panel.h"
 #include "ui/main_page.h"
@@ -16,7 +17,6 @@
 #include "ui/solutions_page.h"
 #include "ui/splash_page.h"
 #include "ui/tab_selection.h"
-#include "ui/unavailable_page.h"
 #include "ui/update_notice.h"
 #include "ui/update_page.h"
 #include "ui/user_store.h"
@@ -104,10 +104,7 @@ class PagesTest : public QObject {
     QVERIFY(pageAs<SettingsPage>(make("index.html?window=settings")));
     QVERIFY(pageAs<CurveEditorPage>(make("index.html?window=curve-editor&lang=en")));
     QVERIFY(pageAs<ReportPage>(make("index.html?window=report&lang=en")));
-    // Windows still to come say so rather than showing another window's page.
-    for (const char* address : {"index.html?window=correction"}) {
-      QVERIFY(pageAs<UnavailablePage>(make(address)));
-    }
+    QVERIFY(pageAs<CorrectionPage>(make("index.html?window=correction&lang=en")));
     // The router prepared the application once: resources and the Tab filter.
     QCOMPARE(qApp->findChildren<TabSelection*>().size(), 1);
     PageRouter second(*store_, manifest_, kDownload);

@@ -1,10 +1,13 @@
 // The whole program's start-up and close, host and pages together on the Qt platform.
+#include "correction/junctions.h"
 #include "host/host.h"
 #include "host/qt_platform.h"
 #include "project/project_file.h"
 #include "project/project_text.h"
+#include "tests/support/discontinuous_cycles.h"
 #include "tests/ui/fakes.h"
 #include "tests/ui/store_folder.h"
+#include "ui/correction_panel.h"
 #include "ui/curve_editor_panel.h"
 #include "ui/main_page.h"
 #include "ui/numeric_field.h"
@@ -21,6 +24,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -238,7 +242,73 @@ class StartupTest : public QObject {
     QCOMPARE(canonicalText(main->controller().project()), canonicalText(applied));
   }
 
+  void aCorrectionIsPreviewedCancelledAndAppliedFromItsWindow() {
+    Program program;
+    QtPlatform& platform = program.platform;
+    Host& host = program.host;
+    host.start();
+    QTRY_VERIFY(!platform.hasWindow("splash"));
+    auto* main = platform.frame("main")->findChild<MainPage*>();
+    QVERIFY(main);
+    MainController& controller = main->controller();
+    controller.loadProject(test::discontinuousExample(3));
+    const std::string before = canonicalText(controller.project());
+    const std::vector<double> shown = controller.displayedSolution()->S;
+    QVERIFY(!continuous(controller));
+
+    // A preview changes the main window's cycle; another method puts it back exactly.
+    host.menuClicked("tools.correct_discontinuities");
+    QTRY_VERIFY(platform.hasWindow("correction"));
+    CorrectionPanel* panel = platform.frame("correction")->findChild<CorrectionPanel*>();
+    QVERIFY(panel);
+    panel->objectiveButton(CorrectionObjective::all)->click();
+    panel->methodButton(CorrectionMode::curves)->click();
+    QVERIFY(!panel->solutionCards().isEmpty());
+    QTest::mouseClick(panel->solutionCards()[0], Qt::LeftButton);
+    QTRY_VERIFY(canonicalText(controller.project()) != before);
+    QVERIFY(continuous(controller));
+    QVERIFY(controller.displayedSolution()->S != shown);
+    panel->methodButton(CorrectionMode::conditioned)->click();
+    QTRY_COMPARE(canonicalText(controller.project()), before);
+    QCOMPARE(controller.displayedSolution()->S, shown);
+    QVERIFY(controller.correctionOpen());
+
+    // The title bar's close is a cancel.
+    QTest::mouseClick(panel->solutionCards()[0], Qt::LeftButton);
+    QTRY_VERIFY(canonicalText(controller.project()) != before);
+    platform.frame("correction")->close();
+    QTRY_VERIFY(!platform.hasWindow("correction"));
+    QTRY_VERIFY(!controller.correctionOpen());
+    QCOMPARE(canonicalText(controller.project()), before);
+
+    // Opened again, objective all, method curves, the first solution, OK: the main window's
+    // cycle is continuous.
+    host.menuClicked("tools.correct_discontinuities");
+    QTRY_VERIFY(platform.hasWindow("correction"));
+    panel = platform.frame("correction")->findChild<CorrectionPanel*>();
+    QVERIFY(panel);
+    panel->objectiveButton(CorrectionObjective::all)->click();
+    panel->methodButton(CorrectionMode::curves)->click();
+    QVERIFY(!panel->solutionCards().isEmpty());
+    QTest::mouseClick(panel->solutionCards()[0], Qt::LeftButton);
+    panel->okButton()->click();
+    QTRY_VERIFY(!platform.hasWindow("correction"));
+    QTRY_VERIFY(!controller.correctionOpen());
+    QVERIFY(canonicalText(controller.project()) != before);
+    QVERIFY(continuous(controller));
+    QVERIFY(controller.displayedContinuous());
+  }
+
  private:
+  static bool continuous(const MainController& controller) {
+    const auto junctions =
+        diagnoseJunctions(controller.points(), controller.selectedCurves(),
+                          controller.curveMatchMode(), controller.customCurves());
+    return std::all_of(junctions.begin(), junctions.end(), [](const JunctionDiagnostic& junction) {
+      return junction.kind == JunctionKind::continuous;
+    });
+  }
+
   // Answers the next modal dialog as soon as it shows, from inside its own event loop.
   static void answerNextDialog(std::function<void(QWidget*)> answer) {
     auto* poll = new QTimer;

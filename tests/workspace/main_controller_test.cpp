@@ -191,6 +191,37 @@ TEST(MainController, PreviewResetAndCancelRestoreTheStateBeforeTheCorrection) {
   EXPECT_EQ(controller.displayedSolution()->S, shown.S);
 }
 
+TEST(MainController, OpeningAgainDuringAPreviewKeepsTheStateBeforeTheFirstOpening) {
+  MainController controller;
+  controller.loadProject(exampleProject(1));
+  controller.setRollerEccentricity("10");
+  const std::string before = canonicalText(controller.project());
+  controller.openCorrection();
+  controller.previewCorrection(pointsOf({{0, 0}, {90, 25}, {180, 0}, {360, 0}}), {"C5", "C6", "W"},
+                               {}, 4.5);
+  controller.openCorrection();
+  EXPECT_EQ(canonicalText(controller.project()), before);
+  controller.previewCorrection(pointsOf({{0, 0}, {100, 25}, {180, 0}, {360, 0}}), {"C5", "C6", "W"},
+                               {}, 2);
+  controller.cancelCorrection();
+  EXPECT_EQ(canonicalText(controller.project()), before);
+}
+
+TEST(MainController, ACorrectionThatEndedTakesNoMorePreviews) {
+  MainController controller;
+  controller.loadProject(exampleProject(1));
+  controller.openCorrection();
+  controller.clear();  // a new project while the correction window is still open
+  const std::string fresh = canonicalText(controller.project());
+  controller.previewCorrection(pointsOf({{0, 0}, {90, 25}, {180, 0}, {360, 0}}), {"C5", "C6", "W"},
+                               {});
+  EXPECT_EQ(canonicalText(controller.project()), fresh);
+  controller.applyCorrection(pointsOf({{0, 0}, {90, 25}, {180, 0}, {360, 0}}), {"C5", "C6", "W"},
+                             {});
+  EXPECT_EQ(canonicalText(controller.project()), fresh);
+  EXPECT_FALSE(controller.correctionOpen());
+}
+
 TEST(MainController, ApplyInstallsAContinuousCandidateAndEndsTheCorrection) {
   MainController controller;
   controller.loadProject(exampleProject(1));

@@ -1,0 +1,107 @@
+#include "ui/correction_page.h"
+
+#include "ui/aux_windows.h"
+#include "ui/correction_panel.h"
+#include "ui/user_store.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace lobewright {
+
+CorrectionPage::CorrectionPage(ShellServices& services, HostConnection& host,
+                               const PageAddress& address)
+    : ShellPage(services, host, address.lang),
+      panel_(new CorrectionPanel(context(), CorrectionPanel::Variant::window, this)),
+      failurePane_(new QWidget(this)),
+      failure_(new QLabel(failurePane_)),
+      ok_(new QPushButton(failurePane_)) {
+  failure_->setAlignment(Qt::AlignCenter);
+  failure_->setWordWrap(true);
+  failure_->setProperty("role", QStringLiteral("error"));
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(ok_);
+  auto* failureLayout = new QVBoxLayout(failurePane_);
+  failureLayout->setContentsMargins(16, 16, 16, 16);
+  failureLayout->addWidget(failure_, 1);
+  failureLayout->addLayout(buttons);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(panel_);
+  layout->addWidget(failurePane_);
+
+  // Apply or cancel has gone (or failed to go): the window's work is over either way.
+  connect(panel_, &CorrectionPanel::finished, this, &CorrectionPage::closeWindow);
+  connect(ok_, &QPushButton::clicked, this, &CorrectionPage::closeWindow);
+  ok_->setDefault(true);
+  retranslate();
+  reload();
+}
+
+void CorrectionPage::loaded() {
+  window()->installEventFilter(this);
+}
+
+bool CorrectionPage::eventFilter(QObject* watched, QEvent* event) {
+  // The title bar's close is a cancel: the main window puts its project back first.
+  if (watched == window() && event->type() == QEvent::Close && dialog_ && !dialog_->closing()) {
+    event->ignore();
+    dialog_->cancel();
+    closeWindow();
+    return true;
+  }
+  return ShellPage::eventFilter(watched, event);
+}
+
+void CorrectionPage::reload() {
+  const auto text = services().store.value(draftKey(kCorrectionWindow));
+  auto snapshot = text ? readCorrectionSnapshot(*text) : std::nullopt;
+  panel_->setDialog(nullptr);
+  dialog_.reset();
+  // A new dialog tells the main window to show its own project again.
+  if (snapshot) dialog_.emplace(std::move(*snapshot), static_cast<CorrectionDialogPort&>(*this));
+  panel_->setDialog(dialog_ ? &*dialog_ : nullptr);
+  panel_->setVisible(dialog_.has_value());
+  failurePane_->setVisible(!dialog_.has_value());
+  if (!dialog_) ok_->setFocus();
+}
+
+void CorrectionPage::send(std::string_view action, const JsonValue& payload) {
+  const CommandAnswer answer =
+      host().call(commands::kDispatchAuxActionToMain,
+                  {{"kind", kCorrectionWindow}, {"action", action}, {"payload", payload}});
+  if (!answer.ok()) qWarning("Unable to send the correction to the main window.");
+}
+
+void CorrectionPage::preview(const RankedSolution& solution) {
+  send("preview", JsonValue::parse(correctionCandidateJson(solution)));
+}
+
+void CorrectionPage::reset() {
+  send("reset", nullptr);
+}
+
+void CorrectionPage::apply(const RankedSolution& solution) {
+  send("apply", JsonValue::parse(correctionCandidateJson(solution)));
+}
+
+void CorrectionPage::cancel() {
+  send("cancel", nullptr);
+}
+
+void CorrectionPage::pageEvent(const std::string& name, const JsonValue& detail) {
+  (void)detail;
+  if (name == events::kAuxRefresh) reload();
+}
+
+void CorrectionPage::retranslate() {
+  failure_->setText(context().translate("correctionDataUnavailable"));
+  ok_->setText(context().translate("ok"));
+}
+
+}  // namespace lobewright

@@ -1,0 +1,521 @@
+#include "workspace/correction_dialog.h"
+
+#include "base/json_reader.h"
+#include "base/json_writer.h"
+#include "engine/catalogue.h"
+#include "engine/curve_conditions.h"
+#include "engine/errors.h"
+#include "i18n/number_text.h"
+#include "model/units.h"
+#include "project/project_file.h"
+#include "project/project_text.h"
+#include "workspace/curve_labels.h"
+#include "workspace/length_units.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace lobewright {
+
+namespace {
+
+// minimumBeta is 10^-d for d decimals, d within these bounds.
+constexpr int kMaximumBetaDecimals = 8;
+// Decimals shown for numbers; beyond this the fixed-point text stops meaning anything.
+constexpr int kMaximumShownDecimals = 12;
+constexpr double kMaximumBetaPercent = 100;
+constexpr double kMaximumDeltaPercent = 10000;
+
+std::optional<double> readOptionalNumber(JsonView record, std::string_view key, bool& ok) {
+  const auto field = record.find(key);
+  if (!field || field->isNull()) return std::nullopt;
+  if (!field->isNumber()) ok = false;
+  return field->isNumber() ? std::optional(field->number()) : std::nullopt;
+}
+
+std::optional<RollerParameters> readRoller(JsonView record) {
+  if (!record.isObject()) return std::nullopt;
+  bool ok = true;
+  RollerParameters roller;
+  roller.eccentricity = readOptionalNumber(record, "eccentricity", ok).value_or(0);
+  roller.primitiveRadius = readOptionalNumber(record, "primitiveRadius", ok);
+  roller.rollerRadius = readOptionalNumber(record, "rollerRadius", ok);
+  if (const auto direction = record.find("rotationDirection")) {
+    if (!direction->isString()) return std::nullopt;
+    // Anything but clockwise turns the other way.
+    roller.rotationDirection = direction->string() == enumText(RotationDirection::clockwise)
+                                   ? RotationDirection::clockwise
+                                   : RotationDirection::counterclockwise;
+  }
+  if (!ok) return std::nullopt;
+  return roller;
+}
+
+template <class E>
+bool readChoice(JsonView record, std::string_view key, E& value) {
+  const auto field = record.find(key);
+  if (!field) return true;
+  if (!field->isString()) return false;
+  const auto parsed = parseEnum<E>(field->string());
+  if (!parsed) return false;
+  value = *parsed;
+  return true;
+}
+
+const CustomCurveDefinition* findCustom(std::string_view code,
+                                        const std::vector<CustomCurveDefinition>& custom) {
+  const auto found = std::find_if(custom.begin(), custom.end(),
+                                  [&](const CustomCurveDefinition& c) { return c.id == code; });
+  return found == custom.end() ? nullptr : &*found;
+}
+
+// Labels are capitalised only at their first letters, Latin letters all: ASCII and the accented
+// capitals of Latin-1 (two bytes in UTF-8, 0xC3 0x80 to 0xC3 0x9E, × excepted).
+std::string lowerCase(std::string text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte >= 'A' && byte <= 'Z') {
+      text[i] = static_cast<char>(byte - 'A' + 'a');
+    } else if (byte == 0xC3 && i + 1 < text.size()) {
+      const auto next = static_cast<unsigned char>(text[i + 1]);
+      if (next >= 0x80 && next <= 0x9E && next != 0x97)
+        text[i + 1] = static_cast<char>(next + 0x20);
+      ++i;
+    }
+  }
+  return text;
+}
+
+void insertSorted(std::vector<std::size_t>& list, std::size_t value, bool present) {
+  const auto place = std::lower_bound(list.begin(), list.end(), value);
+  const bool there = place != list.end() && *place == value;
+  if (present && !there) list.insert(place, value);
+  if (!present && there) list.erase(place);
+}
+
+}  // namespace
+
+std::optional<CorrectionSnapshot> readCorrectionSnapshot(std::string_view text) {
+  const auto document = JsonDocument::parse(text);
+  if (!document || !document->root().isObject()) return std::nullopt;
+  const JsonView record = document->root();
+  CorrectionSnapshot snapshot;
+
+  const auto points = record.find("points");
+  const auto curves = record.find("curves");
+  if (!points || !points->isArray() || !curves || !curves->isArray()) return std::nullopt;
+  auto pointList = readPointList(*points);
+  if (!pointList) return std::nullopt;
+  snapshot.points = std::move(*pointList);
+  for (const JsonView code : *curves) {
+    if (!code.isString()) return std::nullopt;
+    snapshot.curves.emplace_back(code.string());
+  }
+  if (const auto custom = record.find("customCurves"); custom && !custom->isNull()) {
+    auto list = readCustomCurveList(*custom);
+    if (!list) return std::nullopt;
+    snapshot.customCurves = std::move(*list);
+  }
+  if (!readChoice(record, "curveMatchMode", snapshot.curveMatchMode) ||
+      !readChoice(record, "measurementUnit", snapshot.measurementUnit)) {
+    return std::nullopt;
+  }
+  if (const auto roller = record.find("rollerParameters"); roller && !roller->isNull()) {
+    snapshot.rollerParameters = readRoller(*roller);
+    if (!snapshot.rollerParameters) return std::nullopt;
+  }
+  if (const auto places = record.find("displayDecimalPlaces")) {
+    if (!places->isNumber()) return std::nullopt;
+    snapshot.displayDecimalPlaces = places->number();
+  }
+  return snapshot;
+}
+
+std::string correctionCandidateJson(const RankedSolution& solution) {
+  JsonTextWriter w(JsonStyle::compact);
+  w.beginObject();
+  w.key("id");
+  w.value(solution.id);
+  w.key("points");
+  w.beginArray();
+  for (const Point& point : solution.points) writeJson(w, point);
+  w.endArray();
+  w.key("curves");
+  w.beginArray();
+  for (const std::string& code : solution.curves) w.value(code);
+  w.endArray();
+  w.key("customCurves");
+  w.beginArray();
+  for (const CustomCurveDefinition& curve : solution.customCurves) writeJson(w, curve);
+  w.endArray();
+  if (solution.rollerEccentricity) {
+    w.key("rollerEccentricity");
+    w.value(*solution.rollerEccentricity);
+  }
+  w.endObject();
+  return w.take();
+}
+
+std::string_view modeLabelKey(CorrectionMode mode) {
+  switch (mode) {
+    case CorrectionMode::beta:
+      return "correctionModeBeta";
+    case CorrectionMode::length:
+      return "correctionModeLength";
+    case CorrectionMode::betaLength:
+      return "correctionModeBoth";
+    case CorrectionMode::curves:
+      return "correctionModeCurves";
+    case CorrectionMode::transition:
+      return "correctionModeTransition";
+    case CorrectionMode::conditioned:
+      return "correctionModeConditioned";
+  }
+  return "";
+}
+
+std::string_view modeDescriptionKey(CorrectionMode mode) {
+  switch (mode) {
+    case CorrectionMode::beta:
+      return "correctionModeBetaDescription";
+    case CorrectionMode::length:
+      return "correctionModeLengthDescription";
+    case CorrectionMode::betaLength:
+      return "correctionModeBothDescription";
+    case CorrectionMode::curves:
+      return "correctionModeCurvesDescription";
+    case CorrectionMode::transition:
+      return "correctionModeTransitionDescription";
+    case CorrectionMode::conditioned:
+      return "correctionModeConditionedDescription";
+  }
+  return "";
+}
+
+std::string_view objectiveDescriptionKey(CorrectionObjective objective) {
+  if (objective == CorrectionObjective::all) return "correctionAllObjectivesDescription";
+  if (objective == CorrectionObjective::pressure) return "correctionRollerOnlyDescription";
+  return "";
+}
+
+CorrectionDialog::CorrectionDialog(CorrectionSnapshot snapshot, CorrectionDialogPort& port)
+    : snapshot_(std::move(snapshot)), port_(port) {
+  // The smallest span a correction may produce is the smallest one the window can show.
+  const double places = snapshot_.displayDecimalPlaces;
+  const int betaDecimals =
+      std::isfinite(places)
+          ? static_cast<int>(std::clamp(std::trunc(places), 0.0, double(kMaximumBetaDecimals)))
+          : 2;
+  options_.minimumBeta = std::pow(10.0, -betaDecimals);
+  port_.reset();
+}
+
+const RankedSolution* CorrectionDialog::selected() const {
+  if (!selectedId_ || !result_) return nullptr;
+  const auto& solutions = result_->solutions;
+  const auto found = std::find_if(solutions.begin(), solutions.end(),
+                                  [&](const RankedSolution& s) { return s.id == *selectedId_; });
+  return found == solutions.end() ? nullptr : &*found;
+}
+
+bool CorrectionDialog::objectiveEnabled(CorrectionObjective objective) const {
+  return objective != CorrectionObjective::pressure || rollerFollower();
+}
+
+bool CorrectionDialog::eccentricityEnabled() const {
+  return rollerFollower() && objective_ == CorrectionObjective::pressure;
+}
+
+std::size_t CorrectionDialog::segmentCount() const {
+  return snapshot_.points.size() > 1 ? snapshot_.points.size() - 1 : 0;
+}
+
+bool CorrectionDialog::segmentLocked(std::size_t segment) const {
+  return std::binary_search(options_.lockedSegments.begin(), options_.lockedSegments.end(),
+                            segment);
+}
+
+bool CorrectionDialog::lengthLocked(std::size_t segment) const {
+  return std::binary_search(options_.lockedLengths.begin(), options_.lockedLengths.end(), segment);
+}
+
+void CorrectionDialog::chooseObjective(CorrectionObjective objective) {
+  if (objective_ == objective || !objectiveEnabled(objective)) return;
+  clearSelection();
+  objective_ = objective;
+  if (objective != CorrectionObjective::pressure) options_.adjustEccentricity = false;
+  run();
+}
+
+void CorrectionDialog::chooseMethod(CorrectionMode mode) {
+  if (method_ == mode) return;
+  clearSelection();
+  method_ = mode;
+  options_.mode = mode;
+  run();
+}
+
+void CorrectionDialog::setAdjustEccentricity(bool adjust) {
+  if (options_.adjustEccentricity == adjust || (adjust && !eccentricityEnabled())) return;
+  clearSelection();
+  options_.adjustEccentricity = adjust;
+  run();
+}
+
+void CorrectionDialog::setMaximumVariationEnabled(bool enabled) {
+  if (options_.maximumVariationEnabled == enabled) return;
+  clearSelection();
+  options_.maximumVariationEnabled = enabled;
+  run();
+}
+
+void CorrectionDialog::setMaximumBetaVariationPercent(double percent) {
+  if (!std::isfinite(percent)) return;
+  percent = std::clamp(percent, 0.0, kMaximumBetaPercent);
+  if (options_.maximumBetaVariationPercent == percent) return;
+  options_.maximumBetaVariationPercent = percent;
+  run();
+}
+
+void CorrectionDialog::setMaximumDeltaVariationPercent(double percent) {
+  if (!std::isfinite(percent)) return;
+  percent = std::clamp(percent, 0.0, kMaximumDeltaPercent);
+  if (options_.maximumDeltaVariationPercent == percent) return;
+  options_.maximumDeltaVariationPercent = percent;
+  run();
+}
+
+void CorrectionDialog::setSegmentLocked(std::size_t segment, bool locked) {
+  if (segment >= segmentCount() || segmentLocked(segment) == locked) return;
+  insertSorted(options_.lockedSegments, segment, locked);
+  run();
+}
+
+void CorrectionDialog::setLengthLocked(std::size_t segment, bool locked) {
+  if (segment >= segmentCount() || lengthLocked(segment) == locked) return;
+  insertSorted(options_.lockedLengths, segment, locked);
+  run();
+}
+
+void CorrectionDialog::select(const std::string& id) {
+  if (closing_ || selectedId_ == id || !result_) return;
+  const auto& solutions = result_->solutions;
+  const auto found = std::find_if(solutions.begin(), solutions.end(),
+                                  [&](const RankedSolution& s) { return s.id == id; });
+  if (found == solutions.end()) return;
+  selectedId_ = id;
+  port_.preview(*found);
+}
+
+bool CorrectionDialog::apply() {
+  const RankedSolution* solution = selected();
+  if (closing_ || solution == nullptr) return false;
+  closing_ = true;
+  port_.apply(*solution);
+  return true;
+}
+
+bool CorrectionDialog::cancel() {
+  if (closing_) return false;
+  closing_ = true;
+  port_.cancel();
+  return true;
+}
+
+void CorrectionDialog::run() {
+  if (!objective_ || !method_) return;
+  runError_.reset();
+  try {
+    result_ =
+        runCorrection(snapshot_.points, snapshot_.curves, options_, *objective_,
+                      snapshot_.rollerParameters, snapshot_.curveMatchMode, snapshot_.customCurves);
+  } catch (const CustomCurveError& error) {
+    // One of the user's own curves cannot be built: no correction starts from it.
+    result_ = CorrectionRunResult{};
+    runError_ = error.message();
+  } catch (const EngineError& error) {
+    result_ = CorrectionRunResult{};
+    runError_ = error.asMessage();
+  }
+  followSelection();
+}
+
+void CorrectionDialog::clearSelection() {
+  if (!selectedId_) return;
+  selectedId_.reset();
+  port_.reset();
+}
+
+void CorrectionDialog::followSelection() {
+  if (!selectedId_ || closing_) return;
+  if (const RankedSolution* solution = selected()) {
+    port_.preview(*solution);
+  } else {
+    clearSelection();
+  }
+}
+
+std::vector<std::string> CorrectionDialog::failureTexts(Language language) const {
+  if (!result_ || !result_->solutions.empty()) return {};
+  std::vector<std::string> texts{translate("correctionNoSolutions", {}, language)};
+  if (runError_) {
+    texts.push_back(runError_->text(language));
+  } else if (const std::string_view key =
+                 correctionFailureKey(result_->failure, snapshot_.curveMatchMode);
+             !key.empty()) {
+    texts.push_back(translate(key, {}, language));
+  }
+  return texts;
+}
+
+namespace {
+
+// Numbers as the dialog shows them: the snapshot's decimals, lengths in its unit.
+class NumberText {
+ public:
+  NumberText(const CorrectionSnapshot& snapshot, Language language)
+      : decimals_(correctionDecimals(snapshot)),
+        scale_(lengthDisplayScale(snapshot.measurementUnit)),
+        unit_(lengthUnitLabel(snapshot.measurementUnit, language)),
+        language_(language) {}
+
+  std::string_view unit() const { return unit_; }
+  std::string number(double value) const {
+    if (!std::isfinite(value)) return std::string(kNoValue);
+    return formatLocaleNumber(value, language_, decimals_);
+  }
+  std::string angle(double degrees) const {
+    return std::isfinite(degrees) ? number(degrees) + "°" : std::string(kNoValue);
+  }
+  std::string length(double millimetres) const { return number(millimetres * scale_); }
+  std::string lengthWithUnit(double millimetres, std::string_view suffix = {}) const {
+    if (!std::isfinite(millimetres)) return std::string(kNoValue);
+    return length(millimetres) + " " + std::string(unit_) + std::string(suffix);
+  }
+
+ private:
+  int decimals_;
+  double scale_;
+  std::string_view unit_;
+  Language language_;
+};
+
+}  // namespace
+
+int correctionDecimals(const CorrectionSnapshot& snapshot) {
+  const double places = snapshot.displayDecimalPlaces;
+  if (!std::isfinite(places)) return 2;
+  return static_cast<int>(std::clamp(std::trunc(places), 0.0, double(kMaximumShownDecimals)));
+}
+
+std::string continuityText(MatchMode mode, Language language) {
+  return translate(mode == MatchMode::vaj ? "correctionContinuityVaj" : "correctionContinuityVa",
+                   {}, language);
+}
+
+std::vector<std::string> lockRowLabels(const CorrectionSnapshot& snapshot, Language language) {
+  std::vector<std::string> labels;
+  const std::string segment = translate("correctionSegment", {}, language);
+  for (std::size_t i = 0; i + 1 < snapshot.points.size(); ++i) {
+    const std::string code = i < snapshot.curves.size() ? snapshot.curves[i] : std::string();
+    std::string curve;
+    if (const CustomCurveDefinition* custom = findCustom(code, snapshot.customCurves)) {
+      const bool spline = custom->family == CurveFamily::bSpline;
+      curve = std::string(spline ? "BS - " : "PO - ") +
+              translate(spline ? "bSplinePlain" : "generalPolynomialPlain", {}, language);
+    } else {
+      curve = code.empty() ? std::string(kNoValue) : curveDisplayName(code, language);
+    }
+    labels.push_back(segment + " " + std::to_string(i + 1) + " · " + curve);
+  }
+  return labels;
+}
+
+std::string badgeText(CorrectionObjective objective, std::size_t index, CorrectionBadge badge,
+                      Language language) {
+  const std::string label = translate(badgeLabelKey(badge), {}, language);
+  if (objective == CorrectionObjective::all || index == 0) return label;
+  return translate("correctionRankedObjective",
+                   {{"rank", std::to_string(index + 1)}, {"objective", lowerCase(label)}},
+                   language);
+}
+
+std::string changesSummary(const CorrectionMetrics& metrics, Language language) {
+  std::string text = translate("correctionChangesSummary",
+                               {{"beta", std::to_string(metrics.changedBetas)},
+                                {"length", std::to_string(metrics.changedLengths)},
+                                {"curve", std::to_string(metrics.changedCurves)}},
+                               language);
+  if (metrics.changedEccentricity) {
+    text += " · " + translate("correctionEccentricityChanged", {}, language);
+  }
+  return text;
+}
+
+std::string metricLine(const CorrectionSnapshot& snapshot, const CorrectionMetrics& metrics,
+                       Language language) {
+  const NumberText numbers(snapshot, language);
+  std::string line = translate("correctionPeakAcceleration", {}, language) + ": " +
+                     numbers.length(metrics.maximumAcceleration) + " · " +
+                     translate("correctionPeakJerk", {}, language) + ": " +
+                     numbers.length(metrics.maximumJerk) + " · " +
+                     translate("correctionMinimumPrimitiveRadius", {}, language) + ": " +
+                     numbers.lengthWithUnit(metrics.minimumPrimitiveRadius);
+  if (snapshot.rollerParameters) {
+    line += " · " + translate("correctionMaximumPressureAngle", {}, language) + ": " +
+            numbers.angle(metrics.maximumPressureAngle);
+  }
+  return line;
+}
+
+std::vector<MetricTile> metricTiles(const CorrectionSnapshot& snapshot,
+                                    const RankedSolution& solution, Language language) {
+  const NumberText numbers(snapshot, language);
+  const CorrectionMetrics& m = solution.metrics;
+  const auto label = [&](std::string_view key) { return translate(key, {}, language); };
+  std::vector<MetricTile> tiles{
+      {label("correctionPeakVelocity"), numbers.lengthWithUnit(m.maximumVelocity, "/rad")},
+      {label("correctionPeakAcceleration"), numbers.lengthWithUnit(m.maximumAcceleration, "/rad²")},
+      {label("correctionPeakJerk"), numbers.lengthWithUnit(m.maximumJerk, "/rad³")},
+      {label("correctionJerkJump"), numbers.lengthWithUnit(m.maximumJerkJump, "/rad³")},
+      {label("correctionMinimumBaseRadius"), numbers.lengthWithUnit(m.minimumBaseRadius)},
+      {label("correctionMinimumPrimitiveRadius"), numbers.lengthWithUnit(m.minimumPrimitiveRadius)},
+      {label("correctionMaximumPressureAngle"), numbers.angle(m.maximumPressureAngle)},
+      {label("correctionMinimumCurvatureRadius"), numbers.lengthWithUnit(m.minimumCurvatureRadius)},
+  };
+  if (snapshot.rollerParameters) {
+    const double eccentricity =
+        solution.rollerEccentricity.value_or(snapshot.rollerParameters->eccentricity);
+    tiles.push_back({withLengthUnit(label("rollerEccentricity"), numbers.unit()),
+                     numbers.lengthWithUnit(eccentricity)});
+  }
+  return tiles;
+}
+
+std::vector<ComparisonRow> comparisonRows(const CorrectionSnapshot& snapshot,
+                                          const RankedSolution& solution, Language language) {
+  const NumberText numbers(snapshot, language);
+  const auto side = [&](const std::vector<Point>& points, const std::vector<std::string>& curves,
+                        const std::vector<CustomCurveDefinition>& custom, std::size_t i) {
+    if (i + 1 >= points.size()) return ComparisonSide{std::string(kNoValue), {}};
+    const std::string code = i < curves.size() ? curves[i] : std::string();
+    const Point& from = points[i];
+    const Point& to = points[i + 1];
+    return ComparisonSide{
+        code.empty() ? std::string(kNoValue) : curveTooltip(code, custom, language),
+        "β " + numbers.number(to.x - from.x) + "° · ΔL " + numbers.length(to.y - from.y) + " " +
+            std::string(numbers.unit()) + " · L " + numbers.length(from.y) + " → " +
+            numbers.length(to.y)};
+  };
+  const auto segments = [](const std::vector<Point>& points) {
+    return points.size() > 1 ? points.size() - 1 : std::size_t{0};
+  };
+  std::vector<ComparisonRow> rows;
+  for (std::size_t i = 0; i < std::max(segments(snapshot.points), segments(solution.points)); ++i) {
+    rows.push_back({i + 1, side(snapshot.points, snapshot.curves, snapshot.customCurves, i),
+                    side(solution.points, solution.curves, solution.customCurves, i)});
+  }
+  return rows;
+}
+
+}  // namespace lobewright
