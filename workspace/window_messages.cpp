@@ -133,32 +133,6 @@ std::string correctionSnapshotJson(const MainController& controller) {
   return w.take();
 }
 
-std::string curveEditorSnapshotJson(const MainController& controller, std::size_t segment) {
-  const Project project = controller.project();
-  JsonTextWriter w(JsonStyle::compact);
-  w.beginObject();
-  w.key("segmentIndex");
-  w.value(static_cast<int>(segment));
-  w.key("instance");
-  const std::string& id =
-      segment < project.selectedCurves.size() ? project.selectedCurves[segment] : std::string();
-  const auto curve =
-      std::find_if(project.customCurves.begin(), project.customCurves.end(),
-                   [&](const CustomCurveDefinition& c) { return !id.empty() && c.id == id; });
-  if (curve != project.customCurves.end()) {
-    writeJson(w, *curve);
-  } else {
-    w.null();
-  }
-  w.key("betaDegrees");
-  w.value(segment + 1 < project.points.size()
-              ? round9(project.points[segment + 1].x - project.points[segment].x)
-              : 0.0);
-  writeDisplayUnits(w, project.settings);
-  w.endObject();
-  return w.take();
-}
-
 std::string settingsSnapshotJson(const ProjectSettings& settings) {
   JsonTextWriter w(JsonStyle::compact);
   writeJson(w, settings);

@@ -30,7 +30,6 @@ std::optional<CustomCurveDefinition> readEditedCurve(std::string_view json);
 
 // The records the windows read when they open.
 std::string correctionSnapshotJson(const MainController& controller);
-std::string curveEditorSnapshotJson(const MainController& controller, std::size_t segment);
 std::string settingsSnapshotJson(const ProjectSettings& settings);
 
 }  // namespace lobewright

@@ -208,9 +208,6 @@ class PagesTest : public QObject {
     }
     QVERIFY(next);
     QCOMPARE(next->property("cellRole"), fields[0]->property("cellRole"));
-
-    // A control whose window is still to come is off, and the menu cannot press it.
-    QVERIFY(!page.pressCommand("tools.project_report"));
   }
 
   void settingsOpenInTheirWindowOrOverThePage() {

@@ -91,22 +91,14 @@ TEST(WindowMessages, ACorrectionCandidateNeedsPointsAndOneKnownLawPerSegment) {
   for (const char* text : refused) EXPECT_FALSE(readCorrectionCandidate(text)) << text;
 }
 
-TEST(WindowMessages, TheCurveEditorGetsTheSegmentsCurveAndGivesBackACheckedOne) {
+TEST(WindowMessages, TheCurveEditorGivesBackACheckedCurve) {
   MainController controller(Language::en);
   controller.loadProject(exampleProject(1));
   Segments segments = controller.segments();
   segments = withNewCustomCurve(segments, 1, CurveFamily::bSpline, "custom-b", MatchMode::va);
   controller.setSegments(segments);
 
-  auto document = JsonDocument::parse(curveEditorSnapshotJson(controller, 1));
-  ASSERT_TRUE(document);
-  const JsonView root = document->root();
-  EXPECT_EQ(root.find("segmentIndex")->number(), 1);
-  EXPECT_EQ(root.find("betaDegrees")->number(), 90);
-  const JsonView instance = *root.find("instance");
-  EXPECT_EQ(instance.find("id")->string(), "custom-b");
-
-  // What the editor sends back is the same kind of record.
+  // What the editor sends back is a project's custom-curve record.
   JsonTextWriter w(JsonStyle::compact);
   writeJson(w, controller.customCurves().front());
   const auto edited = readEditedCurve(w.take());
@@ -114,11 +106,6 @@ TEST(WindowMessages, TheCurveEditorGetsTheSegmentsCurveAndGivesBackACheckedOne) 
   EXPECT_EQ(edited->id, "custom-b");
   EXPECT_FALSE(readEditedCurve(R"({"id":"x","family":"general-polynomial"})"));
   EXPECT_FALSE(readEditedCurve("{}],[{"));
-
-  // A segment with a library law has no instance.
-  document = JsonDocument::parse(curveEditorSnapshotJson(controller, 0));
-  ASSERT_TRUE(document);
-  EXPECT_TRUE(document->root().find("instance")->isNull());
 }
 
 }  // namespace
