@@ -1,5 +1,7 @@
 #include "ui/correction_page.h"
 
+#include "ui/failure_pane.h"
+
 #include "ui/aux_windows.h"
 #include "ui/correction_panel.h"
 #include "ui/user_store.h"
@@ -16,20 +18,7 @@ CorrectionPage::CorrectionPage(ShellServices& services, HostConnection& host,
                                const PageAddress& address)
     : ShellPage(services, host, address.lang),
       panel_(new CorrectionPanel(context(), CorrectionPanel::Variant::window, this)),
-      failurePane_(new QWidget(this)),
-      failure_(new QLabel(failurePane_)),
-      ok_(new QPushButton(failurePane_)) {
-  failure_->setAlignment(Qt::AlignCenter);
-  failure_->setWordWrap(true);
-  failure_->setProperty("role", QStringLiteral("error"));
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok_);
-  auto* failureLayout = new QVBoxLayout(failurePane_);
-  failureLayout->setContentsMargins(16, 16, 16, 16);
-  failureLayout->addWidget(failure_, 1);
-  failureLayout->addLayout(buttons);
-
+      failurePane_(new FailurePane(this)) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(panel_);
@@ -37,8 +26,7 @@ CorrectionPage::CorrectionPage(ShellServices& services, HostConnection& host,
 
   // Apply or cancel has gone (or failed to go): the window's work is over either way.
   connect(panel_, &CorrectionPanel::finished, this, &CorrectionPage::closeWindow);
-  connect(ok_, &QPushButton::clicked, this, &CorrectionPage::closeWindow);
-  ok_->setDefault(true);
+  connect(failurePane_->okButton(), &QPushButton::clicked, this, &CorrectionPage::closeWindow);
   retranslate();
   reload();
 }
@@ -67,8 +55,7 @@ void CorrectionPage::reload() {
   if (snapshot) dialog_.emplace(std::move(*snapshot), static_cast<CorrectionDialogPort&>(*this));
   panel_->setDialog(dialog_ ? &*dialog_ : nullptr);
   panel_->setVisible(dialog_.has_value());
-  failurePane_->setVisible(!dialog_.has_value());
-  if (!dialog_) ok_->setFocus();
+  failurePane_->showWhen(!dialog_.has_value());
 }
 
 void CorrectionPage::send(std::string_view action, const JsonValue& payload) {
@@ -100,8 +87,8 @@ void CorrectionPage::pageEvent(const std::string& name, const JsonValue& detail)
 }
 
 void CorrectionPage::retranslate() {
-  failure_->setText(context().translate("correctionDataUnavailable"));
-  ok_->setText(context().translate("ok"));
+  failurePane_->label()->setText(context().translate("correctionDataUnavailable"));
+  failurePane_->okButton()->setText(context().translate("ok"));
 }
 
 }  // namespace lobewright

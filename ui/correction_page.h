@@ -4,6 +4,8 @@
 // a close from its title bar is a cancel.
 #pragma once
 
+#include "ui/failure_pane.h"
+
 #include "ui/shell_page.h"
 #include "workspace/correction_dialog.h"
 
@@ -26,8 +28,8 @@ class CorrectionPage : public ShellPage, private CorrectionDialogPort {
   // Null while the snapshot could not be read.
   const CorrectionDialog* dialog() const { return dialog_ ? &*dialog_ : nullptr; }
   CorrectionPanel* panel() const { return panel_; }
-  QLabel* failureLabel() const { return failure_; }
-  QPushButton* okButton() const { return ok_; }
+  QLabel* failureLabel() const { return failurePane_->label(); }
+  QPushButton* okButton() const { return failurePane_->okButton(); }
   // The window exists now: its close requests come here first.
   void loaded() override;
 
@@ -47,9 +49,7 @@ class CorrectionPage : public ShellPage, private CorrectionDialogPort {
 
   std::optional<CorrectionDialog> dialog_;
   CorrectionPanel* panel_;
-  QWidget* failurePane_;
-  QLabel* failure_;
-  QPushButton* ok_;
+  FailurePane* failurePane_;
 };
 
 }  // namespace lobewright

@@ -1,5 +1,7 @@
 #include "ui/curve_editor_page.h"
 
+#include "ui/failure_pane.h"
+
 #include "base/json_writer.h"
 #include "project/project_text.h"
 #include "ui/aux_windows.h"
@@ -20,20 +22,7 @@ CurveEditorPage::CurveEditorPage(ShellServices& services, HostConnection& host,
                                  const PageAddress& address)
     : ShellPage(services, host, address.lang),
       panel_(new CurveEditorPanel(context(), false, this)),
-      failurePane_(new QWidget(this)),
-      failure_(new QLabel(failurePane_)),
-      ok_(new QPushButton(failurePane_)) {
-  failure_->setAlignment(Qt::AlignCenter);
-  failure_->setWordWrap(true);
-  failure_->setProperty("role", QStringLiteral("error"));
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok_);
-  auto* failureLayout = new QVBoxLayout(failurePane_);
-  failureLayout->setContentsMargins(16, 16, 16, 16);
-  failureLayout->addWidget(failure_, 1);
-  failureLayout->addLayout(buttons);
-
+      failurePane_(new FailurePane(this)) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(panel_);
@@ -45,8 +34,8 @@ CurveEditorPage::CurveEditorPage(ShellServices& services, HostConnection& host,
     finish("apply", JsonValue::parse(w.take()));
   });
   connect(panel_, &CurveEditorPanel::cancelled, this, [this] { finish("cancel", nullptr); });
-  connect(ok_, &QPushButton::clicked, this, [this] { finish("cancel", nullptr); });
-  ok_->setDefault(true);
+  connect(failurePane_->okButton(), &QPushButton::clicked, this,
+          [this] { finish("cancel", nullptr); });
   retranslate();
   reload();
 }
@@ -73,8 +62,7 @@ void CurveEditorPage::reload() {
   usable_ = input.has_value();
   if (input) panel_->open(std::move(*input));
   panel_->setVisible(input.has_value());
-  failurePane_->setVisible(!input.has_value());
-  if (!input) ok_->setFocus();
+  failurePane_->showWhen(!input.has_value());
   setTitle();
 }
 
@@ -109,8 +97,8 @@ void CurveEditorPage::themeApplied() {
 }
 
 void CurveEditorPage::retranslate() {
-  failure_->setText(context().translate("customCurveNeedsAdjustment"));
-  ok_->setText(context().translate("ok"));
+  failurePane_->label()->setText(context().translate("customCurveNeedsAdjustment"));
+  failurePane_->okButton()->setText(context().translate("ok"));
   panel_->retranslate();
   setTitle();
 }

@@ -3,6 +3,8 @@
 // once, and the window closes; closing it by its frame counts as Cancel.
 #pragma once
 
+#include "ui/failure_pane.h"
+
 #include "ui/shell_page.h"
 
 class QLabel;
@@ -20,8 +22,8 @@ class CurveEditorPage : public ShellPage {
   CurveEditorPage(ShellServices& services, HostConnection& host, const PageAddress& address);
 
   CurveEditorPanel* panel() const { return panel_; }
-  QLabel* failureLabel() const { return failure_; }
-  QPushButton* okButton() const { return ok_; }
+  QLabel* failureLabel() const { return failurePane_->label(); }
+  QPushButton* okButton() const { return failurePane_->okButton(); }
   // Catches the frame's close once the window exists.
   void loaded() override;
 
@@ -39,9 +41,7 @@ class CurveEditorPage : public ShellPage {
   void finish(const char* action, JsonValue payload);
 
   CurveEditorPanel* panel_;
-  QWidget* failurePane_;
-  QLabel* failure_;
-  QPushButton* ok_;
+  FailurePane* failurePane_;
   bool usable_ = false;
   bool dispatched_ = false;
 };

@@ -1,5 +1,7 @@
 #include "ui/solutions_page.h"
 
+#include "ui/failure_pane.h"
+
 #include "ui/aux_windows.h"
 #include "ui/solutions_panel.h"
 #include "ui/user_store.h"
@@ -16,20 +18,7 @@ SolutionsPage::SolutionsPage(ShellServices& services, HostConnection& host,
                              const PageAddress& address)
     : ShellPage(services, host, address.lang),
       panel_(new SolutionsPanel(context(), this)),
-      failurePane_(new QWidget(this)),
-      failure_(new QLabel(failurePane_)),
-      ok_(new QPushButton(failurePane_)) {
-  failure_->setAlignment(Qt::AlignCenter);
-  failure_->setWordWrap(true);
-  failure_->setProperty("role", QStringLiteral("error"));
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok_);
-  auto* failureLayout = new QVBoxLayout(failurePane_);
-  failureLayout->setContentsMargins(16, 16, 16, 16);
-  failureLayout->addWidget(failure_, 1);
-  failureLayout->addLayout(buttons);
-
+      failurePane_(new FailurePane(this)) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(panel_);
@@ -37,8 +26,7 @@ SolutionsPage::SolutionsPage(ShellServices& services, HostConnection& host,
 
   connect(panel_, &SolutionsPanel::solutionClicked, this, &SolutionsPage::relaySelection);
   connect(panel_, &SolutionsPanel::useSelectedClicked, this, &SolutionsPage::closeWindow);
-  connect(ok_, &QPushButton::clicked, this, &SolutionsPage::closeWindow);
-  ok_->setDefault(true);
+  connect(failurePane_->okButton(), &QPushButton::clicked, this, &SolutionsPage::closeWindow);
   retranslate();
   reload();
 }
@@ -54,8 +42,7 @@ void SolutionsPage::reload() {
     view_.reset();
   }
   panel_->setVisible(view_.has_value());
-  failurePane_->setVisible(!view_.has_value());
-  if (!view_) ok_->setFocus();
+  failurePane_->showWhen(!view_.has_value());
 }
 
 void SolutionsPage::relaySelection(const QStringList& sequence) {
@@ -73,8 +60,8 @@ void SolutionsPage::pageEvent(const std::string& name, const JsonValue& detail) 
 }
 
 void SolutionsPage::retranslate() {
-  failure_->setText(context().translate("solutionListUnavailable"));
-  ok_->setText(context().translate("ok"));
+  failurePane_->label()->setText(context().translate("solutionListUnavailable"));
+  failurePane_->okButton()->setText(context().translate("ok"));
 }
 
 }  // namespace lobewright

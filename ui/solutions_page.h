@@ -3,6 +3,8 @@
 // which solves it; the window stays open until the user takes the selected solution.
 #pragma once
 
+#include "ui/failure_pane.h"
+
 #include "ui/shell_page.h"
 #include "workspace/solutions_view.h"
 
@@ -25,8 +27,8 @@ class SolutionsPage : public ShellPage {
   // Null while the snapshot could not be read.
   const SolutionsView* view() const { return view_ ? &*view_ : nullptr; }
   SolutionsPanel* panel() const { return panel_; }
-  QLabel* failureLabel() const { return failure_; }
-  QPushButton* okButton() const { return ok_; }
+  QLabel* failureLabel() const { return failurePane_->label(); }
+  QPushButton* okButton() const { return failurePane_->okButton(); }
 
  protected:
   void pageEvent(const std::string& name, const JsonValue& detail) override;
@@ -39,9 +41,7 @@ class SolutionsPage : public ShellPage {
 
   std::optional<SolutionsView> view_;
   SolutionsPanel* panel_;
-  QWidget* failurePane_;
-  QLabel* failure_;
-  QPushButton* ok_;
+  FailurePane* failurePane_;
 };
 
 }  // namespace lobewright
