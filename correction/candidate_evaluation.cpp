@@ -1,6 +1,8 @@
+#include "base/angles.h"
 #include "base/trig.h"
 #include "correction/correction_run.h"
 #include "correction/tolerances.h"
+#include "engine/catalogue.h"
 #include "engine/coupling.h"
 #include "engine/custom_curve.h"
 #include "engine/errors.h"
@@ -41,6 +43,36 @@ double largestMagnitude(const std::vector<double>& values) {
   double largest = 0;
   for (const double value : values) largest = std::max(largest, std::fabs(value));
   return largest;
+}
+
+struct MotionPeaks {
+  double velocity = 0, acceleration = 0, jerk = 0;
+};
+
+// Each library law's peaks between the samples too: a law over a span far shorter than the
+// sample step would otherwise hide its whole motion and look like the gentlest of candidates.
+MotionPeaks lawPeaks(const ClosedCycle& cycle,
+                     std::span<const CustomCurveDefinition> customCurves) {
+  constexpr int kPositions = 64;
+  std::vector<double> spans;
+  for (std::size_t k = 0; k + 1 < cycle.points.size(); ++k)
+    spans.push_back(cycle.points[k + 1].x - cycle.points[k].x);
+  const std::vector<SegmentEvaluation> segments =
+      evaluateSegments(cycle.curves, spans, cycle.points, customCurves);
+  MotionPeaks peaks;
+  for (std::size_t k = 0; k < segments.size(); ++k) {
+    const SegmentEvaluation& segment = segments[k];
+    if (catalogueIndex(cycle.curves[k]) < 0 || segment.definition.isDwell()) continue;
+    const double beta = toRadians(spans[k]);
+    for (int m = 0; m <= kPositions; ++m) {
+      const Svaj value = segment.definition.evaluate(segment.length, beta, beta * m / kPositions);
+      if (std::isfinite(value.v)) peaks.velocity = std::max(peaks.velocity, std::fabs(value.v));
+      if (std::isfinite(value.a))
+        peaks.acceleration = std::max(peaks.acceleration, std::fabs(value.a));
+      if (std::isfinite(value.j)) peaks.jerk = std::max(peaks.jerk, std::fabs(value.j));
+    }
+  }
+  return peaks;
 }
 
 // The largest pressure angle, degrees, over the samples for a roller centre at eccentricity e
@@ -203,6 +235,7 @@ std::optional<EvaluatedSolution> evaluateCandidate(std::span<const Point> points
   }
 
   EvaluatedSolution evaluated;
+  MotionPeaks peaks;
   evaluated.points = candidate.points;
   evaluated.curves = candidate.curves;
   try {
@@ -216,6 +249,7 @@ std::optional<EvaluatedSolution> evaluateCandidate(std::span<const Point> points
                                                   false, matchMode, evaluated.customCurves);
     if (results.empty() || !results.front().isContinuous) return std::nullopt;
     evaluated.solution = std::move(results.front());
+    peaks = lawPeaks(cycle, evaluated.customCurves);
     evaluated.diagnostics =
         diagnoseJunctions(candidate.points, candidate.curves, matchMode, evaluated.customCurves);
   } catch (const EngineError&) {
@@ -263,9 +297,9 @@ std::optional<EvaluatedSolution> evaluateCandidate(std::span<const Point> points
   metrics.changedLengths = changes.changedLengths;
   metrics.changedCurves = changes.changedCurves;
   metrics.changedEccentricity = changes.changedEccentricity;
-  metrics.maximumVelocity = largestMagnitude(samples.V);
-  metrics.maximumAcceleration = largestMagnitude(samples.A);
-  metrics.maximumJerk = largestMagnitude(samples.J);
+  metrics.maximumVelocity = std::max(largestMagnitude(samples.V), peaks.velocity);
+  metrics.maximumAcceleration = std::max(largestMagnitude(samples.A), peaks.acceleration);
+  metrics.maximumJerk = std::max(largestMagnitude(samples.J), peaks.jerk);
   for (const JunctionDiagnostic& junction : evaluated.diagnostics) {
     metrics.maximumJerkJump = std::max(metrics.maximumJerkJump, std::fabs(junction.jerkGap));
   }

@@ -327,6 +327,25 @@ TEST(EvaluateCandidate, MeasuresTheSolvedCycle) {
   EXPECT_NEAR(own->metrics.changeScore, 5.5 / 4, 1e-12);
 }
 
+// A 3-4-5 rise over 0.2° falls between two samples at 4 per degree: its peaks still count, at
+// the law's closed-form values 1.875 L/β, 5.7735 L/β² and 60 L/β³.
+TEST(EvaluateCandidate, MeasuresPeaksBetweenTheSamples) {
+  const RiseReturn user;
+  const CorrectionCandidate candidate{pointsOf({{0, 0}, {0.2, 1}, {180, 1}, {360, 0}}),
+                                      {"P345-S", "W", "P345-D"},
+                                      {},
+                                      std::nullopt};
+  const auto evaluated =
+      evaluateCandidate(user.points, user.curves, candidate, std::nullopt, false, MatchMode::va);
+  ASSERT_TRUE(evaluated);
+  const double beta = 0.2 * std::numbers::pi / 180;
+  EXPECT_NEAR(evaluated->metrics.maximumVelocity, 1.875 / beta, 1e-6 / beta);
+  EXPECT_NEAR(evaluated->metrics.maximumAcceleration, 10 / std::sqrt(3.0) / (beta * beta),
+              1e-2 / (beta * beta));
+  EXPECT_NEAR(evaluated->metrics.maximumJerk, 60 / (beta * beta * beta),
+              1e-6 / (beta * beta * beta));
+}
+
 TEST(EvaluateCandidate, RefusesWhatDoesNotSolveToAContinuousCycle) {
   const RiseReturn cycle;
   struct Case {
