@@ -8,6 +8,7 @@
 #include "ui/aux_windows.h"
 #include "ui/cam_view.h"
 #include "ui/correction_panel.h"
+#include "ui/info_mark.h"
 #include "ui/interface_context.h"
 #include "ui/main_page.h"
 #include "ui/page_router.h"
@@ -23,6 +24,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEnterEvent>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
@@ -234,6 +236,17 @@ bool renderTheme(const QDir& folder, const char* theme, const std::string& lang)
   settle();
   ok = editor.ok() &&
        save(platform, kCurveEditorWindow, folder, QStringLiteral("bspline-") + suffix) && ok;
+  // The explanation of the total knot count, as the pointer on its mark shows it.
+  if (QMainWindow* frame = platform.frame(kCurveEditorWindow)) {
+    const QList<InfoMark*> marks = frame->findChildren<InfoMark*>();
+    if (marks.size() > 3) {
+      QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+      QApplication::sendEvent(marks[3], &enter);
+      settle();
+      ok = save(platform, kCurveEditorWindow, folder, QStringLiteral("bspline-info-") + suffix) &&
+           ok;
+    }
+  }
   // The report of example 3 as the main window hands it over.
   MainController manual(isEnglish(lang) ? Language::en : Language::pt);
   manual.loadProject(exampleProject(3));

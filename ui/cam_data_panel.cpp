@@ -1,19 +1,16 @@
 #include "ui/cam_data_panel.h"
 
 #include "ui/cam_data_field.h"
+#include "ui/info_mark.h"
 #include "ui/interface_context.h"
 #include "ui/theme.h"
 #include "workspace/cam_model.h"
 #include "workspace/main_controller.h"
 
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QStyle>
-#include <QTimer>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -43,47 +40,6 @@ void fitValueWidth(QWidget* box) {
 }
 
 }  // namespace
-
-InfoMark::InfoMark(QWidget* parent) : QLabel(parent) {
-  setFocusPolicy(Qt::TabFocus);
-  setCursor(Qt::WhatsThisCursor);
-  setAccessibleDescription(QStringLiteral("ⓘ"));
-}
-
-QSize InfoMark::sizeHint() const {
-  const int side = fontMetrics().height();
-  return {side, side};
-}
-
-void InfoMark::paintEvent(QPaintEvent* event) {
-  (void)event;
-  // Drawn rather than typed: "ⓘ" is missing from many interface fonts.
-  QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  const QColor colour = palette().color(foregroundRole());
-  const qreal side = std::min(width(), height()) - 2;
-  const QRectF circle((width() - side) / 2, (height() - side) / 2, side, side);
-  painter.setPen(QPen(colour, hasFocus() ? 2.0 : 1.2));
-  painter.drawEllipse(circle);
-  QFont letter = font();
-  letter.setBold(true);
-  letter.setPixelSize(std::max(6, static_cast<int>(side * 0.7)));
-  painter.setFont(letter);
-  painter.drawText(circle, Qt::AlignCenter, QStringLiteral("i"));
-}
-
-void InfoMark::focusInEvent(QFocusEvent* event) {
-  QLabel::focusInEvent(event);
-  // Once the focus change is delivered: a tooltip hides itself on focus events.
-  QTimer::singleShot(0, this, [this] {
-    if (hasFocus()) QToolTip::showText(mapToGlobal(QPoint(0, height())), toolTip(), this);
-  });
-}
-
-void InfoMark::focusOutEvent(QFocusEvent* event) {
-  QToolTip::hideText();
-  QLabel::focusOutEvent(event);
-}
 
 CamDataPanel::CamDataPanel(MainController& controller, InterfaceContext& context, QWidget* parent)
     : QWidget(parent),
@@ -214,8 +170,7 @@ void CamDataPanel::refresh() {
     }
     if (warned) {
       row.warningText->setText(QStringLiteral("⚠ ") + qt(shown->warning->text));
-      row.warningMark->setToolTip(qt(shown->warning->tooltip));
-      row.warningMark->setAccessibleName(qt(shown->warning->tooltip));
+      row.warningMark->setInfo(qt(shown->warning->tooltip));
       row.box->setToolTip(qt(shown->warning->text));
     } else {
       row.box->setToolTip(QString());

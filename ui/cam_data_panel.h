@@ -17,22 +17,9 @@ class QLineEdit;
 namespace lobewright {
 
 class CamDataField;
+class InfoMark;
 class InterfaceContext;
 class MainController;
-
-// The "ⓘ" after a warning: its tooltip shows on hover and when it takes the keyboard focus.
-class InfoMark : public QLabel {
-  Q_OBJECT
-
- public:
-  explicit InfoMark(QWidget* parent = nullptr);
-  QSize sizeHint() const override;
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  void focusInEvent(QFocusEvent* event) override;
-  void focusOutEvent(QFocusEvent* event) override;
-};
 
 class CamDataPanel : public QWidget {
   Q_OBJECT

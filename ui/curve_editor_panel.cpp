@@ -2,7 +2,7 @@
 
 #include "model/enum_text.h"
 #include "model/units.h"
-#include "ui/cam_data_panel.h"
+#include "ui/info_mark.h"
 #include "ui/interface_context.h"
 #include "ui/numeric_field.h"
 #include "ui/theme.h"
@@ -239,7 +239,7 @@ void CurveEditorPanel::retranslate() {
   knotTitle_->setText(context_.translate("bSplineInteriorKnotDefinition"));
   uniform_->setText(context_.translate("bSplineUniformKnots"));
   manual_->setText(context_.translate("bSplineManualKnots"));
-  const std::pair<QLabel*, const char*> infos[] = {
+  const std::pair<InfoMark*, const char*> infos[] = {
       {automaticInfo_, "polynomialModeAutomaticInfo"},
       {conditionsInfo_, "polynomialModeConditionsInfo"},
       {orderInfo_, "bSplineOrderInfo"},
@@ -247,11 +247,7 @@ void CurveEditorPanel::retranslate() {
       {knotInfo_, "bSplineInteriorKnotInfo"},
   };
   for (const auto& [mark, key] : infos) {
-    // Rich text wraps the tooltip instead of stretching it across the screen.
-    const QString text = context_.translate(key);
-    mark->setToolTip(
-        QStringLiteral("<p style='max-width: 320px'>%1</p>").arg(text.toHtmlEscaped()));
-    mark->setAccessibleName(text);
+    mark->setInfo(context_.translate(key));
   }
   gridTitle_->setText(context_.translate("customCurveEditorTitle"));
   cancel_->setText(context_.translate("cancel"));

@@ -23,6 +23,7 @@ class QVBoxLayout;
 
 namespace lobewright {
 
+class InfoMark;
 class InterfaceContext;
 class NumericField;
 
@@ -85,19 +86,19 @@ class CurveEditorPanel : public QWidget {
   QLabel* polynomialTitle_;
   QRadioButton* automatic_;
   QRadioButton* conditions_;
-  QLabel* automaticInfo_;
-  QLabel* conditionsInfo_;
+  InfoMark* automaticInfo_;
+  InfoMark* conditionsInfo_;
   QLabel* degree_;
   QWidget* bSplineSection_;
   QLabel* bSplineTitle_;
   QLabel* orderLabel_;
-  QLabel* orderInfo_;
+  InfoMark* orderInfo_;
   QSpinBox* order_;
   QLabel* totalLabel_;
-  QLabel* totalInfo_;
+  InfoMark* totalInfo_;
   QSpinBox* total_;
   QLabel* knotTitle_;
-  QLabel* knotInfo_;
+  InfoMark* knotInfo_;
   QRadioButton* uniform_;
   QRadioButton* manual_;
   QWidget* knotFields_;

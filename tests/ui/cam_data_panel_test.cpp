@@ -1,12 +1,12 @@
 #include "ui/cam_data_panel.h"
 #include "tests/ui/store_folder.h"
 #include "ui/cam_data_field.h"
+#include "ui/info_mark.h"
 #include "ui/interface_context.h"
 #include "ui/user_store.h"
 #include "workspace/main_controller.h"
 
 #include <QComboBox>
-#include <QToolTip>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -146,14 +146,22 @@ class CamDataPanelTest : public QObject {
     QVERIFY(w.panel->box(CamField::baseRadius)->property("invalid").toBool());
     InfoMark* mark = w.panel->warningMark(CamField::baseRadius);
     const QString tooltip = QStringLiteral("minimum base radius required to avoid sharp points");
-    QCOMPARE(mark->toolTip(), tooltip);
+    QCOMPARE(mark->info(), tooltip);
+    QVERIFY(!mark->shownTip());
 
-    // Tab from the box reaches the mark, whose tooltip then shows without the pointer.
+    // Tab from the box reaches the mark, whose explanation then shows without the pointer, inside
+    // the window and clear of the mark.
     w.panel->field(CamField::baseRadius)->setFocus();
     QTest::keyClick(w.panel->field(CamField::baseRadius), Qt::Key_Tab);
     QVERIFY(mark->hasFocus());
-    QTRY_VERIFY(QToolTip::isVisible());
-    QCOMPARE(QToolTip::text(), tooltip);
+    QLabel* tip = mark->shownTip();
+    QVERIFY(tip);
+    QCOMPARE(tip->text(), tooltip);
+    const QRect markRect(mark->mapTo(&w.window, QPoint(0, 0)), mark->size());
+    QVERIFY(w.window.rect().adjusted(8, 8, -8, -8).contains(tip->geometry()));
+    QVERIFY(!tip->geometry().intersects(markRect));
+    w.panel->field(CamField::baseRadius)->setFocus();
+    QVERIFY(!mark->shownTip());
 
     // Mended: the line goes and the box is no longer marked.
     controller.setFlatRadius("500");

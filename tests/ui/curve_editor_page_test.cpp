@@ -4,6 +4,7 @@
 #include "fakes.h"
 #include "tests/ui/store_folder.h"
 #include "ui/curve_editor_panel.h"
+#include "ui/info_mark.h"
 #include "ui/numeric_field.h"
 #include "ui/page_router.h"
 #include "ui/user_store.h"
@@ -168,6 +169,38 @@ class CurveEditorPageTest : public QObject {
     QCOMPARE(panel->orderBox()->value(), 6);
     panel->cancelButton()->click();
     QCOMPARE(host.callsOf("dispatch_aux_action_to_main").size(), std::size_t(2));
+  }
+
+  void anInformationMarkExplainsItselfInsideTheWindow() {
+    store_->setValue(kDraftKey, curveEditorSnapshotJson(inputOf(CurveFamily::bSpline)));
+    FakeHost host;
+    const auto page = openPage(host);
+    page->resize(420, 640);
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    const QList<InfoMark*> marks = page->panel()->findChildren<InfoMark*>();
+    InfoMark* mark = nullptr;
+    for (InfoMark* candidate : marks)
+      if (candidate->isVisible()) mark = candidate;
+    QVERIFY(mark);
+    QVERIFY(!mark->info().isEmpty());
+    QCOMPARE(mark->accessibleName(), mark->info());
+
+    // The pointer on the mark shows the explanation; leaving it hides it again.
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+    QApplication::sendEvent(mark, &enter);
+    QLabel* tip = mark->shownTip();
+    QVERIFY(tip);
+    QCOMPARE(tip->text(), mark->info());
+    QCOMPARE(tip->width(), 320);
+    const QRect markRect(mark->mapTo(page.get(), QPoint(0, 0)), mark->size());
+    QVERIFY(page->rect().adjusted(8, 8, -8, -8).contains(tip->geometry()));
+    QVERIFY(!tip->geometry().intersects(markRect));
+    QVERIFY(tip->geometry().top() == markRect.bottom() + 1 + 8 ||
+            tip->geometry().bottom() + 1 + 8 == markRect.top());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(mark, &leave);
+    QVERIFY(!mark->shownTip());
   }
 
   void theAutomaticPolynomialShowsDashesAtItsEnds() {
