@@ -15,6 +15,7 @@
 #include "ui/report_page.h"
 #include "ui/results_panel.h"
 #include "ui/settings_page.h"
+#include "ui/update_check.h"
 #include "ui/user_store.h"
 #include "workspace/curve_editor.h"
 #include "workspace/main_controller.h"
@@ -113,12 +114,22 @@ bool renderCorrection(QtPlatform& platform, const QDir& folder, const QString& s
   return ok;
 }
 
+// The pictures show no update notice and need no network: the start-up check finds no published
+// version.
+class NoPublishedVersion : public ManifestSource {
+ public:
+  void fetch(std::function<void(ManifestResult)> done) override {
+    QTimer::singleShot(0, [done = std::move(done)] { done({}); });
+  }
+};
+
 bool renderTheme(const QDir& folder, const char* theme, const std::string& lang) {
   QTemporaryDir storeFolder;
   UserStore store(storeFolder.filePath(QStringLiteral("store.ini")));
   store.setValue(kThemeKey, theme);
   store.setValue(kLanguageKey, lang);
-  PageRouter pages(store);
+  NoPublishedVersion manifest;
+  PageRouter pages(store, manifest, defaultUpdateAddresses().download);
   QtPlatform platform(pages);
   Host host(platform, builtHostSettings());
   host.start();
