@@ -139,14 +139,8 @@ TEST_F(CliExport, WrongUsageExitsWith2) {
            {"export"},
            {"export", "--example", "1", "-o", out},
            {"export", "svg", "--example", "1", "-o", out},
-           {"export", "dxf", "--example", "1"},
-           {"export", "dxf", "--example", "1", "-o", ""},
-           {"export", "dxf", "-o", out},
-           {"export", "dxf", "--example", "4", "-o", out},
-           {"export", "dxf", "a.lbwp", "--example", "1", "-o", out},
            {"export", "dxf", "--example", "1", "-o", out, "--unit", "cm"},
-           {"export", "dxf", "--example", "1", "-o", out, "--unit"},
-           {"export", "dxf", "--example", "1", "-o", out, "--format", "dxf"}}) {
+           {"export", "dxf", "--example", "1", "-o", out, "--unit"}}) {
     const CliRun r = run(args);
     EXPECT_EQ(r.code, 2) << testing::PrintToString(args);
     EXPECT_TRUE(r.out.empty());
@@ -177,7 +171,11 @@ TEST_F(CliExport, EveryFormatRefusesTheSameWrongUsage) {
     EXPECT_FALSE(std::filesystem::exists(out)) << format;
   }
   // Only the drawing has a unit of its own.
-  EXPECT_EQ(run({"export", "pdf", "--example", "1", "-o", path("x.pdf"), "--unit", "in"}).code, 2);
+  for (const std::string format : {"xlsx", "pdf"}) {
+    const std::string out = path("x." + format);
+    EXPECT_EQ(run({"export", format, "--example", "1", "-o", out, "--unit", "in"}).code, 2);
+    EXPECT_FALSE(std::filesystem::exists(out)) << format;
+  }
   EXPECT_EQ(run({"export", "svg", "--example", "1", "-o", path("x.svg"), "--lang", "en"}).err,
             "export expects dxf, xlsx or pdf\n");
 }

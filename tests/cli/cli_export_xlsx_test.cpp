@@ -116,22 +116,7 @@ TEST_F(CliExportXlsx, RefusesAProjectWithoutAProfileAndKeepsTheFile) {
   EXPECT_EQ(failed.err.rfind("The file could not be exported. (", 0), 0u) << failed.err;
 }
 
-TEST_F(CliExportXlsx, WrongUsageExitsWith2AndHelpDocumentsIt) {
-  const std::string out = path("bad.xlsx");
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {"export", "xlsx", "--example", "1"},
-           {"export", "xlsx", "-o", out},
-           {"export", "xlsx", "--example", "4", "-o", out},
-           {"export", "xlsx", "a.lbwp", "--example", "1", "-o", out},
-           {"export", "xlsx", "--example", "1", "-o", out, "--unit", "in"},
-           {"export", "xlsx", "--example", "1", "-o", out, "--lang", "fr"}}) {
-    const CliRun r = run(args);
-    EXPECT_EQ(r.code, 2) << testing::PrintToString(args);
-    EXPECT_TRUE(r.out.empty());
-    EXPECT_FALSE(r.err.empty());
-  }
-  EXPECT_FALSE(std::filesystem::exists(out));
-
+TEST_F(CliExportXlsx, HelpDocumentsTheCommand) {
   for (const std::string language : {"en", "pt"}) {
     const CliRun help = run({"export", "xlsx", "--help", "--lang", language});
     EXPECT_EQ(help.code, 0);
