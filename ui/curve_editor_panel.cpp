@@ -144,6 +144,7 @@ CurveEditorPanel::CurveEditorPanel(InterfaceContext& context, bool inPage, QWidg
   bSpline->addWidget(knotTitle_, 3, 0);
   bSpline->addWidget(knotInfo_, 3, 1);
   auto* knotChoice = new QHBoxLayout;
+  knotChoice->setSpacing(2 * kUnit);  // keeps the first choice's text clear of the second's mark
   knotChoice->addWidget(uniform_);
   knotChoice->addWidget(manual_);
   knotChoice->addStretch();
