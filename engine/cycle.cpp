@@ -94,6 +94,16 @@ ClosedCycle closeCycle(std::span<const Point> points, std::span<const std::strin
   return result;
 }
 
+ClosedCycle closeWorkspaceCycle(std::span<const Point> points,
+                                std::span<const std::string> selectedCurves) {
+  std::vector<std::string> curves;
+  curves.reserve(selectedCurves.size());
+  for (const std::string& curve : selectedCurves) {
+    curves.push_back(curve.empty() ? std::string(kDwellCode) : curve);
+  }
+  return closeCycle(points, curves, kWorkspaceClosingThreshold);
+}
+
 std::vector<SegmentEvaluation> evaluateSegments(
     std::span<const std::string> curves, std::span<const double> spans,
     std::span<const Point> points, std::span<const CustomCurveDefinition> customCurves) {

@@ -61,6 +61,12 @@ inline constexpr double kCorrectionClosingThreshold = 1e-7;
 ClosedCycle closeCycle(std::span<const Point> points, std::span<const std::string> curves,
                        double threshold);
 
+// The chain the main window solves for its points and chosen laws: a segment without a law
+// dwells, and a cycle that stops short of 360° is closed at the workspace's threshold. Whatever
+// describes a solved design (the exports) rebuilds its laws from this same chain.
+ClosedCycle closeWorkspaceCycle(std::span<const Point> points,
+                                std::span<const std::string> selectedCurves);
+
 std::vector<SegmentEvaluation> evaluateSegments(
     std::span<const std::string> curves, std::span<const double> spans,
     std::span<const Point> points, std::span<const CustomCurveDefinition> customCurves);

@@ -12,10 +12,12 @@
 #include "project/project_text.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <limits>
+#include <optional>
 
 namespace lobewright {
 
@@ -86,22 +88,70 @@ std::string curveName(const Project& project, std::string_view code, const Forma
   return std::string(bare);
 }
 
-// Every whole word "mm" of a warning reads in the report's unit.
-std::string withUnitWords(const std::string& text, std::string_view unit) {
-  const auto letter = [](char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' ||
-           static_cast<unsigned char>(c) >= 0x80;
+bool isWordByte(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' ||
+         static_cast<unsigned char>(c) >= 0x80;
+}
+
+// The whole word "mm" at text[i].
+bool isMillimetreWord(const std::string& text, std::size_t i) {
+  return text.compare(i, 2, "mm") == 0 && (i == 0 || !isWordByte(text[i - 1])) &&
+         (i + 2 >= text.size() || !isWordByte(text[i + 2]));
+}
+
+// A figure as the cam calculation writes it into its warnings, starting at text[i]: an optional
+// minus, digits and at most one decimal comma or point (no grouping).
+struct WrittenFigure {
+  double value = 0;
+  int decimals = 0;
+  std::size_t end = 0;  // one past its last byte
+};
+
+std::optional<WrittenFigure> writtenFigure(const std::string& text, std::size_t i) {
+  const auto digit = [&](std::size_t k) {
+    return k < text.size() && std::isdigit(static_cast<unsigned char>(text[k])) != 0;
   };
+  const auto separator = [&](std::size_t k) { return text[k] == ',' || text[k] == '.'; };
+  // Not from the middle of a word or of another number.
+  if (i > 0 && (isWordByte(text[i - 1]) || separator(i - 1) || text[i - 1] == '-')) return {};
+  std::size_t end = i;
+  if (end < text.size() && text[end] == '-') ++end;
+  if (!digit(end)) return {};
+  while (digit(end)) ++end;
+  int decimals = 0;
+  if (end < text.size() && separator(end) && digit(end + 1)) {
+    ++end;
+    for (; digit(end); ++end) ++decimals;
+  }
+  const std::optional<double> value = readLocaleNumber(std::string_view(text).substr(i, end - i));
+  if (!value) return {};
+  return WrittenFigure{*value, decimals, end};
+}
+
+// A warning in the report's unit. The calculation writes its lengths in millimetres ("61.517
+// mm"): each whole word "mm" becomes the unit label, and the figure written just before it is
+// converted with it, keeping the decimals it was written with (more would invent digits).
+std::string warningInUnit(const std::string& text, const Format& f) {
+  if (f.unit == MeasurementUnit::mm) return text;
+  const std::string unit = f.unitLabel();
+  const double scale = lengthDisplayScale(f.unit);
   std::string out;
   for (std::size_t i = 0; i < text.size();) {
-    const bool word = text.compare(i, 2, "mm") == 0 && (i == 0 || !letter(text[i - 1])) &&
-                      (i + 2 >= text.size() || !letter(text[i + 2]));
-    if (word) {
+    if (isMillimetreWord(text, i)) {
       out += unit;
       i += 2;
-    } else {
-      out += text[i++];
+      continue;
     }
+    const std::optional<WrittenFigure> figure = writtenFigure(text, i);
+    if (figure && text.compare(figure->end, 1, " ") == 0 &&
+        isMillimetreWord(text, figure->end + 1)) {
+      out += formatLocaleNumber(figure->value * scale, f.language, figure->decimals,
+                                figure->decimals) +
+             " " + unit;
+      i = figure->end + 3;
+      continue;
+    }
+    out += text[i++];
   }
   return out;
 }
@@ -226,7 +276,7 @@ ReportSection camData(const ReportData& data, const Format& f) {
     ReportTable warnings{f("reportWarnings"), {f("reportItem"), f("reportWarning")}, {}};
     for (std::size_t i = 0; i < p.warnings.size(); ++i)
       warnings.rows.push_back(
-          {f.count(static_cast<double>(i + 1)), withUnitWords(p.warnings[i], f.unitLabel())});
+          {f.count(static_cast<double>(i + 1)), warningInUnit(p.warnings[i], f)});
     section.tables.push_back(std::move(warnings));
   }
   return section;

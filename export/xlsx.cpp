@@ -1,6 +1,7 @@
 #include "export/xlsx.h"
 
 #include "base/angles.h"
+#include "engine/coupling.h"
 #include "engine/curve_conditions.h"
 #include "engine/custom_curve.h"
 #include "geometry/follower_motion.h"
@@ -85,8 +86,9 @@ XlsxSheet svajSheet(std::string name, const Solution& solution, double scale, co
   return sheet;
 }
 
-const CustomCurveDefinition* findCustomCurve(const Project& project, std::string_view id) {
-  for (const CustomCurveDefinition& curve : project.customCurves)
+const CustomCurveDefinition* findCustomCurve(std::span<const CustomCurveDefinition> curves,
+                                             std::string_view id) {
+  for (const CustomCurveDefinition& curve : curves)
     if (curve.id == id) return &curve;
   return nullptr;
 }
@@ -98,12 +100,25 @@ std::string trimmed(std::string_view text) {
   return std::string(text);
 }
 
-// The rows of one custom law: B-spline configuration, conditions, solved parameters, knots.
+// The custom curves as the cycle was solved: the chain the main window solves (a closing dwell
+// included) with each curve coupled to its neighbours. An automatic polynomial takes its end
+// derivatives from the laws beside it and blank values are filled, so the stored curve alone
+// would describe another law, or none.
+std::vector<CustomCurveDefinition> solvedCustomCurves(const Project& project) {
+  const ClosedCycle cycle = closeWorkspaceCycle(project.points, project.selectedCurves);
+  return coupleCustomCurves(cycle.points, cycle.curves, project.customCurves,
+                            project.curveMatchMode);
+}
+
+// The rows of one custom law: B-spline configuration, conditions, solved parameters, knots. The
+// conditions are the stored ones, as the user gave them; the solved values are those of `solved`,
+// the same curve as the cycle's solve built it.
 void appendCustomRows(std::vector<std::vector<XlsxCell>>& rows, double segment, double beta,
-                      const CustomCurveDefinition& curve, double scale, const Texts& t) {
+                      const CustomCurveDefinition& curve, const CustomCurveDefinition& solved,
+                      double scale, const Texts& t) {
   std::optional<BuiltCustomCurve> built;
   try {
-    built = buildCustomCurve(curve, toRadians(beta));
+    built = buildCustomCurve(solved, toRadians(beta));
   } catch (const CustomCurveError&) {  // a curve that cannot be solved lists no solved values
   } catch (const std::invalid_argument&) {
   }
@@ -158,12 +173,13 @@ XlsxSheet curveDefinitionsSheet(const Project& project, double scale, const Text
                    t("customCurveParameterIndex"), t("customCurveParameterValue")},
                   {11, 24, 22, 12, 24, 12, 14, 18, 13, 21},
                   {}};
+  const std::vector<CustomCurveDefinition> solved = solvedCustomCurves(project);  // every id kept
   for (std::size_t k = 0; k < project.selectedCurves.size() && k + 1 < project.points.size(); ++k) {
     const double segment = static_cast<double>(k + 1);
     const double beta = project.points[k + 1].x - project.points[k].x;
     const std::string& code = project.selectedCurves[k];
-    if (const CustomCurveDefinition* curve = findCustomCurve(project, code)) {
-      appendCustomRows(sheet.rows, segment, beta, *curve, scale, t);
+    if (const CustomCurveDefinition* curve = findCustomCurve(project.customCurves, code)) {
+      appendCustomRows(sheet.rows, segment, beta, *curve, *findCustomCurve(solved, code), scale, t);
     } else {
       sheet.rows.push_back({segment, code, t("libraryCurve"), beta});
     }

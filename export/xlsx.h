@@ -37,8 +37,10 @@ struct XlsxError : std::runtime_error {
 
 // The sheets of a design's data workbook, in order, with texts in `language` and lengths in
 // `unit`: contour, pitch curve (roller), cam SVAJ, follower SVAJ for ω rad/s, pressure angle,
-// radius of curvature (roller), curve definitions. Raises std::invalid_argument when the
-// profile's samples do not match the solution's.
+// radius of curvature (roller), curve definitions. The solved parameters of custom laws are
+// those of the project's cycle as the main window solves it (its points, chosen laws, match mode
+// and custom curves), which is where `solution` comes from. Raises std::invalid_argument when
+// the profile's samples do not match the solution's.
 std::vector<XlsxSheet> dataWorkbookSheets(const Solution& solution, const Profile& profile,
                                           double angularVelocity, const Project& project,
                                           Language language);

@@ -44,12 +44,7 @@ std::optional<Message> calculationProblem(std::span<const Point> points) {
 std::optional<CycleResult> solveWorkspaceCycle(
     std::span<const Point> points, std::span<const std::string> selectedCurves, double resolution,
     bool requireContinuous, MatchMode mode, std::span<const CustomCurveDefinition> customCurves) {
-  std::vector<std::string> curves;
-  curves.reserve(selectedCurves.size());
-  for (const std::string& curve : selectedCurves) {
-    curves.push_back(curve.empty() ? std::string(kDwellCode) : curve);
-  }
-  const ClosedCycle cycle = closeCycle(points, curves, kWorkspaceClosingThreshold);
+  const ClosedCycle cycle = closeWorkspaceCycle(points, selectedCurves);
   std::vector<std::vector<std::string>> candidates;
   candidates.reserve(cycle.curves.size());
   for (const std::string& curve : cycle.curves) candidates.push_back({curve});

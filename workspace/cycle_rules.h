@@ -31,9 +31,10 @@ bool spansPositive(std::span<const Point> points);
 // Why these points cannot be calculated (`errorBetaTotal`, `errorPositiveBeta`), or nothing.
 std::optional<Message> calculationProblem(std::span<const Point> points);
 
-// Segments without a law dwell; a cycle that stops short of 360° is closed by a dwell back to
-// the first point's displacement; the result is solveCycle's first (nothing when continuity is
-// required and the sequence is not continuous). Raises the engine's errors.
+// The chain of closeWorkspaceCycle (segments without a law dwell; a cycle that stops short of
+// 360° is closed by a dwell back to the first point's displacement) solved; the result is
+// solveCycle's first (nothing when continuity is required and the sequence is not continuous).
+// Raises the engine's errors.
 std::optional<CycleResult> solveWorkspaceCycle(std::span<const Point> points,
                                                std::span<const std::string> selectedCurves,
                                                double resolution, bool requireContinuous,

@@ -2,6 +2,7 @@
 #include "tests/cli/cli_run.h"
 
 #include "i18n/dictionary.h"
+#include "i18n/number_text.h"
 #include "project/examples.h"
 #include "project/project_file.h"
 #include "tests/support/folder_test.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,40 @@ TEST_F(CliExportPdf, WritesTheReportInEitherLanguage) {
     const std::string text = exportedText({"--example", "3"}, c.language + ".pdf", c.language);
     for (const std::string& expected : c.expected)
       EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
+  }
+}
+
+TEST_F(CliExportPdf, WarningsGiveTheirLengthsInTheProjectsUnit) {
+  // A pitch radius below the recommended one and a roller too large for the pitch curve: both
+  // warnings name a length, written in millimetres with 3 decimals. The report in inches gives
+  // each of them divided by 25.4.
+  Project project = exampleProject(3);
+  project.cam.rollerPrimitiveRadius = "40";
+  project.cam.rollerRadius = "60";
+  write("mm.lbwp", writeProjectFile(project));
+  project.settings.measurementUnit = MeasurementUnit::in;
+  write("in.lbwp", writeProjectFile(project));
+  for (const Language language : {Language::pt, Language::en}) {
+    const std::string code(languageCode(language));
+    SCOPED_TRACE(code);
+    const std::string millimetres = exportedText({path("mm.lbwp")}, "mm.pdf", code);
+    const std::string inches = exportedText({path("in.lbwp")}, "in.pdf", code);
+    // Only the warnings write lengths with three decimals.
+    const std::regex warned(R"((\d+[.,]\d{3}) mm)");
+    std::vector<std::string> figures;
+    for (auto it = std::sregex_iterator(millimetres.begin(), millimetres.end(), warned);
+         it != std::sregex_iterator(); ++it) {
+      figures.push_back((*it)[1]);
+    }
+    ASSERT_EQ(figures.size(), 2u) << millimetres;
+    const std::string unit = language == Language::pt ? " pol" : " in";
+    for (const std::string& figure : figures) {
+      const std::string converted =
+          formatLocaleNumber(*readLocaleNumber(figure) / 25.4, language, 3, 3);
+      EXPECT_NE(inches.find(converted + unit), std::string::npos) << converted << " in\n" << inches;
+      EXPECT_EQ(inches.find(figure), std::string::npos) << figure << " in\n" << inches;
+    }
+    EXPECT_EQ(inches.find(" mm"), std::string::npos) << inches;
   }
 }
 

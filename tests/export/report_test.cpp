@@ -3,6 +3,7 @@
 #include "export/report.h"
 
 #include "engine/catalogue.h"
+#include "i18n/number_text.h"
 #include "project/examples.h"
 #include "workspace/cam_model.h"
 #include "workspace/cycle_rules.h"
@@ -355,6 +356,56 @@ TEST(ReportSections, SettingsAndWarningsReadInTheReportsWords) {
   EXPECT_EQ(warnings.rows.size(), data.analysis->profile->warnings.size());
   for (const auto& row : warnings.rows) {
     EXPECT_EQ(row.at(1).find(" mm"), std::string::npos) << row.at(1);
+  }
+}
+
+TEST(ReportSections, WarningsGiveTheirLengthsInTheReportsUnit) {
+  // Each warning names a length, which the cam calculation writes in millimetres with 3
+  // decimals: a roller with a pitch radius below the recommended one and a roller too large for
+  // the pitch curve, and a flat follower with a base radius below the recommended one.
+  Project roller = exampleProject(3);
+  roller.cam.rollerPrimitiveRadius = "40";
+  roller.cam.rollerRadius = "60";
+  Project flat = exampleProject(2);
+  flat.cam.flatRadius = "1";
+  struct Case {
+    MeasurementUnit unit;
+    Language language;
+    std::string unitLabel;
+  };
+  const std::vector<Case> cases{{MeasurementUnit::in, Language::pt, "pol"},
+                                {MeasurementUnit::in, Language::en, "in"},
+                                {MeasurementUnit::mm, Language::pt, "mm"},
+                                {MeasurementUnit::mm, Language::en, "mm"}};
+  for (const Case& c : cases) {
+    for (Project project : {roller, flat}) {
+      SCOPED_TRACE(c.unitLabel + (project.cam.follower == FollowerType::flat ? " flat" : ""));
+      project.settings.measurementUnit = c.unit;
+      const ReportData data = requested(project, c.language);
+      const ReportProfile& profile = *data.analysis->profile;
+      const std::vector<double> figures =
+          project.cam.follower == FollowerType::flat
+              ? std::vector<double>{profile.minimumBaseRadius}
+              : std::vector<double>{*profile.minimumPrimitiveRadius,
+                                    *profile.minimumCurvatureRadius};
+      ASSERT_EQ(profile.warnings.size(), figures.size());
+      const auto sections = reportSections(data);
+      const ReportTable& warnings = section(sections, 4).tables.at(0);
+      ASSERT_EQ(warnings.rows.size(), figures.size());
+      const double scale = c.unit == MeasurementUnit::in ? 1 / 25.4 : 1;
+      for (std::size_t i = 0; i < figures.size(); ++i) {
+        const std::string& text = warnings.rows[i].at(1);
+        const std::string shown = formatLocaleNumber(figures[i] * scale, c.language, 3, 3);
+        EXPECT_NE(text.find(" " + shown + " " + c.unitLabel), std::string::npos) << text;
+        if (c.unit == MeasurementUnit::mm) {
+          EXPECT_EQ(text, profile.warnings[i]);  // already in the report's unit
+        } else {
+          EXPECT_EQ(text.find(formatLocaleNumber(figures[i], c.language, 3, 3)), std::string::npos)
+              << text;
+          EXPECT_EQ(text.find(" mm"), std::string::npos) << text;
+        }
+      }
+    }
   }
 }
 

@@ -11,12 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -32,9 +35,9 @@ struct Design {
   double angularVelocity = 0;
 };
 
-// What the main window holds for an example.
-Design exampleDesign(int number) {
-  Design design{exampleProject(number), {}, {}, 0};
+// What the main window holds for a project.
+Design solvedDesign(Project solved) {
+  Design design{std::move(solved), {}, {}, 0};
   const Project& project = design.project;
   std::optional<CycleResult> cycle =
       solveWorkspaceCycle(project.points, project.selectedCurves, project.settings.resultResolution,
@@ -45,6 +48,10 @@ Design exampleDesign(int number) {
   design.profile = *model.profile();
   design.angularVelocity = model.angularVelocity();
   return design;
+}
+
+Design exampleDesign(int number) {
+  return solvedDesign(exampleProject(number));
 }
 
 std::vector<std::string> sheetNames(const std::vector<XlsxSheet>& sheets) {
@@ -308,6 +315,147 @@ TEST(XlsxSheets, SolvedPolynomialListsItsCoefficients) {
     }
   }
   EXPECT_EQ(coefficients, polynomial.coefficients);
+}
+
+// Segment 2 of example 1 (the return from 25 mm to 0 over 90°) made a custom law.
+Project exampleOneReturning(CustomCurveDefinition curve) {
+  Project project = exampleProject(1);
+  project.selectedCurves[1] = curve.id;
+  project.customCurves = {std::move(curve)};
+  return project;
+}
+
+// An automatic polynomial that states nothing but its displacements.
+CustomCurveDefinition displacementsOnly(double from, double to) {
+  CustomCurveDefinition curve;
+  curve.id = "custom-general-polynomial-1";
+  curve.polynomialMode = PolynomialMode::automatic;
+  curve.conditions = {{"s0", 0, Derivative::s, from}, {"s1", 1, Derivative::s, to}};
+  return curve;
+}
+
+// S, dS/dx and d²S/dx² of p(x) = Σ cᵢ xⁱ.
+std::array<double, 3> polynomialAt(const std::vector<double>& c, double x) {
+  std::array<double, 3> value{};
+  for (std::size_t i = 0; i < c.size(); ++i) {
+    const double n = static_cast<double>(i);
+    value[0] += c[i] * std::pow(x, n);
+    if (i >= 1) value[1] += c[i] * n * std::pow(x, n - 1);
+    if (i >= 2) value[2] += c[i] * n * (n - 1) * std::pow(x, n - 2);
+  }
+  return value;
+}
+
+// A clamped B-spline of one span is the Bézier curve of its control points: S and dS/dx.
+std::array<double, 2> bezierAt(const std::vector<double>& points, double x) {
+  const auto bernstein = [x](std::size_t n, std::size_t i) {
+    double binomial = 1;
+    for (std::size_t k = 1; k <= i; ++k)
+      binomial = binomial * static_cast<double>(n + 1 - k) / static_cast<double>(k);
+    return binomial * std::pow(x, static_cast<double>(i)) *
+           std::pow(1 - x, static_cast<double>(n - i));
+  };
+  const std::size_t n = points.size() - 1;
+  std::array<double, 2> value{};
+  for (std::size_t i = 0; i <= n; ++i) value[0] += points[i] * bernstein(n, i);
+  for (std::size_t i = 0; i < n; ++i)
+    value[1] += static_cast<double>(n) * (points[i + 1] - points[i]) * bernstein(n - 1, i);
+  return value;
+}
+
+TEST(XlsxSheets, SolvedParametersAreTheLawTheCycleWasSolvedWith) {
+  // A B-spline whose start acceleration was left blank: the coupling fills it with the rise's
+  // end acceleration, and only then can it be built.
+  CustomCurveDefinition blankSpline =
+      newCustomCurve(CurveFamily::bSpline, 25, 0, MatchMode::va, "custom-b-spline-1");
+  blankSpline.conditions[4].value = std::nullopt;
+  ASSERT_EQ(blankSpline.conditions[4].derivative, Derivative::a);
+  // A condition-driven quadratic with a blank start acceleration.
+  CustomCurveDefinition blankQuadratic = displacementsOnly(25, 0);
+  blankQuadratic.polynomialMode = PolynomialMode::conditionDriven;
+  blankQuadratic.degree = 2;
+  blankQuadratic.conditions.push_back({"a0", 0, Derivative::a, std::nullopt});
+  // Under vaj the automatic polynomial also takes the neighbours' jerk.
+  Project vaj = exampleOneReturning(displacementsOnly(25, 0));
+  vaj.curveMatchMode = MatchMode::vaj;
+  // A cycle that stops at 180° is closed by a dwell: the polynomial's end meets the dwell, not
+  // the harmonic rise (which starts moving) at 0°.
+  Project shortCycle = exampleProject(1);
+  shortCycle.points.pop_back();
+  shortCycle.selectedCurves = {"H2", "custom-general-polynomial-1"};
+  shortCycle.customCurves = {displacementsOnly(25, 0)};
+
+  struct Case {
+    std::string name;
+    Project project;
+    std::size_t parameterCount;
+  };
+  const std::vector<Case> cases{
+      {"automatic polynomial", exampleOneReturning(displacementsOnly(25, 0)), 6},
+      {"automatic polynomial under vaj", vaj, 8},
+      {"automatic polynomial before the closing dwell", shortCycle, 6},
+      {"condition-driven polynomial with a blank", exampleOneReturning(blankQuadratic), 3},
+      {"B-spline with a blank", exampleOneReturning(blankSpline), 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Design d = solvedDesign(c.project);
+    const CustomCurveDefinition& stored = d.project.customCurves.front();
+    const auto rows =
+        dataWorkbookSheets(d.solution, d.profile, d.angularVelocity, d.project, Language::en)[6]
+            .rows;
+    std::vector<std::vector<XlsxCell>> conditions;
+    std::vector<double> parameters, knots;
+    for (const auto& row : rows) {
+      if (row[0] != XlsxCell(2.0)) continue;
+      const std::string& record = std::get<std::string>(row[4]);
+      if (record == "Condition") conditions.emplace_back(row.begin() + 5, row.end());
+      std::vector<double>& list = record == "B-Spline knot" ? knots : parameters;
+      if (record == "Coefficient" || record == "Control point" || record == "B-Spline knot") {
+        EXPECT_EQ(number(row[8]), static_cast<double>(list.size()));
+        list.push_back(number(row[9]));
+      }
+    }
+    // The conditions are the stored ones, in their order; a blank stays empty.
+    ASSERT_EQ(conditions.size(), stored.conditions.size());
+    for (std::size_t i = 0; i < conditions.size(); ++i) {
+      const CurveCondition& condition = stored.conditions[i];
+      EXPECT_EQ(conditions[i][0], XlsxCell(condition.position));
+      EXPECT_EQ(conditions[i][2], condition.value ? XlsxCell(*condition.value) : XlsxCell());
+    }
+    ASSERT_EQ(parameters.size(), c.parameterCount);
+    const bool spline = stored.family == CurveFamily::bSpline;
+    if (spline) {
+      EXPECT_EQ(knots, (std::vector<double>{0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1}));
+    } else {
+      EXPECT_TRUE(knots.empty());
+    }
+
+    // The listed law reproduces the solved motion over its segment, 90° to 180° (the sample at
+    // 180° belongs to it).
+    const double beta = std::numbers::pi / 2;
+    std::size_t checked = 0;
+    for (std::size_t i = 0; i < d.solution.theta.size(); ++i) {
+      const double theta = d.solution.theta[i];
+      if (theta <= 90 || theta > 180) continue;
+      const double x = (theta - 90) / 90;
+      const auto near = [](double listed, double solved) {
+        return std::abs(listed - solved) <= 1e-6 * std::max(1.0, std::abs(solved));
+      };
+      if (spline) {
+        const auto [s, ds] = bezierAt(parameters, x);
+        EXPECT_PRED2(near, s, d.solution.S[i]) << "S at " << theta;
+        EXPECT_PRED2(near, ds / beta, d.solution.V[i]) << "V at " << theta;
+      } else {
+        const auto [s, ds, dds] = polynomialAt(parameters, x);
+        EXPECT_PRED2(near, s, d.solution.S[i]) << "S at " << theta;
+        EXPECT_PRED2(near, ds / beta, d.solution.V[i]) << "V at " << theta;
+        EXPECT_PRED2(near, dds / (beta * beta), d.solution.A[i]) << "A at " << theta;
+      }
+      ++checked;
+    }
+    EXPECT_EQ(checked, 90u);
+  }
 }
 
 class XlsxFile : public test::FolderTest {};

@@ -1,6 +1,7 @@
 // The report the main window hands over, and the report window's load and export steps.
 #include "workspace/report_window.h"
 
+#include "i18n/number_text.h"
 #include "project/examples.h"
 #include "workspace/main_controller.h"
 
@@ -83,6 +84,34 @@ TEST_F(ReportWindowTest, ShowsTheStoredReportInItsOwnLanguage) {
     EXPECT_EQ(window.language(), Language::pt);
     EXPECT_FALSE(window.exportEnabled());
     EXPECT_FALSE(window.beginExport());
+  }
+}
+
+TEST_F(ReportWindowTest, WarningsShowTheirLengthsInTheProjectsUnit) {
+  // In inches, the main window's warnings (pitch radius below the recommended one, roller too
+  // large for the pitch curve) reach the window with their lengths converted, not only their
+  // unit word.
+  Project project = exampleProject(3);
+  project.settings.measurementUnit = MeasurementUnit::in;
+  project.cam.rollerPrimitiveRadius = "40";
+  project.cam.rollerRadius = "60";
+  for (const Language language : {Language::en, Language::pt}) {
+    MainController controller(language);
+    controller.loadProject(project);
+    const Profile& profile = *controller.camModel().profile();
+    const std::string unit = language == Language::en ? " in" : " pol";
+    const std::vector<std::string> lengths{
+        formatLocaleNumber(*profile.minimumPrimitiveRadius / 25.4, language, 3, 3) + unit,
+        formatLocaleNumber(*profile.minimumCurvatureRadius / 25.4, language, 3, 3) + unit};
+    ReportWindow window;
+    window.load(reportDataJson(projectReportData(controller, "disc")), language);
+    ASSERT_EQ(window.sections().size(), 7u);
+    const ReportTable& warnings = window.sections()[3].tables.at(0);
+    ASSERT_EQ(warnings.rows.size(), lengths.size());
+    for (std::size_t i = 0; i < lengths.size(); ++i) {
+      EXPECT_NE(warnings.rows[i][1].find(lengths[i]), std::string::npos) << warnings.rows[i][1];
+      EXPECT_EQ(warnings.rows[i][1].find(" mm"), std::string::npos) << warnings.rows[i][1];
+    }
   }
 }
 
