@@ -29,6 +29,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -196,6 +197,22 @@ void writeFileSafely(const std::string& path, const std::string& text,
   }
 }
 
+// Whether two paths name one file: the same file when both exist (through a link or another
+// spelling of its path), else the same absolute path once normalised.
+bool sameFile(const std::string& first, const std::string& second) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  if (fs::exists(first, error) && fs::exists(second, error)) {
+    const bool same = fs::equivalent(first, second, error);
+    if (!error) return same;
+  }
+  const auto normalised = [](const std::string& path) {
+    std::error_code ignored;
+    return fs::absolute(path, ignored).lexically_normal();
+  };
+  return normalised(first) == normalised(second);
+}
+
 std::string outputPath(const Options& options) {
   const auto path = options.get("-o");
   if (!path || path->empty()) throw UsageError(translate("cliOutputNeeded"));
@@ -319,6 +336,22 @@ int profileCommand(std::span<const std::string> args, std::ostream& out) {
   return 0;
 }
 
+// Runs a calculation; a refusal of the project, by the workspace's rules or by the engine, comes
+// back as its message in the current language.
+template <typename Calculation>
+std::optional<std::string> refusalOf(Calculation&& calculate) {
+  try {
+    calculate();
+    return std::nullopt;
+  } catch (const RefusedInput& e) {
+    return e.what();
+  } catch (const EngineError& e) {
+    return e.what();
+  } catch (const CustomCurveError& e) {
+    return e.message().text(currentLanguage());
+  }
+}
+
 // What the main window would hold for the project and the exports write: its Solution, the
 // Profile and the angular velocity. A project without a profile (points that cannot be
 // calculated, no solution, a cam the synthesis refuses) is refused with the reason.
@@ -329,20 +362,19 @@ struct ExportedDesign {
 };
 
 ExportedDesign exportedDesign(const Options& options, const Project& project) {
+  std::optional<ExportedDesign> design;
   std::string reason;
-  try {
+  const std::optional<std::string> refusal = refusalOf([&] {
     Solution solution = solveProject(project, resolutionFromOptions(options, project));
     const CamModel model = camModelFromOptions(options, project, solution);
-    if (model.profile()) return {std::move(solution), *model.profile(), model.angularVelocity()};
-    reason = model.profileError().value_or(translate("profileCalculationError"));
-  } catch (const RefusedInput& e) {
-    reason = e.what();
-  } catch (const EngineError& e) {
-    reason = e.what();
-  } catch (const CustomCurveError& e) {
-    reason = e.message().text(currentLanguage());
-  }
-  throw RefusedInput(translate("cliExportNoProfile", {{"reason", reason}}));
+    if (model.profile()) {
+      design = ExportedDesign{std::move(solution), *model.profile(), model.angularVelocity()};
+    } else {
+      reason = model.profileError().value_or(translate("profileCalculationError"));
+    }
+  });
+  if (design) return std::move(*design);
+  throw RefusedInput(translate("cliExportNoProfile", {{"reason", refusal.value_or(reason)}}));
 }
 
 int exportDxfCommand(std::span<const std::string> args, std::ostream& out) {
@@ -453,10 +485,12 @@ int checkCommand(std::span<const std::string> args, std::ostream& out) {
       << translate(project.cam.follower == FollowerType::flat ? "cliSummaryFlatFollower"
                                                               : "cliSummaryRollerFollower")
       << '\n';
-  // A file may hold points the main window refuses to calculate: valid, but worth saying.
-  if (const std::optional<Message> problem = calculationProblem(project.points)) {
-    out << translate("cliCheckNotCalculable", {{"reason", problem->text(currentLanguage())}})
-        << '\n';
+  // A valid file may still hold a project that solve refuses (a zero span, a resolution beyond
+  // the sample limit, a custom curve that cannot be built): worth saying, with solve's reason.
+  const Project loaded = loadedInWorkspace(project);
+  if (const std::optional<std::string> refusal =
+          refusalOf([&] { solveProject(loaded, loaded.settings.resultResolution); })) {
+    out << translate("cliCheckNotCalculable", {{"reason", *refusal}}) << '\n';
   }
   return 0;
 }
@@ -801,16 +835,29 @@ int correctCommand(std::span<const std::string> args, std::ostream& out) {
     }
     apply = static_cast<std::size_t>(rank);
     output = outputPath(options);
+    // The corrected project goes to a new file: the source is never written over.
+    if (!options.positional.empty() && sameFile(options.positional.front(), output)) {
+      throw UsageError(translate("cliOutputIsSource"));
+    }
   } else if (options.get("-o")) {
     throw UsageError(translate("cliApplyNeeded"));
   }
   const Project project = projectFromOptions(options);
+  const std::optional<RollerParameters> roller = rollerParametersOf(project);
+  // Pressure angles and the eccentricity belong to a roller: a flat follower has neither to rank
+  // or search, which is why the correction window offers neither for it.
+  if (!roller && objective == CorrectionObjective::pressure) {
+    throw UsageError(translate("cliRollerOnly", {{"option", "--objective pressure"}}));
+  }
+  if (!roller && options.has("--adjust-eccentricity")) {
+    throw UsageError(translate("cliRollerOnly", {{"option", "--adjust-eccentricity"}}));
+  }
   refuseUncalculable(project);
   const CorrectionOptions correction = correctionOptionsFrom(options, project);
   const MatchMode match = matchFromOptions(options, project);
   const CorrectionRunResult result =
-      runCorrection(project.points, project.selectedCurves, correction, objective,
-                    rollerParametersOf(project), match, project.customCurves);
+      runCorrection(project.points, project.selectedCurves, correction, objective, roller, match,
+                    project.customCurves);
 
   const std::string failure = result.failure == CorrectionFailure::none
                                   ? std::string()
@@ -842,15 +889,22 @@ int correctCommand(std::span<const std::string> args, std::ostream& out) {
 }  // namespace
 
 int runCli(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-  if (args.empty()) {
-    setCurrentLanguage(languageFromEnvironment());
-    err << translate("cliUsage");
-    return kUsage;
-  }
-  const std::string& command = args.front();
-  const auto rest = args.subspan(1);
   try {
     applyLanguage(args);
+    // --lang may also stand before the command; applyLanguage has taken it wherever it stands.
+    std::size_t first = 0;
+    while (first < args.size() && args[first] == "--lang") {
+      if (first + 1 == args.size()) {
+        throw UsageError(translate("cliNeedsValue", {{"option", "--lang"}}));
+      }
+      first += 2;
+    }
+    if (first == args.size()) {
+      err << translate("cliUsage");
+      return kUsage;
+    }
+    const std::string& command = args[first];
+    const auto rest = args.subspan(first + 1);
     if (command == "--help" || command == "-h" || command == "help") {
       out << translate("cliUsage");
       return 0;

@@ -85,7 +85,7 @@ EvaluatedConfiguration evaluateJunctions(std::span<const Point> points,
     const std::string& code = config.curves[k];
     const double beta = toRadians(config.betas[k]);
     const std::optional<Law> law =
-        code == kDwellCode ? std::nullopt : resolveCurve(code, beta, config.customCurves);
+        code == kDwellCode ? std::nullopt : resolveSegmentCurve(k, code, beta, config.customCurves);
     if (!law) {
       // A dwell, or no law at all: the follower rests at the second point.
       config.evaluated.push_back({y1, y1, 0, 0, 0, 0, 0, 0});

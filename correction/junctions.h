@@ -54,7 +54,7 @@ struct JunctionDiagnostic {
 
 // Segment k runs from point k to point k+1 with curves[k]; a missing curve, like W or a code
 // that names no law, holds the second point's displacement without motion. Raises
-// CustomCurveError when a custom curve cannot be built.
+// CustomCurveError, told its segment and family, when a custom curve cannot be built.
 EvaluatedConfiguration evaluateJunctions(std::span<const Point> points,
                                          std::span<const std::string> curves,
                                          std::span<const CustomCurveDefinition> customCurves,

@@ -3,7 +3,6 @@
 #include "base/angles.h"
 #include "base/decimal.h"
 #include "engine/coupling.h"
-#include "engine/curve_conditions.h"
 #include "engine/errors.h"
 
 #include <algorithm>
@@ -115,17 +114,7 @@ std::vector<SegmentEvaluation> evaluateSegments(
   double running = points.empty() ? 0 : points.front().y;
   for (std::size_t k = 0; k < curves.size(); ++k) {
     const double beta = toRadians(spans[k]);
-    std::optional<Law> law;
-    try {
-      law = resolveCurve(curves[k], beta, customCurves);
-    } catch (const CustomCurveError& error) {
-      // The user is told which segment's curve could not be built.
-      const auto curve =
-          std::find_if(customCurves.begin(), customCurves.end(),
-                       [&](const CustomCurveDefinition& c) { return c.id == curves[k]; });
-      throw error.inSegment(
-          k, curve != customCurves.end() ? curve->family : CurveFamily::generalPolynomial);
-    }
+    const std::optional<Law> law = resolveSegmentCurve(k, curves[k], beta, customCurves);
     if (!law) throw EngineError("unknownCurve", {{"name", curves[k]}});
     const double y1 = points[k + 1].y;
     if (curves[k] == kDwellCode) {

@@ -36,13 +36,36 @@ void Law::evaluateMany(double length, double beta, std::span<const double> theta
   for (std::size_t i = 0; i < thetas.size(); ++i) out[i] = custom_->evaluate(thetas[i]);
 }
 
+namespace {
+
+// The first custom curve with this id, the one a code names.
+const CustomCurveDefinition* findCustomCurve(std::string_view code,
+                                             std::span<const CustomCurveDefinition> customCurves) {
+  const auto found =
+      std::find_if(customCurves.begin(), customCurves.end(),
+                   [&](const CustomCurveDefinition& custom) { return custom.id == code; });
+  return found == customCurves.end() ? nullptr : &*found;
+}
+
+}  // namespace
+
 std::optional<Law> resolveCurve(std::string_view code, double beta,
                                 std::span<const CustomCurveDefinition> customCurves) {
   if (const LibraryCurve* curve = findLibraryCurve(code)) return Law(*curve);
-  for (const CustomCurveDefinition& custom : customCurves) {
-    if (custom.id == code) return buildCustomCurve(custom, beta).definition;
+  if (const CustomCurveDefinition* custom = findCustomCurve(code, customCurves)) {
+    return buildCustomCurve(*custom, beta).definition;
   }
   return std::nullopt;
+}
+
+std::optional<Law> resolveSegmentCurve(std::size_t segment, std::string_view code, double beta,
+                                       std::span<const CustomCurveDefinition> customCurves) {
+  try {
+    return resolveCurve(code, beta, customCurves);
+  } catch (const CustomCurveError& error) {
+    // Only a custom curve that the code names is ever built, so it is there.
+    throw error.inSegment(segment, findCustomCurve(code, customCurves)->family);
+  }
 }
 
 }  // namespace lobewright

@@ -5,6 +5,7 @@
 #include "engine/catalogue.h"
 #include "model/project.h"
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <span>
@@ -73,5 +74,11 @@ class Law {
 // with that id built for β (which may raise CustomCurveError), or nothing.
 std::optional<Law> resolveCurve(std::string_view code, double beta,
                                 std::span<const CustomCurveDefinition> customCurves);
+
+// resolveCurve for segment `segment` (from 0) of a chain. A custom curve that cannot be built
+// raises its CustomCurveError told the segment and the curve's family, so that every caller
+// names the failing curve the same way.
+std::optional<Law> resolveSegmentCurve(std::size_t segment, std::string_view code, double beta,
+                                       std::span<const CustomCurveDefinition> customCurves);
 
 }  // namespace lobewright

@@ -355,12 +355,18 @@ constexpr Entry kMessages[] = {
     {"cliNeedsValue", "{option} precisa de um valor", "{option} needs a value"},
     {"cliNoSuchCorrection", "não há solução {rank}: a correção oferece {count}",
      "there is no solution {rank}: the correction offers {count}"},
+    {"cliOutputIsSource",
+     "-o indica o próprio arquivo do projeto, que correct nunca altera; escolha outro arquivo de "
+     "saída",
+     "-o names the project file itself, which correct never changes; choose another output file"},
     {"cliOutputNeeded", "é preciso informar o arquivo de saída: -o ARQUIVO",
      "an output file is needed: -o FILE"},
     {"cliProjectFileNeeded", "é preciso informar um arquivo de projeto",
      "a project file is needed"},
     {"cliProjectNeeded", "é preciso informar um projeto: ARQUIVO ou --example N",
      "a project is needed: FILE or --example N"},
+    {"cliRollerOnly", "{option} exige seguidor de rolete; o seguidor deste projeto é plano",
+     "{option} needs a roller follower; this project's follower is flat"},
     {"cliSummaryCustomCurve", "{count} curva personalizada", "{count} custom curve"},
     {"cliSummaryCustomCurves", "{count} curvas personalizadas", "{count} custom curves"},
     {"cliSummaryFlatFollower", "seguidor plano", "flat follower"},
@@ -386,8 +392,6 @@ constexpr Entry kMessages[] = {
      "  suggest   lista as sequências de leis cujos sinais concordam em todas as junções\n"
      "  diagnose  mede os saltos em todas as junções das leis escolhidas\n"
      "  correct   procura correções das descontinuidades e grava a escolhida\n"
-     "  export    grava o contorno do came como desenho DXF (export dxf) ou todas as tabelas\n"
-     "            do projeto como pasta de trabalho XLSX (export xlsx)\n"
      "  export    grava o contorno do came como desenho DXF (export dxf), todas as tabelas\n"
      "            do projeto como pasta de trabalho XLSX (export xlsx) ou o relatório do\n"
      "            projeto em PDF (export pdf)\n"
@@ -404,8 +408,6 @@ constexpr Entry kMessages[] = {
      "  suggest   list the sequences of laws whose signs agree at every junction\n"
      "  diagnose  measure the jumps at every junction of the chosen laws\n"
      "  correct   look for corrections of the discontinuities and write the chosen one\n"
-     "  export    write the cam contour as a DXF drawing (export dxf) or every table of the\n"
-     "            design as an XLSX workbook (export xlsx)\n"
      "  export    write the cam contour as a DXF drawing (export dxf), every table of the\n"
      "            design as an XLSX workbook (export xlsx) or the project report as a PDF\n"
      "            (export pdf)\n"

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,70 @@ TEST_F(CliCorrect, AppliesARankedSolutionToANewFile) {
     EXPECT_EQ(fixed.settings.displayDecimalPlaces, project.settings.displayDecimalPlaces);
   }
   EXPECT_GT(written, 0u);
+}
+
+// However -o spells the source, nothing is corrected and the source keeps its bytes.
+TEST_F(CliCorrect, ApplyRefusesToWriteOverTheSource) {
+  const std::string file = saved("roller.lbwp", test::eightSegmentRoller());
+  const std::string before = read("roller.lbwp");
+  std::filesystem::create_directories(folder / "sub");
+  std::filesystem::create_symlink("roller.lbwp", folder / "link.lbwp");
+  for (const std::string& output :
+       {file, (folder / "." / "roller.lbwp").string(),
+        (folder / "sub" / ".." / "roller.lbwp").string(),
+        (folder / "gone" / ".." / "roller.lbwp").string(), path("link.lbwp")}) {
+    const CliRun r = run(
+        {"correct", file, "--mode", "beta-length", "--apply", "1", "-o", output, "--lang", "en"});
+    EXPECT_EQ(r.code, 2) << output;
+    EXPECT_TRUE(r.out.empty()) << output;
+    EXPECT_EQ(r.err, translate("cliOutputIsSource", {}, Language::en) + "\n") << output;
+    EXPECT_EQ(read("roller.lbwp"), before) << output;
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.lbwp"));
+  // A relative -o is the source too when it names the same place.
+  const std::filesystem::path cwd = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  const CliRun relative =
+      run({"correct", "roller.lbwp", "--mode", "beta", "--apply", "1", "-o", "sub/../roller.lbwp"});
+  std::filesystem::current_path(cwd);
+  EXPECT_EQ(relative.code, 2);
+  EXPECT_EQ(read("roller.lbwp"), before);
+
+  const CliRun other = run(
+      {"correct", file, "--mode", "beta-length", "--apply", "1", "-o", path("sub/roller.lbwp")});
+  EXPECT_EQ(other.code, 0) << other.err;
+  EXPECT_TRUE(readProjectFile(read("sub/roller.lbwp")).project);
+}
+
+// Pressure angles and the eccentricity belong to a roller: a flat follower refuses both.
+TEST_F(CliCorrect, PressureAndEccentricityNeedARoller) {
+  const std::string flat = saved("flat.lbwp", flatEightSegments());
+  const std::string roller = saved("roller.lbwp", test::eightSegmentRoller());
+  const struct {
+    std::vector<std::string> extra;
+    const char* option;
+  } cases[] = {
+      {{"--objective", "pressure"}, "--objective pressure"},
+      {{"--adjust-eccentricity"}, "--adjust-eccentricity"},
+      {{"--objective", "pressure", "--adjust-eccentricity"}, "--objective pressure"},
+      {{"--adjust-eccentricity", "--apply", "1", "-o", "out.lbwp"}, "--adjust-eccentricity"},
+  };
+  for (const auto& c : cases) {
+    for (const Language language : {Language::en, Language::pt}) {
+      std::vector<std::string> args = {
+          "correct", flat, "--mode", "beta-length", "--lang", std::string(languageCode(language))};
+      args.insert(args.end(), c.extra.begin(), c.extra.end());
+      const CliRun r = run(args);
+      EXPECT_EQ(r.code, 2) << c.option;
+      EXPECT_TRUE(r.out.empty()) << c.option;
+      EXPECT_EQ(r.err, translate("cliRollerOnly", {{"option", c.option}}, language) + "\n");
+    }
+    std::vector<std::string> args = {"correct", roller, "--mode", "beta-length"};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    std::replace(args.begin(), args.end(), std::string("out.lbwp"), path("out.lbwp"));
+    EXPECT_EQ(run(args).code, 0) << c.option;
+  }
+  EXPECT_EQ(run({"correct", flat, "--mode", "beta-length", "--objective", "jerk"}).code, 0);
 }
 
 TEST_F(CliCorrect, LocksCountSegmentsFromOneAndLimitsHold) {

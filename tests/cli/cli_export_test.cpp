@@ -188,7 +188,8 @@ TEST_F(CliExport, HelpDocumentsTheCommand) {
     EXPECT_EQ(r.out, translate("cliHelpExport"));
   }
   const CliRun usage = run({"--help", "--lang", "en"});
-  EXPECT_NE(usage.out.find("  export    write the cam contour as a DXF drawing"),
+  EXPECT_NE(usage.out.find("  export    write the cam contour as a DXF drawing (export dxf), every "
+                           "table of the\n"),
             std::string::npos);
 }
 

@@ -52,6 +52,12 @@ std::vector<std::string> inLanguage(std::vector<std::string> args, const std::st
   return args;
 }
 
+// The arguments with --lang before the command.
+std::vector<std::string> languageFirst(std::vector<std::string> args, const std::string& code) {
+  args.insert(args.begin(), {"--lang", code});
+  return args;
+}
+
 TEST(CliLanguage, HelpTextsAreTranslated) {
   for (const std::string command :
        {"solve", "profile", "check", "example", "format", "suggest", "diagnose", "export"}) {
@@ -61,8 +67,16 @@ TEST(CliLanguage, HelpTextsAreTranslated) {
     EXPECT_EQ(pt.out.rfind("uso: lobewright-cli " + command, 0), 0u) << pt.out;
     EXPECT_EQ(en.out.rfind("usage: lobewright-cli " + command, 0), 0u) << en.out;
     expectTranslated(pt, en, command + " --help");
+    EXPECT_EQ(run(languageFirst({command, "--help"}, "pt")).out, pt.out) << command;
   }
-  expectTranslated(run({"--help", "--lang", "pt"}), run({"--help", "--lang", "en"}), "--help");
+  const CliRun pt = run({"--help", "--lang", "pt"});
+  expectTranslated(pt, run({"--help", "--lang", "en"}), "--help");
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--lang", "pt", "--help"}, {"--lang", "pt", "help"}}) {
+    const CliRun first = run(args);
+    EXPECT_EQ(first.code, 0) << args[2];
+    EXPECT_EQ(first.out, pt.out) << args[2];
+  }
 }
 
 TEST(CliLanguage, UsageErrorsAreTranslated) {
@@ -93,6 +107,9 @@ TEST(CliLanguage, UsageErrorsAreTranslated) {
       {"export", "xlsx", "--example", "1"},
       {"export", "dxf", "--example", "1"},
       {"export", "dxf", "--example", "1", "-o", "a.dxf", "--unit", "cm"},
+      {"correct", "a.lbwp", "--mode", "beta", "--apply", "1", "-o", "./a.lbwp"},
+      {"correct", "--example", "2", "--mode", "beta", "--objective", "pressure"},
+      {"correct", "--example", "2", "--mode", "beta", "--adjust-eccentricity"},
   };
   for (const auto& args : cases) {
     const CliRun pt = run(inLanguage(args, "pt"));
@@ -100,6 +117,10 @@ TEST(CliLanguage, UsageErrorsAreTranslated) {
     EXPECT_EQ(pt.code, 2) << args[0] << ' ' << pt.err;
     EXPECT_TRUE(pt.out.empty()) << args[0];
     expectTranslated(pt, en, args[0] + " " + (args.size() > 1 ? args[1] : ""));
+    // --lang before the command chooses just as well.
+    const CliRun first = run(languageFirst(args, "pt"));
+    EXPECT_EQ(first.code, pt.code) << args[0];
+    EXPECT_EQ(first.err, pt.err) << args[0];
   }
 }
 

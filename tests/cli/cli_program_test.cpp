@@ -1,4 +1,7 @@
 // Runs the built lobewright-cli on real files, as a user would.
+#include "engine/custom_curve.h"
+#include "i18n/dictionary.h"
+#include "project/examples.h"
 #include "project/project_file.h"
 #include "project/project_text.h"
 #include "tests/support/folder_test.h"
@@ -14,6 +17,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace lobewright {
 namespace {
@@ -149,6 +153,54 @@ TEST_F(CliProgram, ZeroSpansAreRefusedByEveryCalculation) {
       const Result r = runProgram(command + " --lang " + code + " " + path("zero.lbwp"));
       EXPECT_EQ(r.code, 1) << command;
       EXPECT_EQ(r.out, message) << command;
+    }
+  }
+}
+
+// Valid files whose project solve refuses: check says why in solve's own words, and every
+// command that works from the same calculation refuses with the same message.
+TEST_F(CliProgram, CheckSaysWhatSolveRefuses) {
+  Project dense = exampleProject(1);
+  dense.settings.resultResolution = 1e9;  // past the sample limit
+  Project spline = exampleProject(1);
+  CustomCurveDefinition curve =
+      newCustomCurve(CurveFamily::bSpline, 25, 0, MatchMode::va, "custom-b-fall");
+  curve.degree = 3;
+  curve.controlPointCount = 4;  // six conditions cannot fix four control points
+  spline.customCurves = {curve};
+  spline.selectedCurves[1] = curve.id;
+  const struct {
+    std::string file;
+    Project project;
+    std::vector<std::string> commands;
+    std::string start;  // of the English message
+  } cases[] = {
+      {"dense.lbwp", dense, {"profile"}, "The solution resolution is too high"},
+      {"spline.lbwp",
+       spline,
+       {"profile", "diagnose", "correct --mode conditioned", "correct --mode beta"},
+       "Segment 2 (B-Spline): "},
+  };
+  for (const auto& c : cases) {
+    write(c.file, writeProjectFile(c.project));
+    for (const Language language : {Language::en, Language::pt}) {
+      const std::string options = " --lang " + std::string(languageCode(language)) + " ";
+      const Result solve = runProgram("solve" + options + path(c.file));
+      ASSERT_EQ(solve.code, 1) << c.file;
+      if (language == Language::en) {
+        EXPECT_EQ(solve.out.rfind(c.start, 0), 0u) << solve.out;
+      }
+      const std::string reason = solve.out.substr(0, solve.out.size() - 1);
+      const Result check = runProgram("check" + options + path(c.file));
+      EXPECT_EQ(check.code, 0) << c.file;
+      EXPECT_TRUE(check.out.ends_with(
+          '\n' + translate("cliCheckNotCalculable", {{"reason", reason}}, language) + '\n'))
+          << check.out;
+      for (const std::string& command : c.commands) {
+        const Result r = runProgram(command + options + path(c.file));
+        EXPECT_EQ(r.code, 1) << c.file << ": " << command;
+        EXPECT_EQ(r.out, solve.out) << c.file << ": " << command;
+      }
     }
   }
 }

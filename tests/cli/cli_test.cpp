@@ -40,7 +40,10 @@ TEST(CliSolve, RefusesWrongUsageWithExitCode2) {
                                              {"solve", "--example", "1", "--resolution", "0"},
                                              {"solve", "--example", "1", "--resolution", "abc"},
                                              {"solve", "--example", "1", "--lang", "de"},
-                                             {"solve", "--example", "1", "--extra", "1"}}) {
+                                             {"solve", "--example", "1", "--extra", "1"},
+                                             {"--lang"},
+                                             {"--lang", "pt"},
+                                             {"--lang", "de", "solve"}}) {
     const CliRun r = run(args);
     EXPECT_EQ(r.code, 2) << (args.empty() ? "" : args[0]);
     EXPECT_TRUE(r.out.empty());
@@ -61,6 +64,20 @@ TEST(CliSolve, HelpGoesToStandardOutput) {
   EXPECT_EQ(r.code, 0);
   EXPECT_NE(r.out.find("usage: lobewright-cli solve"), std::string::npos);
   EXPECT_EQ(run({"--help"}).code, 0);
+}
+
+TEST(CliUsage, ListsEveryCommandOnce) {
+  for (const std::string language : {"pt", "en"}) {
+    const std::vector<std::string> usage = lines(run({"--help", "--lang", language}).out);
+    for (const std::string command : {"solve", "profile", "check", "example", "format", "suggest",
+                                      "diagnose", "correct", "export"}) {
+      const std::string entry = "  " + command + std::string(10 - command.size(), ' ');
+      EXPECT_EQ(std::count_if(usage.begin(), usage.end(),
+                              [&](const std::string& line) { return line.starts_with(entry); }),
+                1)
+          << language << ": " << command;
+    }
+  }
 }
 
 }  // namespace

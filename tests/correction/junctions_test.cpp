@@ -2,6 +2,7 @@
 
 #include "engine/catalogue.h"
 #include "engine/custom_curve.h"
+#include "engine/cycle.h"
 #include "project/examples.h"
 #include "tests/support/points.h"
 
@@ -9,6 +10,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -269,16 +271,33 @@ TEST(DiagnoseJunctions, CustomCurvesAreCoupledToTheirNeighbours) {
     EXPECT_EQ(kindsOf(d), (Kinds{kContinuous, kContinuous})) << enumText(mode);
   }
 
-  // A curve that cannot be built fails the diagnosis with its own error.
+  // A curve that cannot be built fails the diagnosis with its own error, told its segment and
+  // family exactly as the cycle solver tells them.
   CustomCurveDefinition broken;
   broken.id = "custom-broken";
   broken.family = CurveFamily::bSpline;
   broken.degree = 3;
   broken.controlPointCount = 4;
-  broken.conditions = {{"s0", 0, Derivative::s, 0.0}, {"s1", 1, Derivative::s, 10.0}};
-  EXPECT_THROW(diagnoseJunctions(points, Curves{"custom-broken", "P345-D"}, MatchMode::vaj,
-                                 std::vector<CustomCurveDefinition>{broken}),
-               CustomCurveError);
+  broken.conditions = {{"s0", 0, Derivative::s, 10.0}, {"s1", 1, Derivative::s, 0.0}};
+  const Curves curves = {"P345-S", "custom-broken"};
+  const std::vector<CustomCurveDefinition> custom = {broken};
+  std::optional<CustomCurveError> solved;
+  try {
+    solveCycle(points, std::vector<Curves>{{curves[0]}, {curves[1]}}, 1, false, MatchMode::vaj,
+               custom);
+  } catch (const CustomCurveError& e) {
+    solved = e;
+  }
+  ASSERT_TRUE(solved.has_value());
+  try {
+    diagnoseJunctions(points, curves, MatchMode::vaj, custom);
+    FAIL() << "the broken curve was diagnosed";
+  } catch (const CustomCurveError& e) {
+    EXPECT_EQ(e.code(), solved->code());
+    EXPECT_EQ(e.segment(), std::optional<std::size_t>(1));
+    EXPECT_EQ(e.family(), std::optional(CurveFamily::bSpline));
+    EXPECT_EQ(e.message().text(Language::en), solved->message().text(Language::en));
+  }
 }
 
 }  // namespace
