@@ -458,7 +458,10 @@ std::optional<BetaSolveResult> solveBetaRatios(std::span<const Point> points,
     RatioComponent& component = (*components)[c];
     component.scale = scales[c];
     for (std::size_t i = 0; i < component.indexes.size(); ++i) {
-      result.betas[component.indexes[i]] = component.scale * component.weights[i];
+      const std::size_t k = component.indexes[i];
+      // The pinned scale gives a locked span back only to rounding; a lock keeps it as typed.
+      const bool held = !relaxLocks && contains(options.lockedSegments, k);
+      result.betas[k] = held ? component.originalBetas[i] : component.scale * component.weights[i];
     }
   }
   result.components = std::move(*components);
@@ -497,13 +500,48 @@ std::vector<std::vector<double>> betaVariants(const BetaSolveResult& result) {
 std::vector<Point> rebuildAngles(std::span<const Point> points, std::span<const double> spans) {
   std::vector<Point> rebuilt(points.begin(), points.end());
   if (rebuilt.empty() || spans.size() + 1 != rebuilt.size()) return rebuilt;
+  const std::size_t n = spans.size();
   double angle = 0;
-  for (std::size_t k = 0; k + 1 < rebuilt.size(); ++k) {
+  for (std::size_t k = 0; k < n; ++k) {
     rebuilt[k].x = angle;
     angle += spans[k];
   }
+  // Running sums land a rounding error away from a typed angle even when every span before it
+  // is the typed one; such a point, from either end of the cycle, keeps its angle as typed.
+  const auto typedSpan = [&](std::size_t k) { return spans[k] == points[k + 1].x - points[k].x; };
+  std::size_t first = 1;
+  if (points.front().x == 0) {
+    for (; first < n && typedSpan(first - 1); ++first) rebuilt[first].x = points[first].x;
+  }
+  for (std::size_t k = n; k-- > first && typedSpan(k);) rebuilt[k].x = points[k].x;
   rebuilt.back().y = rebuilt.front().y;
   return rebuilt;
+}
+
+std::vector<bool> keptDisplacements(std::span<const Point> points,
+                                    const std::vector<bool>& keptChanges,
+                                    std::span<const std::size_t> anchors) {
+  const std::size_t n = keptChanges.size();
+  std::vector<bool> kept(n + 1, false);
+  if (points.size() != n + 1) return kept;
+  for (std::size_t a : anchors) {
+    if (a <= n) kept[a] = true;
+  }
+  const bool closed = points[n].y == points[0].y;
+  bool spread = true;
+  const auto join = [&](std::size_t a, std::size_t b) {
+    if (kept[a] == kept[b]) return;
+    kept[a] = kept[b] = true;
+    spread = true;
+  };
+  while (spread) {
+    spread = false;
+    if (closed) join(n, 0);
+    for (std::size_t k = 0; k < n; ++k) {
+      if (keptChanges[k]) join(k, k + 1);
+    }
+  }
+  return kept;
 }
 
 std::vector<CorrectionCandidate> betaCandidates(std::span<const Point> points,
@@ -571,10 +609,10 @@ std::optional<std::vector<Point>> solveLengths(std::span<const Point> points,
   // The cam keeps its stroke: the lowest and the highest displacement stay where they are.
   const auto lowest = std::min_element(original.begin(), original.end());
   const auto highest = std::max_element(original.begin(), original.end());
-  rows.push_back(pinRow(n, static_cast<std::size_t>(lowest - original.begin()), *lowest));
-  if (*highest != *lowest) {
-    rows.push_back(pinRow(n, static_cast<std::size_t>(highest - original.begin()), *highest));
-  }
+  const std::size_t anchors[] = {static_cast<std::size_t>(lowest - original.begin()),
+                                 static_cast<std::size_t>(highest - original.begin())};
+  rows.push_back(pinRow(n, anchors[0], *lowest));
+  if (*highest != *lowest) rows.push_back(pinRow(n, anchors[1], *highest));
 
   double largestMagnitude = 0;
   for (double y : original) largestMagnitude = std::max(largestMagnitude, std::fabs(y));
@@ -609,8 +647,17 @@ std::optional<std::vector<Point>> solveLengths(std::span<const Point> points,
     }
     if (directions[k] * change < -kTolerance) return std::nullopt;
   }
+  // The elimination meets its rows only to rounding. The stroke's ends are pinned to the user's
+  // displacements, and locked changes and flat dwells tie others to them: those come back as
+  // typed.
+  std::vector<bool> keptChanges(n);
+  for (std::size_t k = 0; k < n; ++k) {
+    keptChanges[k] = contains(options.lockedLengths, k) ||
+                     (directions[k] == 0 && points[k + 1].y == points[k].y);
+  }
+  const std::vector<bool> kept = keptDisplacements(points, keptChanges, anchors);
   std::vector<Point> corrected(points.begin(), points.end());
-  for (std::size_t k = 0; k < n; ++k) corrected[k].y = std::max(0.0, y[k]);
+  for (std::size_t k = 0; k < n; ++k) corrected[k].y = kept[k] ? points[k].y : std::max(0.0, y[k]);
   corrected.back().y = corrected.front().y;
   return corrected;
 }
@@ -684,13 +731,12 @@ std::vector<CorrectionCandidate> lockedBetaRootSearch(std::span<const Point> poi
       if (db > 0) high = std::min(high, changes[b]);
       if (db < 0) low = std::max(low, changes[b]);
       if (high - low < kTolerance) continue;
+      // The points between the two segments move by δ, then all of them so that the lowest is
+      // at 0; points the transfer does not reach keep their displacements exactly when that
+      // second move is none, which running sums of the changes would not.
       const auto transfer = [&](double delta) {
         std::vector<Point> moved(points.begin(), points.end());
-        double y = 0;
-        for (std::size_t k = 0; k < n; ++k) {
-          moved[k].y = y;
-          y += changes[k] + (k == a ? delta : 0) - (k == b ? delta : 0);
-        }
+        for (std::size_t k = a + 1; k <= b; ++k) moved[k].y += delta;
         double lowest = moved[0].y;
         for (std::size_t k = 0; k < n; ++k) lowest = std::min(lowest, moved[k].y);
         for (std::size_t k = 0; k < n; ++k) moved[k].y -= lowest;

@@ -115,8 +115,17 @@ std::vector<std::vector<double>> betaVariants(const BetaSolveResult& result);
 
 // Point 0 at 0°, each following point but the last at the running sum of the spans, keeping its
 // displacement and conditions; the last point keeps its angle and takes the first displacement.
-// The points come back unchanged when there is not one span per segment.
+// A point that only typed spans separate from either end keeps its typed angle exactly. The
+// points come back unchanged when there is not one span per segment.
 std::vector<Point> rebuildAngles(std::span<const Point> points, std::span<const double> spans);
+
+// Which of the n + 1 points a solver hands back with the user's displacement, exactly: the
+// anchors (point indexes), and every point joined to one by segments whose change the solver
+// keeps, the last point joined to the first when the user's two are equal. Sums and
+// eliminations would leave them a rounding error away from what was typed.
+std::vector<bool> keptDisplacements(std::span<const Point> points,
+                                    const std::vector<bool>& keptChanges,
+                                    std::span<const std::size_t> anchors);
 
 // One candidate per variant of the strict span solve: new spans only, the curves copied.
 std::vector<CorrectionCandidate> betaCandidates(std::span<const Point> points,

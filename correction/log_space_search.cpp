@@ -263,6 +263,7 @@ std::optional<LogSpaceProblem> logSpaceProblem(std::span<const Point> points,
   }
   LogSpaceProblem problem;
   problem.segments = n;
+  problem.uncorrected.assign(2 * n, 0.0);
   problem.initial.assign(2 * n, 0.0);
   problem.lower.assign(2 * n, 0.0);
   problem.upper.assign(2 * n, 0.0);
@@ -291,7 +292,7 @@ std::optional<LogSpaceProblem> logSpaceProblem(std::span<const Point> points,
     }
     problem.lower[k] = std::log(std::max(1e-12, low));
     problem.upper[k] = std::log(std::max(1e-12, high));
-    problem.initial[k] = std::log(std::max(1e-12, beta));
+    problem.uncorrected[k] = std::log(std::max(1e-12, beta));
 
     const std::size_t c = n + k;
     const int direction = curveDirection(curves[k]);
@@ -315,14 +316,14 @@ std::optional<LogSpaceProblem> logSpaceProblem(std::span<const Point> points,
     }
     problem.lower[c] = std::log(lowChange);
     problem.upper[c] = std::log(highChange);
-    problem.initial[c] = std::log(magnitude);
+    problem.uncorrected[c] = std::log(magnitude);
   }
   for (std::size_t v = 0; v < 2 * n; ++v) {
     if (problem.upper[v] - problem.lower[v] > kFixedWidth)
       problem.movable.push_back(v);
     else
       problem.upper[v] = problem.lower[v];
-    problem.initial[v] = clamp(problem.initial[v], problem.lower[v], problem.upper[v]);
+    problem.initial[v] = clamp(problem.uncorrected[v], problem.lower[v], problem.upper[v]);
   }
 
   const int orders = matchedOrders(options.curveMatchMode);
@@ -428,22 +429,33 @@ std::vector<CorrectionCandidate> searchLogSpace(std::span<const Point> points,
   const std::size_t n = problem->segments;
   std::vector<double> displacements(n);
   for (std::size_t k = 0; k < n; ++k) displacements[k] = points[k].y;
-  const std::size_t lowest = extremeIndexes(displacements).first;
+  const auto [lowest, highest] = extremeIndexes(displacements);
+  // Changes that vary keep the lowest point where it was, and the highest too while the rise
+  // keeps its size; otherwise the first point stays.
+  std::vector<std::size_t> anchors{varyChanges ? lowest : 0};
+  if (problem->keepsRise) anchors.push_back(highest);
 
   std::vector<std::pair<std::string, CorrectionCandidate>> found;
   for (const std::vector<double>& start : starts(*problem, std::max(0, randomStarts))) {
     const std::optional<std::vector<double>> solved = descend(*problem, start);
     if (!solved) continue;
+    // A variable left at the user's value stands for it exactly, which its exponential does not.
+    const auto typed = [&](std::size_t v) { return (*solved)[v] == problem->uncorrected[v]; };
     std::vector<double> spans(n);
+    std::vector<bool> keptChanges(n);
     std::vector<double> running(n + 1, 0.0);
     for (std::size_t k = 0; k < n; ++k) {
-      spans[k] = std::exp((*solved)[k]);
-      running[k + 1] = running[k] + problem->directions[k] * std::exp((*solved)[n + k]);
+      spans[k] = typed(k) ? points[k + 1].x - points[k].x : std::exp((*solved)[k]);
+      keptChanges[k] = typed(n + k);
+      const double change = keptChanges[k] ? points[k + 1].y - points[k].y
+                                           : problem->directions[k] * std::exp((*solved)[n + k]);
+      running[k + 1] = running[k] + change;
     }
-    // Changes that vary keep the lowest point where it was; otherwise the first point stays.
     const double offset = varyChanges ? displacements[lowest] - running[lowest] : points.front().y;
+    const std::vector<bool> kept = keptDisplacements(points, keptChanges, anchors);
     std::vector<Point> moved(points.begin(), points.end());
-    for (std::size_t k = 0; k <= n; ++k) {
+    for (std::size_t k = 0; k < n; ++k) {
+      if (kept[k]) continue;
       // A point the running sums bring back to the bottom lands a rounding error below it.
       const double y = running[k] + offset;
       moved[k].y = y < 0 && y > -kTolerance ? 0.0 : y;

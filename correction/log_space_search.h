@@ -22,7 +22,8 @@ namespace lobewright {
 // each between its bounds; the residual terms are fixed at construction.
 struct LogSpaceProblem {
   std::size_t segments = 0;
-  std::vector<double> initial;  // the uncorrected values, clamped to the bounds
+  std::vector<double> uncorrected;  // the user's values, before clamping to the bounds
+  std::vector<double> initial;      // the uncorrected values, clamped to the bounds
   std::vector<double> lower, upper;
   std::vector<std::size_t> movable;  // variables free to move, ascending
   std::vector<int> directions;       // per segment: +1 rise, −1 fall, 0 none

@@ -238,6 +238,61 @@ TEST_F(CliCorrect, PressureAndEccentricityNeedARoller) {
   EXPECT_EQ(run({"correct", flat, "--mode", "beta-length", "--objective", "jerk"}).code, 0);
 }
 
+// What a method keeps is printed and written exactly as typed: the displacements under beta
+// (25, not 24.999999999999996), the angles under length, both under conditioned.
+TEST_F(CliCorrect, WhatTheMethodKeepsIsPrintedAndWrittenAsTyped) {
+  struct Case {
+    const char* name;
+    Project project;
+    const char* mode;
+    bool keepsAngles, keepsDisplacements;
+  };
+  const Case cases[] = {
+      {"stretched rise", test::stretchedRise(), "beta", false, true},
+      {"decimals", test::typedDecimals(), "beta", false, true},
+      {"decimals", test::typedDecimals(), "length", true, false},
+      {"decimals", test::typedDecimals(), "conditioned", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + ", " + c.mode);
+    const std::vector<Point>& typed = c.project.points;
+    const auto expectKept = [&](const std::vector<Point>& points) {
+      ASSERT_EQ(points.size(), typed.size());
+      for (std::size_t k = 0; k < typed.size(); ++k) {
+        if (c.keepsAngles) {
+          EXPECT_EQ(points[k].x, typed[k].x) << k;
+        }
+        if (c.keepsDisplacements) {
+          EXPECT_EQ(points[k].y, typed[k].y) << k;
+        }
+      }
+    };
+    const std::string file = saved("typed.lbwp", c.project);
+    const std::vector<std::string> common = {"correct", file, "--mode", c.mode};
+    std::vector<std::string> listing = common;
+    listing.insert(listing.end(), {"--format", "json"});
+    const CliRun listed = run(listing);
+    ASSERT_EQ(listed.code, 0) << listed.err;
+    const JsonValue solutions = JsonValue::parse(listed.out)["solutions"];
+    ASSERT_FALSE(solutions.empty());
+    for (const JsonValue& solution : solutions) {
+      std::vector<Point> points;
+      for (const JsonValue& p : solution["points"]) {
+        points.push_back(Point{p["x"].get<double>(), p["y"].get<double>(), {}, {}, {}});
+      }
+      expectKept(points);
+    }
+
+    std::vector<std::string> apply = common;
+    apply.insert(apply.end(), {"--apply", "1", "-o", path("applied.lbwp")});
+    const CliRun applied = run(apply);
+    ASSERT_EQ(applied.code, 0) << applied.err;
+    const ProjectReadResult read = readProjectFile(this->read("applied.lbwp"));
+    ASSERT_TRUE(read.project);
+    expectKept(read.project->points);
+  }
+}
+
 TEST_F(CliCorrect, LocksCountSegmentsFromOneAndLimitsHold) {
   const Project project = test::eightSegmentRoller();
   const std::string file = saved("roller.lbwp", project);

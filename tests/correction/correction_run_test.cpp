@@ -12,6 +12,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lobewright {
@@ -39,6 +40,13 @@ double largestDisplacementOf(const std::vector<Point>& points) {
   return largest;
 }
 
+// Lowest and highest displacement, the last point (a repeat of the first) left out.
+std::pair<double, double> strokeOf(const std::vector<Point>& points) {
+  const auto [low, high] = std::minmax_element(
+      points.begin(), points.end() - 1, [](const Point& a, const Point& b) { return a.y < b.y; });
+  return {low->y, high->y};
+}
+
 bool locked(const std::vector<std::size_t>& list, std::size_t k) {
   return std::find(list.begin(), list.end(), k) != list.end();
 }
@@ -55,6 +63,8 @@ std::vector<Project> discontinuousCycles() {
   Project flat = test::eightSegmentRoller();
   flat.cam.follower = FollowerType::flat;
   cycles.push_back(flat);
+  cycles.push_back(test::stretchedRise());
+  cycles.push_back(test::typedDecimals());
   return cycles;
 }
 
@@ -102,6 +112,19 @@ void expectSound(const Project& project, const CorrectionOptions& options,
     const bool keepsCurves = options.mode == CorrectionMode::beta ||
                              options.mode == CorrectionMode::length ||
                              options.mode == CorrectionMode::betaLength;
+    // Kept means exactly as typed, the last point on the first as well.
+    EXPECT_EQ(s.points.back().y, s.points.front().y);
+    for (std::size_t k = 0; k < project.points.size(); ++k) {
+      if (keepsSpans) {
+        EXPECT_EQ(s.points[k].x, project.points[k].x) << k;
+      }
+      if (keepsChanges) {
+        EXPECT_EQ(s.points[k].y, project.points[k].y) << k;
+      }
+    }
+    if (options.mode == CorrectionMode::length || options.mode == CorrectionMode::betaLength) {
+      EXPECT_EQ(strokeOf(s.points), strokeOf(project.points));
+    }
     for (std::size_t k = 0; k < spans.size(); ++k) {
       SCOPED_TRACE(k);
       const double spanChange = std::fabs(newSpans[k] - spans[k]);
@@ -189,11 +212,12 @@ TEST(RunCorrection, AContinuousCycleIsItsOwnBestCorrection) {
   EXPECT_EQ(first.badge, CorrectionBadge::recommended);
   EXPECT_EQ(first.metrics.changeScore, 0);
   EXPECT_EQ(first.curves, project.selectedCurves);
-  // A solver's copy of the same configuration may take its place, equal to rounding.
+  // A span solver's copy of the same configuration may take its place, with spans equal to
+  // rounding; its displacements are the typed ones.
   ASSERT_EQ(first.points.size(), project.points.size());
   for (std::size_t i = 0; i < first.points.size(); ++i) {
     EXPECT_NEAR(first.points[i].x, project.points[i].x, 1e-9);
-    EXPECT_NEAR(first.points[i].y, project.points[i].y, 1e-9);
+    EXPECT_EQ(first.points[i].y, project.points[i].y);
   }
 }
 

@@ -4,6 +4,7 @@
 #include "correction/possible_solutions.h"
 #include "engine/catalogue.h"
 #include "tests/support/cycles.h"
+#include "tests/support/discontinuous_cycles.h"
 #include "tests/support/points.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +113,46 @@ TEST(RebuildAngles, RunningSumsKeepDisplacementsAndConditions) {
   EXPECT_EQ(unchanged[3].y, 7);
 }
 
+// Spans that are the typed ones, counted from either end of the cycle, lead to the typed angles
+// exactly; running sums of these decimals miss 45.6 in the last bit.
+TEST(RebuildAngles, TypedSpansFromEitherEndKeepTheTypedAngles) {
+  const auto points = pointsOf({{0, 0}, {12.3, 2}, {45.6, 7}, {78.9, 9}, {100.7, 4}, {360, 0}});
+  const std::vector<double> typed = spansOf(points);
+  struct Case {
+    const char* name;
+    std::vector<double> spans;
+    std::vector<bool> typedAngles;  // per point
+  };
+  const auto exchanged = [&](std::size_t a, std::size_t b) {
+    std::vector<double> spans = typed;
+    spans[a] += 5;
+    spans[b] -= 5;
+    return spans;
+  };
+  const Case cases[] = {
+      {"all typed", typed, {true, true, true, true, true, true}},
+      {"first two exchanged", exchanged(0, 1), {true, false, true, true, true, true}},
+      {"last two exchanged", exchanged(3, 4), {true, true, true, true, false, true}},
+      {"middle exchanged", exchanged(1, 3), {true, true, false, false, true, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto rebuilt = rebuildAngles(points, c.spans);
+    ASSERT_EQ(rebuilt.size(), points.size());
+    double angle = 0;
+    for (std::size_t k = 0; k < points.size(); ++k) {
+      if (c.typedAngles[k]) {
+        EXPECT_EQ(rebuilt[k].x, points[k].x) << k;
+      } else {
+        EXPECT_NEAR(rebuilt[k].x, angle, 1e-12) << k;
+        EXPECT_NE(rebuilt[k].x, points[k].x) << k;
+      }
+      EXPECT_EQ(rebuilt[k].y, points[k].y) << k;
+      if (k < c.spans.size()) angle += c.spans[k];
+    }
+  }
+}
+
 TEST(SolveBetaRatios, CarriedVelocityFixesTheRatioAndKeepsTheTotal) {
   ASSERT_FALSE(continuous(kCarried, kCarriedCurves, MatchMode::va));
   const auto solved = solveBetaRatios(kCarried, kCarriedCurves, CorrectionOptions{});
@@ -202,6 +243,10 @@ TEST(SolveBetaRatios, LocksLimitsAndClosure) {
       {"one lock", kCarried, kCarriedCurves, withLocks({1}), false, true},
       {"lock outside the rise", kCarried, kCarriedCurves, withLocks({4}), false, true},
       {"locks against the ratio", kCarried, kCarriedCurves, withLocks({1, 2}), false, false},
+      // The scale the lock pins, times the lock's weight, misses its span in the last bit.
+      {"lock far into a ratio component",
+       pointsOf({{0, 0}, {42.2, 5}, {85.7, 19.1}, {130.2, 41}, {240, 45}, {270, 45}, {360, 0}}),
+       kCarriedCurves, withLocks({2}), false, true},
       {"relaxed locks", kCarried, kCarriedCurves, withLocks({1, 2}), true, true},
       {"everything locked", kCarried, kCarriedCurves, withLocks({0, 1, 2, 3, 4, 5}), false, false},
       {"tight limit", kCarried, kCarriedCurves, tight, false, false},
@@ -238,7 +283,7 @@ TEST(SolveBetaRatios, LocksLimitsAndClosure) {
       const bool locked = !c.relax && std::count(c.options.lockedSegments.begin(),
                                                  c.options.lockedSegments.end(), k) > 0;
       if (locked) {
-        EXPECT_NEAR(solved->betas[k], original[k], 1e-9) << k;
+        EXPECT_EQ(solved->betas[k], original[k]) << k;
       } else {
         EXPECT_GE(solved->betas[k], bounds.lower - 1e-7) << k;
         EXPECT_LE(solved->betas[k], bounds.upper + 1e-7) << k;
@@ -338,10 +383,11 @@ void expectSoundLengths(const std::vector<Point>& points, const Curves& curves,
     const double change = corrected[k + 1].y - corrected[k].y;
     EXPECT_GE(curveDirection(curves[k]) * change, -1e-7) << k;
   }
+  // The stroke's ends are pinned, so they come back as typed.
   if (points.back().x >= 360 - 1e-7) {
-    EXPECT_NEAR(newLow, oldLow, 1e-7);
+    EXPECT_EQ(newLow, oldLow);
   }
-  EXPECT_NEAR(newHigh, oldHigh, 1e-7);
+  EXPECT_EQ(newHigh, oldHigh);
   EXPECT_EQ(corrected.back().y, corrected.front().y);
   for (std::size_t k : options.lockedLengths) {
     EXPECT_NEAR(corrected[k + 1].y - corrected[k].y, points[k + 1].y - points[k].y, 1e-7) << k;
@@ -392,6 +438,28 @@ TEST(SolveLengths, ChangesThatMakeTheCycleContinuous) {
     ASSERT_EQ(corrected.has_value(), c.solvable);
     EXPECT_EQ(lengthCandidates(c.points, c.curves, c.options).size(), c.solvable ? 1u : 0u);
     if (corrected) expectSoundLengths(c.points, c.curves, c.options, *corrected);
+  }
+}
+
+// The points pinned at the stroke's ends, and those a flat dwell or a locked change ties to them,
+// come back exactly as typed; elimination would leave them a rounding error away.
+TEST(SolveLengths, WhatThePinsHoldStaysAsTyped) {
+  const Project decimals = test::typedDecimals();
+  const std::vector<Point>& points = decimals.points;
+  const Curves& curves = decimals.selectedCurves;
+  ASSERT_FALSE(continuous(points, curves, MatchMode::va));
+  CorrectionOptions locked;
+  locked.lockedLengths = {4};
+  for (const CorrectionOptions& options : {CorrectionOptions{}, locked}) {
+    const auto corrected = solveLengths(points, curves, options);
+    ASSERT_TRUE(corrected.has_value());
+    expectSoundLengths(points, curves, options, *corrected);
+    // Only the two inner points of the rise move.
+    for (std::size_t k : {0, 3, 4, 5, 6}) {
+      EXPECT_EQ((*corrected)[k].y, points[k].y) << k;
+    }
+    EXPECT_NE((*corrected)[1].y, points[1].y);
+    EXPECT_NE((*corrected)[2].y, points[2].y);
   }
 }
 
@@ -482,6 +550,24 @@ TEST(LockedBetaRootSearch, MovesChangesUntilTheLockedSpansFit) {
         if (limit) {
           EXPECT_LE(std::fabs(change - before), *limit + 1e-7) << k;
         }
+      }
+    }
+  }
+}
+
+// A transfer moves the points between its two segments and a point move only its point; every
+// other displacement stays exactly as typed, not a rounding error away.
+TEST(LockedBetaRootSearch, PointsAMoveDoesNotReachStayAsTyped) {
+  // Running sums of these changes miss 14.9 and everything after it in the last bit.
+  const auto points =
+      pointsOf({{0, 0}, {60, 5.3}, {120, 14.9}, {180, 35.1}, {240, 40.3}, {270, 40.3}, {360, 0}});
+  const auto candidates = lockedBetaRootSearch(points, kCarriedCurves, withLocks({1}));
+  ASSERT_FALSE(candidates.empty());
+  for (const CorrectionCandidate& candidate : candidates) {
+    SCOPED_TRACE(candidateKey(candidate));
+    for (std::size_t k = 0; k < points.size(); ++k) {
+      if (std::fabs(candidate.points[k].y - points[k].y) <= 1e-9) {
+        EXPECT_EQ(candidate.points[k].y, points[k].y) << k;
       }
     }
   }

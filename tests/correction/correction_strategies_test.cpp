@@ -112,6 +112,13 @@ std::vector<Cycle> cycles() {
                  MatchMode::vaj,
                  {},
                  {}});
+  all.push_back(fromProject("stretched rise", test::stretchedRise()));
+  all.push_back(fromProject("typed decimals", test::typedDecimals()));
+  Cycle decimalsLocked = all.back();
+  decimalsLocked.name = "typed decimals, locks";
+  decimalsLocked.options.lockedSegments = {5};
+  decimalsLocked.options.lockedLengths = {4};
+  all.push_back(decimalsLocked);
   return all;
 }
 
@@ -211,6 +218,29 @@ void expectSound(const Cycle& cycle, const CorrectionOptions& options,
     const auto [newLow, newHigh] = range(c.points);
     EXPECT_TRUE(nearEqual(low, newLow) && nearEqual(high, newHigh));
   }
+  // What the method keeps comes back exactly as typed, not a rounding error away: displacements
+  // under beta, angles under length, both under conditioned, the stroke's ends wherever the
+  // stroke is kept, and the last point on the first.
+  EXPECT_EQ(c.points.back().y, c.points.front().y);
+  if (mode != CorrectionMode::transition) {
+    for (std::size_t k = 0; k <= n; ++k) {
+      if (mode == CorrectionMode::beta || mode == CorrectionMode::conditioned) {
+        EXPECT_EQ(c.points[k].y, cycle.points[k].y) << k;
+      }
+      if (mode == CorrectionMode::length || mode == CorrectionMode::conditioned) {
+        EXPECT_EQ(c.points[k].x, cycle.points[k].x) << k;
+      }
+    }
+    // A locked span at either end of the cycle runs from or to a point that keeps its angle.
+    for (std::size_t k : options.lockedSegments) {
+      if (k == 0 || k + 1 == n) {
+        EXPECT_EQ(spansOf(c.points)[k], spans[k]) << k;
+      }
+    }
+  }
+  if (mode == CorrectionMode::length || mode == CorrectionMode::betaLength) {
+    EXPECT_EQ(range(c.points), range(cycle.points));
+  }
   if (mode == CorrectionMode::curves) {
     // The laws may change, but no segment turns round and no dwell starts to move; a segment may
     // shrink to nothing.
@@ -283,6 +313,10 @@ TEST(CorrectionStrategies, AcceptedCandidatesAreContinuousAndKeepWhatTheirMethod
       // acceleration across the top.
       {true, false, true, true, true, true},    // jerk matched
       {false, false, false, true, true, true},  // jerk flips
+      // Rise and return must change by the same stroke and meet with one acceleration.
+      {true, false, true, true, true, true},  // stretched rise
+      {true, true, true, true, true, true},   // typed decimals
+      {true, true, true, true, true, true},   // typed decimals, locks
   };
   const std::vector<Cycle> all = cycles();
   ASSERT_EQ(all.size(), std::size(expected));

@@ -2,6 +2,7 @@
 
 #include "correction/junctions.h"
 #include "tests/support/cycles.h"
+#include "tests/support/discontinuous_cycles.h"
 #include "tests/support/points.h"
 
 #include <gtest/gtest.h>
@@ -78,7 +79,7 @@ void expectSound(const Cycle& cycle, const CorrectionOptions& options,
     EXPECT_TRUE(continuous(c.points, c.curves, cycle.mode)) << candidateKey(c);
     const std::vector<double> spans = spansOf(c.points);
     EXPECT_NEAR(sum(spans), sum(before), 1e-6);
-    EXPECT_DOUBLE_EQ(c.points.back().y, c.points.front().y);
+    EXPECT_EQ(c.points.back().y, c.points.front().y);
     for (std::size_t k = 0; k < spans.size(); ++k) {
       EXPECT_GE(spans[k], options.minimumBeta - 1e-9);
       if (std::find(options.lockedSegments.begin(), options.lockedSegments.end(), k) !=
@@ -125,23 +126,35 @@ TEST(SearchLogSpace, KeepsWhatItMayNotVaryAndWhatIsLocked) {
                         {"locked span", true, true, {1}, {}},
                         {"locked length", true, true, {}, {2}},
                         {"both locked", true, true, {0}, {1}}};
-  const Cycle cycle = eightSegments();
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    CorrectionOptions options = optionsFor(cycle);
-    options.lockedSegments = c.lockedSegments;
-    options.lockedLengths = c.lockedLengths;
-    const auto candidates =
-        searchLogSpace(cycle.points, cycle.curves, options, 48, c.varySpans, c.varyChanges);
-    expectSound(cycle, options, candidates);
-    for (const CorrectionCandidate& candidate : candidates) {
-      for (std::size_t k = 0; k < cycle.points.size(); ++k) {
-        if (!c.varySpans) {
-          EXPECT_NEAR(candidate.points[k].x, cycle.points[k].x, 1e-9);
+  const Project decimals = test::typedDecimals();
+  // Lowest and highest displacement, the last point (a repeat of the first) left out.
+  const auto range = [](const std::vector<Point>& points) {
+    const auto [low, high] = std::minmax_element(
+        points.begin(), points.end() - 1, [](const Point& a, const Point& b) { return a.y < b.y; });
+    return std::pair{low->y, high->y};
+  };
+  for (const Cycle& cycle :
+       {eightSegments(), Cycle{"decimals", decimals.points, decimals.selectedCurves}}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(cycle.name) + ", " + c.name);
+      CorrectionOptions options = optionsFor(cycle);
+      options.lockedSegments = c.lockedSegments;
+      options.lockedLengths = c.lockedLengths;
+      const auto candidates =
+          searchLogSpace(cycle.points, cycle.curves, options, 48, c.varySpans, c.varyChanges);
+      EXPECT_FALSE(candidates.empty());
+      expectSound(cycle, options, candidates);
+      // Exactly as typed: what does not vary, and the stroke's ends, which the search keeps.
+      for (const CorrectionCandidate& candidate : candidates) {
+        for (std::size_t k = 0; k < cycle.points.size(); ++k) {
+          if (!c.varySpans) {
+            EXPECT_EQ(candidate.points[k].x, cycle.points[k].x) << k;
+          }
+          if (!c.varyChanges) {
+            EXPECT_EQ(candidate.points[k].y, cycle.points[k].y) << k;
+          }
         }
-        if (!c.varyChanges) {
-          EXPECT_NEAR(candidate.points[k].y, cycle.points[k].y, 1e-9);
-        }
+        EXPECT_EQ(range(candidate.points), range(cycle.points));
       }
     }
   }
@@ -290,6 +303,11 @@ TEST(SearchWithLimitLadder, ZeroLimitsReturnOnlyAnAlreadyContinuousCycle) {
   ASSERT_EQ(candidates.size(), 1u);
   EXPECT_EQ(candidateKey(candidates[0]),
             candidateKey(CorrectionCandidate{points, curves, {}, std::nullopt}));
+  ASSERT_EQ(candidates[0].points.size(), points.size());
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    EXPECT_EQ(candidates[0].points[k].x, points[k].x) << k;
+    EXPECT_EQ(candidates[0].points[k].y, points[k].y) << k;
+  }
 }
 
 TEST(SearchWithLimitLadder, RepeatedRunsGiveTheSameCandidatesInTheSameOrder) {

@@ -2,7 +2,8 @@
 // swapped for one whose ends do not meet its dwells (structural jumps that only other laws, a
 // transition or coupled curves can remove), and an eight-segment roller cam whose rise and
 // return are built from laws that carry their velocity across junctions with mismatched spans
-// (jumps that new spans or new changes can remove).
+// (jumps that new spans or new changes can remove); and two cycles as a user types them, for
+// checking that what a correction keeps comes back exactly as typed.
 #pragma once
 
 #include "model/project.h"
@@ -35,6 +36,27 @@ inline Project eightSegmentRoller() {
   project.cam.rollerPrimitiveRadius = "80";
   project.cam.rollerRadius = "12";
   project.cam.rollerEccentricity = "5";
+  return project;
+}
+
+// Example 1 with its rise stretched to 120°: rise and return meet at the top with different
+// accelerations, which new spans remove.
+inline Project stretchedRise() {
+  Project project = exampleProject(1);
+  project.points.at(1).x = 120;
+  return project;
+}
+
+// A flat-follower cam typed in decimals, which sums of its spans and the solvers' eliminations
+// reproduce only to the last bit: velocity carried through the rise over spans that do not fit
+// its changes, then dwells at the top and at the bottom around a return.
+inline Project typedDecimals() {
+  Project project = exampleProject(2);
+  const std::pair<double, double> xy[] = {{0, 0},       {20.2, 0.2}, {57.4, 0.8}, {77.7, 7.8},
+                                          {119.9, 7.8}, {216.6, 0},  {360, 0}};
+  project.points.clear();
+  for (const auto& [x, y] : xy) project.points.push_back(Point{x, y, {}, {}, {}});
+  project.selectedCurves = {"C1", "VC-S", "C2", "W", "P345-D", "W"};
   return project;
 }
 
