@@ -20,7 +20,7 @@ struct Entry {
 // One line per key: key, Portuguese, English. Keep it sorted by key (checked on first use).
 constexpr Entry kMessages[] = {
     {"aboutDescription",
-     "Projeto de cames de disco: leis de movimento, diagramas SVAJ e perfil do came.",
+     "Projeto de cames de disco: leis de movimento, diagramas EVAP e perfil do came.",
      "Disc cam design: motion laws, SVAJ diagrams and cam contour."},
     {"aboutWebsite", "Site do Lobewright", "Lobewright website"},
     {"add", "Adicionar", "Add"},
