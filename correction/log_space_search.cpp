@@ -446,7 +446,10 @@ std::vector<CorrectionCandidate> searchLogSpace(std::span<const Point> points,
     std::vector<double> running(n + 1, 0.0);
     for (std::size_t k = 0; k < n; ++k) {
       spans[k] = typed(k) ? points[k + 1].x - points[k].x : std::exp((*solved)[k]);
-      keptChanges[k] = typed(n + k);
+      // A dwell moves nothing: it keeps its ends' typed difference only when that is none, so
+      // that a nearly flat dwell does not carry its tiny step into the rest of the cycle.
+      keptChanges[k] =
+          typed(n + k) && (problem->directions[k] != 0 || points[k + 1].y == points[k].y);
       const double change = keptChanges[k] ? points[k + 1].y - points[k].y
                                            : problem->directions[k] * std::exp((*solved)[n + k]);
       running[k + 1] = running[k] + change;

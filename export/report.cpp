@@ -130,7 +130,8 @@ std::optional<WrittenFigure> writtenFigure(const std::string& text, std::size_t 
 
 // A warning in the report's unit. The calculation writes its lengths in millimetres ("61.517
 // mm"): each whole word "mm" becomes the unit label, and the figure written just before it is
-// converted with it, keeping the decimals it was written with (more would invent digits).
+// converted with it. An inch is 25.4 mm, so the inch figure takes one decimal more than the
+// millimetre one to keep about the same resolution; more would invent digits.
 std::string warningInUnit(const std::string& text, const Format& f) {
   if (f.unit == MeasurementUnit::mm) return text;
   const std::string unit = f.unitLabel();
@@ -145,9 +146,8 @@ std::string warningInUnit(const std::string& text, const Format& f) {
     const std::optional<WrittenFigure> figure = writtenFigure(text, i);
     if (figure && text.compare(figure->end, 1, " ") == 0 &&
         isMillimetreWord(text, figure->end + 1)) {
-      out += formatLocaleNumber(figure->value * scale, f.language, figure->decimals,
-                                figure->decimals) +
-             " " + unit;
+      const int decimals = figure->decimals + 1;
+      out += formatLocaleNumber(figure->value * scale, f.language, decimals, decimals) + " " + unit;
       i = figure->end + 3;
       continue;
     }

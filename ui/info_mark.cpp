@@ -5,6 +5,7 @@
 #include <QEnterEvent>
 #include <QFocusEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -28,7 +29,11 @@ QSize InfoMark::sizeHint() const {
 void InfoMark::setInfo(const QString& text) {
   info_ = text;
   setAccessibleName(text);
-  if (shownTip()) showTip();
+  if (info_.isEmpty()) {
+    hideTip();
+  } else if (shownTip()) {
+    showTip();
+  }
 }
 
 QLabel* InfoMark::shownTip() const {
@@ -64,7 +69,10 @@ void InfoMark::leaveEvent(QEvent* event) {
 
 void InfoMark::focusInEvent(QFocusEvent* event) {
   QLabel::focusInEvent(event);
-  showTip();
+  // Once the focus change is over: a scroll area brings the mark into view only then.
+  QTimer::singleShot(0, this, [this] {
+    if (hasFocus()) showTip();
+  });
 }
 
 void InfoMark::focusOutEvent(QFocusEvent* event) {
@@ -75,6 +83,14 @@ void InfoMark::focusOutEvent(QFocusEvent* event) {
 void InfoMark::hideEvent(QHideEvent* event) {
   hideTip();
   QLabel::hideEvent(event);
+}
+
+bool InfoMark::eventFilter(QObject* watched, QEvent* event) {
+  // Scrolling, resizing or moving anything between the mark and its window moves the mark.
+  if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && shownTip()) {
+    placeTip();
+  }
+  return QLabel::eventFilter(watched, event);
 }
 
 void InfoMark::showTip() {
@@ -91,9 +107,26 @@ void InfoMark::showTip() {
     tip_->setFrameShape(QFrame::Box);
     tip_->setMargin(5);
     tip_->setWordWrap(true);
+    tip_->setTextFormat(Qt::PlainText);
     tip_->setAttribute(Qt::WA_TransparentForMouseEvents);
   }
+  for (QWidget* ancestor = parentWidget(); ancestor != nullptr;
+       ancestor = ancestor->parentWidget()) {
+    ancestor->installEventFilter(this);  // installed once however often it is called
+    if (ancestor == host) break;
+  }
   tip_->setText(info_);
+  tip_->show();
+  placeTip();
+}
+
+void InfoMark::placeTip() {
+  QWidget* host = window();
+  // A mark scrolled out of sight explains nothing.
+  if (visibleRegion().isEmpty()) {
+    hideTip();
+    return;
+  }
   const int width = infoTooltipWidth(host->width());
   tip_->setFixedWidth(width);
   const int height = tip_->heightForWidth(width);
@@ -102,7 +135,6 @@ void InfoMark::showTip() {
                                       height, host->width(), host->height());
   tip_->setGeometry(placed.x, placed.y, placed.width, placed.height);
   tip_->raise();
-  tip_->show();
 }
 
 void InfoMark::hideTip() {

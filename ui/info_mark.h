@@ -29,9 +29,11 @@ class InfoMark : public QLabel {
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void showTip();
+  void placeTip();
   void hideTip();
 
   QString info_;

@@ -17,11 +17,16 @@ Rect infoTooltipRect(const Rect& mark, int height, int windowWidth, int windowHe
   const int centred = mark.x + mark.width / 2 - tip.width / 2;
   tip.x =
       std::max(kInfoTooltipMargin, std::min(centred, windowWidth - kInfoTooltipMargin - tip.width));
+  // Below when the usual room is there and the tooltip itself fits in it; otherwise above when it
+  // fits there; a tooltip that fits neither side takes the roomier one.
   const int below = mark.y + mark.height + kInfoTooltipMargin;
-  if (windowHeight - below >= kInfoTooltipRoomBelow) {
+  const int roomBelow = windowHeight - below;
+  const int above = mark.y - kInfoTooltipMargin - height;
+  const bool fitsBelow = roomBelow >= std::max(kInfoTooltipRoomBelow, height + kInfoTooltipMargin);
+  if (fitsBelow || (above < kInfoTooltipMargin && roomBelow > mark.y)) {
     tip.y = below;
   } else {
-    tip.y = std::max(kInfoTooltipMargin, mark.y - kInfoTooltipMargin - height);
+    tip.y = std::max(kInfoTooltipMargin, above);
   }
   return tip;
 }

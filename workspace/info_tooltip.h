@@ -1,5 +1,6 @@
 // Where an information mark's floating explanation goes: under the mark when there is room,
-// otherwise above it, never wider than the window allows and never touching its edges.
+// otherwise above it (a tall one on the roomier side), never wider than the window allows and
+// never touching its sides.
 #pragma once
 
 #include "workspace/workspace_layout.h"

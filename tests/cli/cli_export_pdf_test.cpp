@@ -60,7 +60,7 @@ TEST_F(CliExportPdf, WritesTheReportInEitherLanguage) {
 TEST_F(CliExportPdf, WarningsGiveTheirLengthsInTheProjectsUnit) {
   // A pitch radius below the recommended one and a roller too large for the pitch curve: both
   // warnings name a length, written in millimetres with 3 decimals. The report in inches gives
-  // each of them divided by 25.4.
+  // each of them divided by 25.4, with one decimal more.
   Project project = exampleProject(3);
   project.cam.rollerPrimitiveRadius = "40";
   project.cam.rollerRadius = "60";
@@ -83,7 +83,7 @@ TEST_F(CliExportPdf, WarningsGiveTheirLengthsInTheProjectsUnit) {
     const std::string unit = language == Language::pt ? " pol" : " in";
     for (const std::string& figure : figures) {
       const std::string converted =
-          formatLocaleNumber(*readLocaleNumber(figure) / 25.4, language, 3, 3);
+          formatLocaleNumber(*readLocaleNumber(figure) / 25.4, language, 4, 4);
       EXPECT_NE(inches.find(converted + unit), std::string::npos) << converted << " in\n" << inches;
       EXPECT_EQ(inches.find(figure), std::string::npos) << figure << " in\n" << inches;
     }

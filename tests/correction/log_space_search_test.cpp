@@ -160,6 +160,23 @@ TEST(SearchLogSpace, KeepsWhatItMayNotVaryAndWhatIsLocked) {
   }
 }
 
+// A dwell typed a hair off flat (within what the diagnosis forgives) moves nothing: the search
+// neither carries its step into the other segments nor leaves the cycle open.
+TEST(SearchLogSpace, ANearlyFlatDwellCarriesNoStep) {
+  Cycle cycle = eightSegments();
+  cycle.points[5].y += 5e-8;
+  const CorrectionOptions options = optionsFor(cycle);
+  const auto candidates = searchLogSpace(cycle.points, cycle.curves, options, 48, false, true);
+  ASSERT_FALSE(candidates.empty());
+  for (const CorrectionCandidate& candidate : candidates) {
+    const std::vector<Point>& p = candidate.points;
+    EXPECT_EQ(p.back().y, p.front().y);
+    // Either both ends as typed, or flat to the rounding of the sums that place them.
+    const bool typed = p[4].y == cycle.points[4].y && p[5].y == cycle.points[5].y;
+    EXPECT_TRUE(typed || std::fabs(p[5].y - p[4].y) <= 1e-12) << p[4].y << " " << p[5].y;
+  }
+}
+
 TEST(SearchLogSpace, StaysWithinTheLimits) {
   const Cycle cycle = carried();
   CorrectionOptions options = optionsFor(cycle);

@@ -395,7 +395,11 @@ TEST(ReportSections, WarningsGiveTheirLengthsInTheReportsUnit) {
       const double scale = c.unit == MeasurementUnit::in ? 1 / 25.4 : 1;
       for (std::size_t i = 0; i < figures.size(); ++i) {
         const std::string& text = warnings.rows[i].at(1);
-        const std::string shown = formatLocaleNumber(figures[i] * scale, c.language, 3, 3);
+        // The warning holds the figure with 3 decimals; inches take one more.
+        const double written = std::round(figures[i] * 1000) / 1000;
+        const int decimals = c.unit == MeasurementUnit::in ? 4 : 3;
+        const std::string shown =
+            formatLocaleNumber(written * scale, c.language, decimals, decimals);
         EXPECT_NE(text.find(" " + shown + " " + c.unitLabel), std::string::npos) << text;
         if (c.unit == MeasurementUnit::mm) {
           EXPECT_EQ(text, profile.warnings[i]);  // already in the report's unit

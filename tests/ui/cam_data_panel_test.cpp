@@ -154,8 +154,8 @@ class CamDataPanelTest : public QObject {
     w.panel->field(CamField::baseRadius)->setFocus();
     QTest::keyClick(w.panel->field(CamField::baseRadius), Qt::Key_Tab);
     QVERIFY(mark->hasFocus());
+    QTRY_VERIFY(mark->shownTip());
     QLabel* tip = mark->shownTip();
-    QVERIFY(tip);
     QCOMPARE(tip->text(), tooltip);
     const QRect markRect(mark->mapTo(&w.window, QPoint(0, 0)), mark->size());
     QVERIFY(w.window.rect().adjusted(8, 8, -8, -8).contains(tip->geometry()));

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -100,9 +101,13 @@ TEST_F(ReportWindowTest, WarningsShowTheirLengthsInTheProjectsUnit) {
     controller.loadProject(project);
     const Profile& profile = *controller.camModel().profile();
     const std::string unit = language == Language::en ? " in" : " pol";
-    const std::vector<std::string> lengths{
-        formatLocaleNumber(*profile.minimumPrimitiveRadius / 25.4, language, 3, 3) + unit,
-        formatLocaleNumber(*profile.minimumCurvatureRadius / 25.4, language, 3, 3) + unit};
+    // The warnings write millimetres with 3 decimals; the report gives inches with 4.
+    const auto inches = [&](double millimetres) {
+      return formatLocaleNumber(std::round(millimetres * 1000) / 1000 / 25.4, language, 4, 4) +
+             unit;
+    };
+    const std::vector<std::string> lengths{inches(*profile.minimumPrimitiveRadius),
+                                           inches(*profile.minimumCurvatureRadius)};
     ReportWindow window;
     window.load(reportDataJson(projectReportData(controller, "disc")), language);
     ASSERT_EQ(window.sections().size(), 7u);
