@@ -32,17 +32,6 @@ QString text(const std::string& value) {
   return QString::fromStdString(value);
 }
 
-QString hex(const QColor& colour) {
-  return colour.name(QColor::HexRgb);
-}
-
-// `over` laid on `under` at `alpha`, as an opaque colour a style sheet can take.
-QColor blend(const QColor& under, const QColor& over, double alpha) {
-  return QColor::fromRgbF(static_cast<float>(under.redF() * (1 - alpha) + over.redF() * alpha),
-                          static_cast<float>(under.greenF() * (1 - alpha) + over.greenF() * alpha),
-                          static_cast<float>(under.blueF() * (1 - alpha) + over.blueF() * alpha));
-}
-
 QLabel* sectionTitle(QWidget* parent) {
   auto* title = new QLabel(parent);
   title->setObjectName(QStringLiteral("sectionTitle"));

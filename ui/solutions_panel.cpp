@@ -1,6 +1,7 @@
 #include "ui/solutions_panel.h"
 
 #include "ui/interface_context.h"
+#include "ui/theme.h"
 #include "workspace/curve_labels.h"
 
 #include <QButtonGroup>
@@ -42,17 +43,6 @@ bool isCustom(std::string_view code, std::span<const CustomCurveDefinition> cust
 
 QString messageText(const InterfaceContext& context, const Message& message) {
   return context.translate(message.key, message.params);
-}
-
-QString hex(const QColor& colour) {
-  return colour.name(QColor::HexRgb);
-}
-
-// `over` laid on `under` at `alpha`, as an opaque colour a style sheet can take.
-QColor blend(const QColor& under, const QColor& over, double alpha) {
-  return QColor::fromRgbF(static_cast<float>(under.redF() * (1 - alpha) + over.redF() * alpha),
-                          static_cast<float>(under.greenF() * (1 - alpha) + over.greenF() * alpha),
-                          static_cast<float>(under.blueF() * (1 - alpha) + over.blueF() * alpha));
 }
 
 void repolish(QWidget* widget) {

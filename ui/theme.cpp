@@ -45,11 +45,17 @@ const ThemeColors kDark{
 const ChartColors kLightChart{QColor("#e5e7eb"), QColor("#475569"), QColor("#334155")};
 const ChartColors kDarkChart{QColor("#334155"), QColor("#cbd5e1"), QColor("#cbd5e1")};
 
+}  // namespace
+
 QString hex(const QColor& colour) {
   return colour.name(QColor::HexRgb);
 }
 
-}  // namespace
+QColor blend(const QColor& under, const QColor& over, double alpha) {
+  return QColor::fromRgbF(static_cast<float>(under.redF() * (1 - alpha) + over.redF() * alpha),
+                          static_cast<float>(under.greenF() * (1 - alpha) + over.greenF() * alpha),
+                          static_cast<float>(under.blueF() * (1 - alpha) + over.blueF() * alpha));
+}
 
 const ThemeColors& themeColors(Theme theme) {
   return theme == Theme::light ? kLight : kDark;

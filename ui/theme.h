@@ -39,6 +39,11 @@ struct ChartColors {
 
 const ChartColors& chartColors(Theme theme);
 
+// A colour as a style sheet writes it ("#rrggbb").
+QString hex(const QColor& colour);
+// `over` laid on `under` at `alpha`, as an opaque colour a style sheet can take.
+QColor blend(const QColor& under, const QColor& over, double alpha);
+
 QPalette themePalette(Theme theme);
 // Border, hover and pressed colours, the muted and error text roles, and the interface font
 // ("Segoe UI", then Tahoma, Geneva, Verdana, then the system's sans-serif face).

@@ -11,6 +11,7 @@
 #include "project/project_text.h"
 #include "workspace/curve_labels.h"
 #include "workspace/length_units.h"
+#include "workspace/record_fields.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,17 +50,6 @@ std::optional<RollerParameters> readRoller(JsonView record) {
   }
   if (!ok) return std::nullopt;
   return roller;
-}
-
-template <class E>
-bool readChoice(JsonView record, std::string_view key, E& value) {
-  const auto field = record.find(key);
-  if (!field) return true;
-  if (!field->isString()) return false;
-  const auto parsed = parseEnum<E>(field->string());
-  if (!parsed) return false;
-  value = *parsed;
-  return true;
 }
 
 const CustomCurveDefinition* findCustom(std::string_view code,

@@ -6,6 +6,7 @@
 #include "project/project_text.h"
 #include "workspace/cycle_rules.h"
 #include "workspace/main_controller.h"
+#include "workspace/record_fields.h"
 
 namespace lobewright {
 
@@ -26,26 +27,6 @@ std::optional<CurveSequence> readSequence(JsonView list) {
     sequence.emplace_back(code.string());
   }
   return sequence;
-}
-
-// An absent field keeps `value`; a present one must be a flag.
-bool readFlag(JsonView record, std::string_view key, bool& value) {
-  const auto field = record.find(key);
-  if (!field) return true;
-  if (!field->isBoolean()) return false;
-  value = field->boolean();
-  return true;
-}
-
-template <class E>
-bool readChoice(JsonView record, std::string_view key, E& value) {
-  const auto field = record.find(key);
-  if (!field) return true;
-  if (!field->isString()) return false;
-  const auto parsed = parseEnum<E>(field->string());
-  if (!parsed) return false;
-  value = *parsed;
-  return true;
 }
 
 std::optional<SortRollerData> readRoller(JsonView record) {

@@ -6,7 +6,7 @@
 #include "fakes.h"
 #include "project/project_text.h"
 #include "tests/support/discontinuous_cycles.h"
-#include "tests/ui/store_folder.h"
+#include "tests/ui/page_services.h"
 #include "ui/correction_panel.h"
 #include "ui/main_page.h"
 #include "ui/numeric_field.h"
@@ -26,7 +26,6 @@ namespace lobewright {
 
 namespace {
 
-const std::string kDownload = "https://example.org/lobewright/download/";
 constexpr std::string_view kDraftKey = "lobewright-correction-window-draft";
 
 // The snapshot the main window leaves for a project.
@@ -70,30 +69,22 @@ class CorrectionPageTest : public QObject {
   Q_OBJECT
 
  private:
-  StoreFolder storeFolder_;
-  std::unique_ptr<UserStore> store_;
-  ScriptedManifest manifest_;
-  std::unique_ptr<ShellServices> services_;
+  PageServices shell_;
 
   std::unique_ptr<CorrectionPage> openPage(FakeHost& host) {
     auto page = std::make_unique<CorrectionPage>(
-        *services_, host, PageAddress::parse("index.html?window=correction&lang=en"));
+        *shell_.services, host, PageAddress::parse("index.html?window=correction&lang=en"));
     page->loaded();  // as the platform does once the window exists
     return page;
   }
 
  private slots:
-  void init() {
-    storeFolder_.clear();
-    store_ = std::make_unique<UserStore>(storeFolder_.file());
-    manifest_ = {};
-    services_ = std::make_unique<ShellServices>(*store_, manifest_, kDownload, false);
-  }
+  void init() { shell_.reset(); }
 
   void cleanup() { setCurrentLanguage(Language::pt); }
 
   void choicesRunSelectAndPreview() {
-    store_->setValue(kDraftKey, snapshotOf(test::discontinuousExample(3)));
+    shell_.store->setValue(kDraftKey, snapshotOf(test::discontinuousExample(3)));
     FakeHost host;
     const auto page = openPage(host);
     CorrectionPanel* panel = page->panel();
@@ -159,7 +150,7 @@ class CorrectionPageTest : public QObject {
   }
 
   void okAppliesOnceAndCloses() {
-    store_->setValue(kDraftKey, snapshotOf(flatExample()));
+    shell_.store->setValue(kDraftKey, snapshotOf(flatExample()));
     FakeHost host;
     const auto page = openPage(host);
     CorrectionPanel* panel = page->panel();
@@ -180,7 +171,7 @@ class CorrectionPageTest : public QObject {
   }
 
   void titleBarCloseCancelsOnce() {
-    store_->setValue(kDraftKey, snapshotOf(test::discontinuousExample(3)));
+    shell_.store->setValue(kDraftKey, snapshotOf(test::discontinuousExample(3)));
     FakeHost host;
     const auto page = openPage(host);
     page->panel()->objectiveButton(CorrectionObjective::jerk)->click();
@@ -199,7 +190,7 @@ class CorrectionPageTest : public QObject {
   }
 
   void refreshStartsOver() {
-    store_->setValue(kDraftKey, snapshotOf(test::discontinuousExample(3)));
+    shell_.store->setValue(kDraftKey, snapshotOf(test::discontinuousExample(3)));
     FakeHost host;
     const auto page = openPage(host);
     CorrectionPanel* panel = page->panel();
@@ -211,7 +202,7 @@ class CorrectionPageTest : public QObject {
     QTest::keyClick(panel->cancelButton(), Qt::Key_Escape);  // Escape is Cancel
     QVERIFY(page->dialog()->closing());
 
-    store_->setValue(kDraftKey, snapshotOf(flatExample()));
+    shell_.store->setValue(kDraftKey, snapshotOf(flatExample()));
     page->hostEvent("lobewright-aux-refresh", nullptr);
     QVERIFY(!page->dialog()->closing());
     QVERIFY(!page->dialog()->objective());
@@ -236,7 +227,7 @@ class CorrectionPageTest : public QObject {
 
   void unreadableSnapshotOffersOnlyToClose() {
     QFETCH(QString, stored);
-    if (!stored.isEmpty()) store_->setValue(kDraftKey, stored.toStdString());
+    if (!stored.isEmpty()) shell_.store->setValue(kDraftKey, stored.toStdString());
     FakeHost host;
     const auto page = openPage(host);
     QVERIFY(!page->dialog());
@@ -253,7 +244,7 @@ class CorrectionPageTest : public QObject {
     FakeHost host;
     host.answers["open_aux_window"] = CommandAnswer::failure("main_window_unavailable");
     QTest::ignoreMessage(QtWarningMsg, "Unable to open Lobewright auxiliary window.");
-    MainPage page(*services_, host);
+    MainPage page(*shell_.services, host);
     page.resize(1280, 800);
     page.loaded();
     MainController& controller = page.controller();

@@ -2,7 +2,7 @@
 
 #include "engine/custom_curve.h"
 #include "fakes.h"
-#include "tests/ui/store_folder.h"
+#include "tests/ui/page_services.h"
 #include "ui/curve_editor_panel.h"
 #include "ui/info_mark.h"
 #include "ui/numeric_field.h"
@@ -23,7 +23,6 @@ namespace lobewright {
 
 namespace {
 
-const std::string kDownload = "https://example.org/lobewright/download/";
 constexpr std::string_view kDraftKey = "lobewright-curve-editor-window-draft";
 
 CurveEditorInput inputOf(CurveFamily family, double beta = 90) {
@@ -49,35 +48,27 @@ class CurveEditorPageTest : public QObject {
   Q_OBJECT
 
  private:
-  StoreFolder storeFolder_;
-  std::unique_ptr<UserStore> store_;
-  ScriptedManifest manifest_;
-  std::unique_ptr<ShellServices> services_;
+  PageServices shell_;
 
   std::unique_ptr<CurveEditorPage> openPage(FakeHost& host) {
     return std::make_unique<CurveEditorPage>(
-        *services_, host, PageAddress::parse("index.html?window=curve-editor&lang=en"));
+        *shell_.services, host, PageAddress::parse("index.html?window=curve-editor&lang=en"));
   }
 
  private slots:
-  void init() {
-    storeFolder_.clear();
-    store_ = std::make_unique<UserStore>(storeFolder_.file());
-    manifest_ = {};
-    services_ = std::make_unique<ShellServices>(*store_, manifest_, kDownload, false);
-  }
+  void init() { shell_.reset(); }
 
   void cleanup() { setCurrentLanguage(Language::pt); }
 
   void routerMakesTheCurveEditorPage() {
-    PageRouter router(*store_, manifest_, kDownload);
+    PageRouter router(*shell_.store, shell_.manifest, kDownload);
     FakeHost host;
     const auto page = router.createPage(PageAddress::parse("index.html?window=curve-editor"), host);
     QVERIFY(dynamic_cast<CurveEditorPage*>(page.get()));
   }
 
   void anUnusableSnapshotOnlyOffersOk() {
-    store_->setValue(kDraftKey, curveEditorSnapshotJson(inputOf(CurveFamily::bSpline, 0)));
+    shell_.store->setValue(kDraftKey, curveEditorSnapshotJson(inputOf(CurveFamily::bSpline, 0)));
     FakeHost host;
     const auto page = openPage(host);
     QVERIFY(page->panel()->isHidden());
@@ -96,7 +87,7 @@ class CurveEditorPageTest : public QObject {
   }
 
   void theNumberBoxesClampAndApplyFollowsTheBalance() {
-    store_->setValue(kDraftKey, curveEditorSnapshotJson(inputOf(CurveFamily::bSpline)));
+    shell_.store->setValue(kDraftKey, curveEditorSnapshotJson(inputOf(CurveFamily::bSpline)));
     FakeHost host;
     const auto page = openPage(host);
     page->show();
@@ -172,7 +163,7 @@ class CurveEditorPageTest : public QObject {
   }
 
   void anInformationMarkExplainsItselfInsideTheWindow() {
-    store_->setValue(kDraftKey, curveEditorSnapshotJson(inputOf(CurveFamily::bSpline)));
+    shell_.store->setValue(kDraftKey, curveEditorSnapshotJson(inputOf(CurveFamily::bSpline)));
     FakeHost host;
     const auto page = openPage(host);
     page->resize(420, 640);
@@ -204,7 +195,8 @@ class CurveEditorPageTest : public QObject {
   }
 
   void theAutomaticPolynomialShowsDashesAtItsEnds() {
-    store_->setValue(kDraftKey, curveEditorSnapshotJson(inputOf(CurveFamily::generalPolynomial)));
+    shell_.store->setValue(kDraftKey,
+                           curveEditorSnapshotJson(inputOf(CurveFamily::generalPolynomial)));
     FakeHost host;
     const auto page = openPage(host);
     page->show();

@@ -3,7 +3,7 @@
 #include "ui/report_page.h"
 #include "fakes.h"
 #include "project/examples.h"
-#include "tests/ui/store_folder.h"
+#include "tests/ui/page_services.h"
 #include "ui/main_page.h"
 #include "ui/page_router.h"
 #include "ui/user_store.h"
@@ -19,7 +19,6 @@ namespace lobewright {
 
 namespace {
 
-const std::string kDownload = "https://example.org/lobewright/download/";
 constexpr std::string_view kDraftKey = "lobewright-project-report-window-draft";
 
 // Every text the page shows.
@@ -41,36 +40,29 @@ class ReportPageTest : public QObject {
   Q_OBJECT
 
  private:
-  StoreFolder storeFolder_;
-  std::unique_ptr<UserStore> store_;
-  ScriptedManifest manifest_;
-  std::unique_ptr<ShellServices> services_;
+  PageServices shell_;
 
   std::unique_ptr<ReportPage> openPage(FakeHost& host, const char* lang = "pt") {
     return std::make_unique<ReportPage>(
-        *services_, host, PageAddress::parse(std::string("index.html?window=report&lang=") + lang));
+        *shell_.services, host,
+        PageAddress::parse(std::string("index.html?window=report&lang=") + lang));
   }
 
  private slots:
-  void init() {
-    storeFolder_.clear();
-    store_ = std::make_unique<UserStore>(storeFolder_.file());
-    manifest_ = {};
-    services_ = std::make_unique<ShellServices>(*store_, manifest_, kDownload, false);
-  }
+  void init() { shell_.reset(); }
 
   void cleanup() { setCurrentLanguage(Language::pt); }
 
   void createReportHandsTheDesignOver() {
     FakeHost host;
-    MainPage page(*services_, host);
+    MainPage page(*shell_.services, host);
     page.loaded();
     page.hostEvent("lobewright-native-menu", {{"id", "file.example3"}});
     page.hostEvent("lobewright-native-menu", {{"id", "tools.project_report"}});
     const auto opened = host.callsOf("open_aux_window");
     QCOMPARE(opened.size(), std::size_t(1));
     QCOMPARE(opened[0].arguments.value("kind", ""), std::string("report"));
-    const auto stored = store_->value(kDraftKey);
+    const auto stored = shell_.store->value(kDraftKey);
     QVERIFY(stored);
     const auto data = readReportData(*stored);
     QVERIFY(data);
@@ -88,7 +80,7 @@ class ReportPageTest : public QObject {
   }
 
   void showsTheReportInItsLanguage() {
-    store_->setValue(kDraftKey, storedExample(3, Language::en, "disc"));
+    shell_.store->setValue(kDraftKey, storedExample(3, Language::en, "disc"));
     FakeHost host;
     const auto page = openPage(host, "pt");
     const QStringList texts = labelTexts(*page->document());
@@ -107,7 +99,7 @@ class ReportPageTest : public QObject {
   }
 
   void withoutDataItSaysSo() {
-    store_->setValue(kDraftKey, "{\"lang\":\"en\"}");
+    shell_.store->setValue(kDraftKey, "{\"lang\":\"en\"}");
     FakeHost host;
     const auto page = openPage(host, "en");
     QVERIFY(labelTexts(*page->document())
@@ -115,7 +107,7 @@ class ReportPageTest : public QObject {
     QVERIFY(!page->exportButton()->isEnabled());
 
     // A new request and the host's refresh bring the report in.
-    store_->setValue(kDraftKey, storedExample(1, Language::pt, "came"));
+    shell_.store->setValue(kDraftKey, storedExample(1, Language::pt, "came"));
     page->hostEvent("lobewright-aux-refresh", JsonValue());
     QVERIFY(
         labelTexts(*page->document()).contains(QStringLiteral("Relatório do projeto Lobewright")));
@@ -124,7 +116,7 @@ class ReportPageTest : public QObject {
   }
 
   void exportsAPdfThatQpdfAccepts() {
-    store_->setValue(kDraftKey, storedExample(2, Language::en, "a:b"));
+    shell_.store->setValue(kDraftKey, storedExample(2, Language::en, "a:b"));
     FakeHost host;
     const auto page = openPage(host, "en");
     host.answers["save_report_pdf_dialog"] = CommandAnswer::success("C:\\cams\\a_b-report.pdf");

@@ -1,7 +1,7 @@
 #include "ui/settings_page.h"
 #include "engine/catalogue.h"
 #include "fakes.h"
-#include "tests/ui/store_folder.h"
+#include "tests/ui/page_services.h"
 #include "ui/equation_tooltip.h"
 #include "ui/numeric_field.h"
 #include "ui/page_router.h"
@@ -22,7 +22,6 @@ namespace lobewright {
 
 namespace {
 
-const std::string kDownload = "https://example.org/lobewright/download/";
 constexpr std::string_view kDraftKey = "lobewright-settings-draft";
 
 ProjectSettings inchesWithFourPlaces() {
@@ -62,14 +61,11 @@ class SettingsPageTest : public QObject {
   Q_OBJECT
 
  private:
-  StoreFolder storeFolder_;
-  std::unique_ptr<UserStore> store_;
-  ScriptedManifest manifest_;
-  std::unique_ptr<ShellServices> services_;
+  PageServices shell_;
 
   std::unique_ptr<SettingsPage> openPage(FakeHost& host, const char* lang = "en") {
     auto page = std::make_unique<SettingsPage>(
-        *services_, host,
+        *shell_.services, host,
         PageAddress::parse(std::string("index.html?window=settings&lang=") + lang));
     // The window's own size, so the tooltip's placement is the real one.
     page->resize(540, 740);
@@ -78,24 +74,19 @@ class SettingsPageTest : public QObject {
   }
 
  private slots:
-  void init() {
-    storeFolder_.clear();
-    store_ = std::make_unique<UserStore>(storeFolder_.file());
-    manifest_ = {};
-    services_ = std::make_unique<ShellServices>(*store_, manifest_, kDownload, false);
-  }
+  void init() { shell_.reset(); }
 
   void cleanup() { setCurrentLanguage(Language::pt); }
 
   void routerMakesTheSettingsPage() {
-    PageRouter router(*store_, manifest_, kDownload);
+    PageRouter router(*shell_.store, shell_.manifest, kDownload);
     FakeHost host;
     const auto page = router.createPage(PageAddress::parse("index.html?window=settings"), host);
     QVERIFY(dynamic_cast<SettingsPage*>(page.get()));
   }
 
   void showsTheDraftInItsUnitAndDecimals() {
-    store_->setValue(kDraftKey, settingsSnapshotJson(inchesWithFourPlaces()));
+    shell_.store->setValue(kDraftKey, settingsSnapshotJson(inchesWithFourPlaces()));
     FakeHost host;
     const auto page = openPage(host, "pt");
     SettingsFields& fields = page->fields();
@@ -123,7 +114,7 @@ class SettingsPageTest : public QObject {
   void aDraftThatFailsACheckOpensOnTheDefaults() {
     std::string draft = settingsSnapshotJson(inchesWithFourPlaces());
     draft.replace(draft.find("\"displayDecimalPlaces\":4"), 24, "\"displayDecimalPlaces\":9");
-    store_->setValue(kDraftKey, draft);
+    shell_.store->setValue(kDraftKey, draft);
     FakeHost host;
     const auto page = openPage(host);
     QCOMPARE(settingsSnapshotJson(page->window().settings()), settingsSnapshotJson({}));
@@ -133,8 +124,8 @@ class SettingsPageTest : public QObject {
   }
 
   void cancelChangesNothing() {
-    store_->setValue("lobewright-language", "pt");
-    store_->setValue("lobewright-theme", "light");
+    shell_.store->setValue("lobewright-language", "pt");
+    shell_.store->setValue("lobewright-theme", "light");
     FakeHost host;
     const auto page = openPage(host, "pt");
     page->tabs()->setCurrentIndex(1);
@@ -145,15 +136,15 @@ class SettingsPageTest : public QObject {
     page->cancelButton()->click();
     QVERIFY(host.callsOf("apply_settings_to_main").empty());
     QCOMPARE(host.callsOf("close_current_window").size(), std::size_t(1));
-    QCOMPARE(*store_->value("lobewright-language"), std::string("pt"));
-    QCOMPARE(*store_->value("lobewright-theme"), std::string("light"));
+    QCOMPARE(*shell_.store->value("lobewright-language"), std::string("pt"));
+    QCOMPARE(*shell_.store->value("lobewright-theme"), std::string("light"));
     QCOMPARE(page->context().language(), Language::pt);
     QCOMPARE(page->okButton()->text(), QStringLiteral("OK"));
     QCOMPARE(page->cancelButton()->text(), QStringLiteral("Cancelar"));
   }
 
   void okSendsThenAppliesLanguageAndThemeThenCloses() {
-    store_->setValue(kDraftKey, settingsSnapshotJson(inchesWithFourPlaces()));
+    shell_.store->setValue(kDraftKey, settingsSnapshotJson(inchesWithFourPlaces()));
     FakeHost host;
     const auto page = openPage(host, "pt");
     SettingsFields& fields = page->fields();
@@ -180,8 +171,8 @@ class SettingsPageTest : public QObject {
     expected.considerImpulsiveEvents = true;
     expected.disabledCurveNames.clear();
     QCOMPARE(settingsSnapshotJson(*sent), settingsSnapshotJson(expected));
-    QCOMPARE(*store_->value("lobewright-language"), std::string("en"));
-    QCOMPARE(*store_->value("lobewright-theme"), std::string("dark"));
+    QCOMPARE(*shell_.store->value("lobewright-language"), std::string("en"));
+    QCOMPARE(*shell_.store->value("lobewright-theme"), std::string("dark"));
     QCOMPARE(host.calls.back().command, std::string("close_current_window"));
     QVERIFY(page->errorLabel()->text().isEmpty());
     // The page itself now speaks English.
@@ -275,7 +266,7 @@ class SettingsPageTest : public QObject {
 
   void theEquationsTakeTheThemesTextColour() {
     QFETCH(QString, theme);
-    store_->setValue("lobewright-theme", theme.toStdString());
+    shell_.store->setValue("lobewright-theme", theme.toStdString());
     FakeHost host;
     const auto page = openPage(host);
     page->tabs()->setCurrentIndex(2);
@@ -295,7 +286,7 @@ class SettingsPageTest : public QObject {
     page->tabs()->setCurrentIndex(2);
     page->allCurves()->click();
     page->showEquations(page->curveRows().front());
-    store_->setValue(kDraftKey, settingsSnapshotJson(inchesWithFourPlaces()));
+    shell_.store->setValue(kDraftKey, settingsSnapshotJson(inchesWithFourPlaces()));
     page->hostEvent("lobewright-aux-refresh", nullptr);
     QCOMPARE(page->tabs()->currentIndex(), 0);
     QVERIFY(!page->tooltip()->isVisible());

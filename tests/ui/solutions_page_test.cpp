@@ -1,6 +1,6 @@
 #include "ui/solutions_page.h"
 #include "fakes.h"
-#include "tests/ui/store_folder.h"
+#include "tests/ui/page_services.h"
 #include "ui/page_router.h"
 #include "ui/solutions_panel.h"
 #include "ui/user_store.h"
@@ -15,7 +15,6 @@ namespace lobewright {
 
 namespace {
 
-const std::string kDownload = "https://example.org/lobewright/download/";
 constexpr std::string_view kDraftKey = "lobewright-solutions-window-draft";
 
 Point point(double x, double y) {
@@ -45,35 +44,27 @@ class SolutionsPageTest : public QObject {
   Q_OBJECT
 
  private:
-  StoreFolder storeFolder_;
-  std::unique_ptr<UserStore> store_;
-  ScriptedManifest manifest_;
-  std::unique_ptr<ShellServices> services_;
+  PageServices shell_;
 
   std::unique_ptr<SolutionsPage> openPage(FakeHost& host) {
     return std::make_unique<SolutionsPage>(
-        *services_, host, PageAddress::parse("index.html?window=solutions&lang=en"));
+        *shell_.services, host, PageAddress::parse("index.html?window=solutions&lang=en"));
   }
 
  private slots:
-  void init() {
-    storeFolder_.clear();
-    store_ = std::make_unique<UserStore>(storeFolder_.file());
-    manifest_ = {};
-    services_ = std::make_unique<ShellServices>(*store_, manifest_, kDownload, false);
-  }
+  void init() { shell_.reset(); }
 
   void cleanup() { setCurrentLanguage(Language::pt); }
 
   void routerMakesTheSolutionsPage() {
-    PageRouter router(*store_, manifest_, kDownload);
+    PageRouter router(*shell_.store, shell_.manifest, kDownload);
     FakeHost host;
     const auto page = router.createPage(PageAddress::parse("index.html?window=solutions"), host);
     QVERIFY(dynamic_cast<SolutionsPage*>(page.get()));
   }
 
   void aClickSelectsAndRelaysTheSequence() {
-    store_->setValue(kDraftKey, solutionsSnapshotJson(snapshotOf(45, FollowerType::flat)));
+    shell_.store->setValue(kDraftKey, solutionsSnapshotJson(snapshotOf(45, FollowerType::flat)));
     FakeHost host;
     const auto page = openPage(host);
     SolutionsPanel* panel = page->panel();
@@ -128,7 +119,7 @@ class SolutionsPageTest : public QObject {
   }
 
   void refreshReadsTheSnapshotAgain() {
-    store_->setValue(kDraftKey, solutionsSnapshotJson(snapshotOf(45, FollowerType::flat)));
+    shell_.store->setValue(kDraftKey, solutionsSnapshotJson(snapshotOf(45, FollowerType::flat)));
     FakeHost host;
     const auto page = openPage(host);
     SolutionsPanel* panel = page->panel();
@@ -139,7 +130,7 @@ class SolutionsPageTest : public QObject {
 
     SolutionsSnapshot next = snapshotOf(3, FollowerType::roller);
     next.truncated = true;
-    store_->setValue(kDraftKey, solutionsSnapshotJson(next));
+    shell_.store->setValue(kDraftKey, solutionsSnapshotJson(next));
     page->hostEvent("lobewright-aux-refresh", nullptr);
 
     QCOMPARE(page->view()->snapshot().profiles, next.profiles);
@@ -159,7 +150,7 @@ class SolutionsPageTest : public QObject {
     QVERIFY(panel->limitNoteLabel()->text().startsWith(QStringLiteral("The first 3 ")));
 
     // A snapshot that went bad in the meantime leaves only the failure.
-    store_->setValue(kDraftKey, "{}");
+    shell_.store->setValue(kDraftKey, "{}");
     page->hostEvent("lobewright-aux-refresh", nullptr);
     QVERIFY(!page->view());
     QVERIFY(page->panel()->isHidden());
@@ -177,7 +168,7 @@ class SolutionsPageTest : public QObject {
 
   void unreadableSnapshotOffersOnlyToClose() {
     QFETCH(QString, stored);
-    if (!stored.isEmpty()) store_->setValue(kDraftKey, stored.toStdString());
+    if (!stored.isEmpty()) shell_.store->setValue(kDraftKey, stored.toStdString());
     FakeHost host;
     const auto page = openPage(host);
     QVERIFY(!page->view());
