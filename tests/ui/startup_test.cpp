@@ -45,6 +45,13 @@ struct Program {
   PageRouter pages{store, manifest, "https://example.org/lobewright/download/"};
   QtPlatform platform{pages};
   Host host{platform, builtHostSettings()};
+
+  // Starts as the user starts it and waits for the splash to go: the main window's page.
+  MainPage* startedMain() {
+    host.start();
+    if (!QTest::qWaitFor([this] { return !platform.hasWindow("splash"); })) return nullptr;
+    return platform.frame("main")->findChild<MainPage*>();
+  }
 };
 
 class StartupTest : public QObject {
@@ -57,9 +64,7 @@ class StartupTest : public QObject {
     Program program;
     QtPlatform& platform = program.platform;
     Host& host = program.host;
-    host.start();
-    QTRY_VERIFY(!platform.hasWindow("splash"));
-    auto* main = platform.frame("main")->findChild<MainPage*>();
+    MainPage* main = program.startedMain();
     QVERIFY(main);
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("cam1.lbwp"));
@@ -121,9 +126,7 @@ class StartupTest : public QObject {
     Program program;
     QtPlatform& platform = program.platform;
     Host& host = program.host;
-    host.start();
-    QTRY_VERIFY(!platform.hasWindow("splash"));
-    auto* main = platform.frame("main")->findChild<MainPage*>();
+    MainPage* main = program.startedMain();
     QVERIFY(main);
 
     // Example 3 from the menu, the automatic search, Calculate from the menu.
@@ -150,9 +153,7 @@ class StartupTest : public QObject {
     Program program;
     QtPlatform& platform = program.platform;
     Host& host = program.host;
-    host.start();
-    QTRY_VERIFY(!platform.hasWindow("splash"));
-    auto* main = platform.frame("main")->findChild<MainPage*>();
+    MainPage* main = program.startedMain();
     QVERIFY(main);
     host.menuClicked("file.example1");
     QTRY_COMPARE(main->controller().points().size(), std::size_t(4));
@@ -183,9 +184,7 @@ class StartupTest : public QObject {
     Program program;
     QtPlatform& platform = program.platform;
     Host& host = program.host;
-    host.start();
-    QTRY_VERIFY(!platform.hasWindow("splash"));
-    auto* main = platform.frame("main")->findChild<MainPage*>();
+    MainPage* main = program.startedMain();
     QVERIFY(main);
     host.menuClicked("file.example2");
     QTRY_COMPARE(main->controller().points().size(), std::size_t(5));
@@ -246,9 +245,7 @@ class StartupTest : public QObject {
     Program program;
     QtPlatform& platform = program.platform;
     Host& host = program.host;
-    host.start();
-    QTRY_VERIFY(!platform.hasWindow("splash"));
-    auto* main = platform.frame("main")->findChild<MainPage*>();
+    MainPage* main = program.startedMain();
     QVERIFY(main);
     MainController& controller = main->controller();
     controller.loadProject(test::discontinuousExample(3));
