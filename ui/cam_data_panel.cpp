@@ -201,8 +201,8 @@ QLayout* CamDataPanel::buildDynamicsGroup() {
     label->setBuddy(box);
     fitValueWidth(box);
     connect(box, &CamDataField::textReported, this, [this, field](const QString& text) {
-      if (auto data = withDynamicsText(controller_.dynamics(), field, text.toStdString())) {
-        controller_.setDynamics(std::move(*data));
+      if (auto edited = withDynamicsText(controller_.dynamics(), field, text.toStdString())) {
+        controller_.setDynamics(std::move(*edited));
       }
     });
     const int at = dynamicsForm_->rowCount();
@@ -213,13 +213,16 @@ QLayout* CamDataPanel::buildDynamicsGroup() {
   }
   group->addLayout(dynamicsForm_);
 
-  // The figures are one selectable text, label and value per line, so they copy as a block.
+  // The figures are one selectable text, a label and a value per line, so they copy as a block.
   for (QLabel** text : {&dynamicsNote_, &dynamicsFigures_, &dynamicsWarnings_}) {
     *text = new QLabel(this);
     (*text)->setWordWrap(true);
     (*text)->setTextInteractionFlags(Qt::TextSelectableByMouse);
     group->addWidget(*text);
   }
+  dynamicsNote_->setTextFormat(Qt::PlainText);
+  dynamicsFigures_->setTextFormat(Qt::RichText);
+  dynamicsWarnings_->setTextFormat(Qt::PlainText);
   dynamicsNote_->setProperty("role", QStringLiteral("muted"));
   dynamicsWarnings_->setProperty("role", QStringLiteral("error"));
   return group;
@@ -241,12 +244,15 @@ void CamDataPanel::refreshDynamics() {
   }
   dynamicsNote_->setText(view.note ? qt(*view.note) : QString());
   dynamicsNote_->setVisible(view.note.has_value());
-  QStringList figures;
+  // Labels on the left and values on the right, as in the form above.
+  QString figures;
   for (const DynamicsFigure& figure : view.figures) {
-    figures << qt(figure.label) + QStringLiteral(": ") + qt(figure.value);
+    figures += QStringLiteral("<tr><td>%1</td><td align=\"right\">%2</td></tr>")
+                   .arg(qt(figure.label).toHtmlEscaped(), qt(figure.value).toHtmlEscaped());
   }
-  dynamicsFigures_->setText(figures.join(QLatin1Char('\n')));
-  dynamicsFigures_->setVisible(!figures.isEmpty());
+  dynamicsFigures_->setText(QStringLiteral("<table width=\"100%\" cellspacing=\"2\">") + figures +
+                            QStringLiteral("</table>"));
+  dynamicsFigures_->setVisible(!view.figures.empty());
   QStringList warnings;
   for (const std::string& warning : view.warnings) warnings << QStringLiteral("⚠ ") + qt(warning);
   dynamicsWarnings_->setText(warnings.join(QLatin1Char('\n')));
