@@ -14,6 +14,7 @@
 #include "export/pdf.h"
 #include "export/tables.h"
 #include "export/xlsx.h"
+#include "geometry/dynamics.h"
 #include "i18n/dictionary.h"
 #include "i18n/number_text.h"
 #include "project/examples.h"
@@ -22,7 +23,6 @@
 #include "project/project_text.h"
 #include "workspace/cam_model.h"
 #include "workspace/cycle_rules.h"
-#include "geometry/dynamics.h"
 #include "workspace/main_controller.h"
 #include "workspace/report_window.h"
 
@@ -342,9 +342,12 @@ int profileCommand(std::span<const std::string> args, std::ostream& out) {
 // The project's dynamic data with the values given on the command line typed over them.
 DynamicsData dynamicsFromOptions(const Options& options, DynamicsData data) {
   const std::pair<std::string_view, std::optional<double>*> given[] = {
-      {"--mass", &data.mass},           {"--spring", &data.springRate},
-      {"--preload", &data.preload},     {"--damping", &data.damping},
-      {"--external-load", &data.externalLoad}, {"--safety", &data.safetyFactor}};
+      {"--mass", &data.mass},
+      {"--spring", &data.springRate},
+      {"--preload", &data.preload},
+      {"--damping", &data.damping},
+      {"--external-load", &data.externalLoad},
+      {"--safety", &data.safetyFactor}};
   for (const auto& [option, value] : given) {
     if (const auto text = options.get(option)) *value = parseNumber(option, *text);
   }
@@ -352,11 +355,11 @@ DynamicsData dynamicsFromOptions(const Options& options, DynamicsData data) {
 }
 
 int dynamicsCommand(std::span<const std::string> args, std::ostream& out) {
-  const auto started = startCommand(args,
-                                    {"--example", "--mass", "--spring", "--preload", "--damping",
-                                     "--external-load", "--speed", "--safety", "--resolution",
-                                     "--format", "--lang"},
-                                    1, "cliHelpDynamics", out);
+  const auto started =
+      startCommand(args,
+                   {"--example", "--mass", "--spring", "--preload", "--damping", "--external-load",
+                    "--speed", "--safety", "--resolution", "--format", "--lang"},
+                   1, "cliHelpDynamics", out);
   if (!started) return 0;
   const Options& options = *started;
   const std::string format = formatOption(options, "json");
@@ -380,10 +383,9 @@ int dynamicsCommand(std::span<const std::string> args, std::ostream& out) {
     throw RefusedInput(problem->text(currentLanguage()));
   }
   const Dynamics& result = std::get<Dynamics>(dynamics);
-  out << (format == "csv" ? dynamicsCsv(result)
-                          : dynamicsJson(result, std::get<DynamicsInputs>(inputs),
-                                         angularVelocity) +
-                                '\n');
+  out << (format == "csv"
+              ? dynamicsCsv(result)
+              : dynamicsJson(result, std::get<DynamicsInputs>(inputs), angularVelocity) + '\n');
   return 0;
 }
 

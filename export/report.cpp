@@ -269,7 +269,8 @@ std::optional<ReportSection> dynamicsSection(const ReportData& data, const Forma
   rows.push_back({f("dynamicsMaximumSafeSpeed"),
                   d.maximumSafeSpeed ? fixed(*d.maximumSafeSpeed * 30 / std::numbers::pi)
                                      : f("dynamicsNoLimit")});
-  rows.push_back({f("dynamicsTorqueRange"), fixed(d.minimumTorque) + " / " + fixed(d.maximumTorque)});
+  rows.push_back(
+      {f("dynamicsTorqueRange"), fixed(d.minimumTorque) + " / " + fixed(d.maximumTorque)});
   rows.push_back({f("dynamicsRmsTorque"), fixed(d.rmsTorque)});
   rows.push_back({f("dynamicsNaturalFrequency"), fixed(d.naturalFrequency)});
   rows.push_back({f("dynamicsFrequencyRatio"), fixed(d.naturalFrequency / d.camFrequency)});

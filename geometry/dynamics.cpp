@@ -100,9 +100,9 @@ Dynamics followerDynamics(const Solution& solution, const DynamicsInputs& in,
       inJump = separated;
     }
 
-    smallestSafe = std::min(smallestSafe, rest < 0 ? 0.0
-                                                   : firstSeparation(in.mass * a / 1000,
-                                                                     in.damping * v / 1000, rest));
+    smallestSafe =
+        std::min(smallestSafe,
+                 rest < 0 ? 0.0 : firstSeparation(in.mass * a / 1000, in.damping * v / 1000, rest));
 
     // What must hold the follower on: the separating part of the motion's force, times the factor.
     const double demand = -in.safetyFactor * motion;
@@ -116,7 +116,8 @@ Dynamics followerDynamics(const Solution& solution, const DynamicsInputs& in,
   if (inJump) summary.jumps.back().to = solution.theta.back();
 
   const double span = solution.theta.back() - solution.theta.front();
-  summary.rmsTorque = span > 0 ? std::sqrt(squaredTorqueIntegral / span) : std::fabs(result.torque[0]);
+  summary.rmsTorque =
+      span > 0 ? std::sqrt(squaredTorqueIntegral / span) : std::fabs(result.torque[0]);
   if (std::isfinite(smallestSafe)) summary.maximumSafeSpeed = smallestSafe;
   if (springSuffices) summary.minimumSpringRate = springNeeded;
   summary.minimumPreload = preloadNeeded;
@@ -160,9 +161,8 @@ std::vector<double> movingSpans(const std::vector<Point>& points) {
   return spans;
 }
 
-DynamicsOutcome projectDynamics(const std::vector<Point>& points,
-                                const DynamicsData& data, const Solution& solution,
-                                double angularVelocity) {
+DynamicsOutcome projectDynamics(const std::vector<Point>& points, const DynamicsData& data,
+                                const Solution& solution, double angularVelocity) {
   const auto inputs = dynamicsInputs(data);
   if (const auto* problem = std::get_if<Message>(&inputs)) return *problem;
   if (!(angularVelocity > 0) || !std::isfinite(angularVelocity)) {

@@ -38,9 +38,9 @@ struct DynamicsSummary {
   // The highest speed (rad/s) at which the contact force stays at or above 0 everywhere; absent
   // when no speed makes the follower leave the cam.
   std::optional<double> maximumSafeSpeed;
-  double maximumTorque = 0;  // N·m
-  double minimumTorque = 0;  // N·m
-  double rmsTorque = 0;      // N·m, over the cycle's samples
+  double maximumTorque = 0;     // N·m
+  double minimumTorque = 0;     // N·m
+  double rmsTorque = 0;         // N·m, over the cycle's samples
   double naturalFrequency = 0;  // Hz
   double camFrequency = 0;      // Hz, revolutions per second
   // The frequency at which the shortest rise or return repeats its motion (Hz): the cam frequency

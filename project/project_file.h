@@ -27,8 +27,8 @@ std::string writeProjectFile(const Project& project, std::chrono::system_clock::
                                                          std::chrono::system_clock::now());
 
 enum class ProjectReadFailure {
-  invalid,      // not JSON, not a project file, or a rule of the project broken
-  unsupported,  // a version this program does not know
+  invalid,          // not JSON, not a project file, or a rule of the project broken
+  unsupported,      // a version this program does not know
   invalidDynamics,  // only the follower's dynamic data break their rules
 };
 

@@ -57,12 +57,11 @@ void writeCam(JsonTextWriter& w, const CamData& cam) {
 
 void writeDynamics(JsonTextWriter& w, const DynamicsData& dynamics) {
   w.beginObject();
-  for (const auto& [key, value] : {std::pair{"mass", &dynamics.mass},
-                                   std::pair{"springRate", &dynamics.springRate},
-                                   std::pair{"preload", &dynamics.preload},
-                                   std::pair{"damping", &dynamics.damping},
-                                   std::pair{"externalLoad", &dynamics.externalLoad},
-                                   std::pair{"safetyFactor", &dynamics.safetyFactor}}) {
+  for (const auto& [key, value] :
+       {std::pair{"mass", &dynamics.mass}, std::pair{"springRate", &dynamics.springRate},
+        std::pair{"preload", &dynamics.preload}, std::pair{"damping", &dynamics.damping},
+        std::pair{"externalLoad", &dynamics.externalLoad},
+        std::pair{"safetyFactor", &dynamics.safetyFactor}}) {
     if (*value) writeNumber(w, key, **value);
   }
   w.endObject();

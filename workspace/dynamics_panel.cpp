@@ -1,9 +1,9 @@
 #include "workspace/dynamics_panel.h"
 
 #include "base/text.h"
+#include "geometry/dynamics.h"
 #include "i18n/number_text.h"
 #include "workspace/cam_data_field.h"
-#include "geometry/dynamics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -109,9 +109,9 @@ DynamicsPanelView dynamicsPanelView(const DynamicsData& data, const DynamicsOutc
   };
   figure("dynamicsMinimumContactForce",
          fixed(s.minimumContactForce) + " (" + fixed(s.minimumContactAngle) + "°)");
-  figure("dynamicsMaximumSafeSpeed",
-         s.maximumSafeSpeed ? fixed(*s.maximumSafeSpeed * kRpmPerRadPerSecond)
-                            : translate("dynamicsNoLimit", {}, language));
+  figure("dynamicsMaximumSafeSpeed", s.maximumSafeSpeed
+                                         ? fixed(*s.maximumSafeSpeed * kRpmPerRadPerSecond)
+                                         : translate("dynamicsNoLimit", {}, language));
   figure("dynamicsTorqueRange", fixed(s.minimumTorque) + " / " + fixed(s.maximumTorque));
   figure("dynamicsRmsTorque", fixed(s.rmsTorque));
   figure("dynamicsNaturalFrequency", fixed(s.naturalFrequency));

@@ -6,10 +6,10 @@
 
 #include "correction/possible_solutions.h"
 #include "engine/cycle.h"
+#include "geometry/dynamics.h"
 #include "i18n/dictionary.h"
 #include "model/project.h"
 #include "workspace/cam_model.h"
-#include "geometry/dynamics.h"
 #include "workspace/segment_edits.h"
 
 #include <optional>

@@ -21,9 +21,8 @@ enum class ChartChoice { svajCam, svajFollower, pressureCurvature, forces };
 
 // The choices in the order they are offered, with their dictionary keys.
 inline constexpr std::array<TableChoice, 7> kTableChoices = {
-    TableChoice::contour,      TableChoice::pitch,    TableChoice::svajCam,
-    TableChoice::svajFollower, TableChoice::pressure, TableChoice::curvature,
-    TableChoice::forces};
+    TableChoice::contour,  TableChoice::pitch,     TableChoice::svajCam, TableChoice::svajFollower,
+    TableChoice::pressure, TableChoice::curvature, TableChoice::forces};
 inline constexpr std::array<ChartChoice, 4> kChartChoices = {
     ChartChoice::svajCam, ChartChoice::svajFollower, ChartChoice::pressureCurvature,
     ChartChoice::forces};

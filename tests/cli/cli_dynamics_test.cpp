@@ -32,9 +32,9 @@ std::vector<double> row(const std::string& line) {
 TEST(CliDynamics, CsvRowsFollowTheModelFromTheSolvedCycle) {
   const double m = 0.5, k = 8, f0 = 40, c = 20, load = 5;
   const double w = 250 * std::numbers::pi / 30;
-  const CliRun r = run({"dynamics", "--example", "3", "--mass", "0.5", "--spring", "8",
-                        "--preload", "40", "--damping", "20", "--external-load", "5", "--speed",
-                        "250", "--format", "csv"});
+  const CliRun r =
+      run({"dynamics", "--example", "3", "--mass", "0.5", "--spring", "8", "--preload", "40",
+           "--damping", "20", "--external-load", "5", "--speed", "250", "--format", "csv"});
   ASSERT_EQ(r.code, 0) << r.err;
   const auto rows = lines(r.out);
   const auto solved = lines(run({"solve", "--example", "3"}).out);
@@ -45,8 +45,8 @@ TEST(CliDynamics, CsvRowsFollowTheModelFromTheSolvedCycle) {
   for (std::size_t i = 1; i < rows.size(); ++i) {
     const auto svaj = row(solved[i]);
     const auto values = row(rows[i]);
-    const double force = m * svaj[3] * w * w / 1000 + c * svaj[2] * w / 1000 +
-                         k * (svaj[1] - lowest) + f0 + load;
+    const double force =
+        m * svaj[3] * w * w / 1000 + c * svaj[2] * w / 1000 + k * (svaj[1] - lowest) + f0 + load;
     ASSERT_DOUBLE_EQ(values[0], svaj[0]);
     ASSERT_NEAR(values[1], force, 1e-9 * std::max(1.0, std::fabs(force))) << rows[i];
     ASSERT_NEAR(values[2], force * svaj[2] / 1000, 1e-9 * std::max(1.0, std::fabs(force)));
@@ -55,7 +55,7 @@ TEST(CliDynamics, CsvRowsFollowTheModelFromTheSolvedCycle) {
 
 // Just under the reported safe speed the follower stays on the cam; just over it jumps.
 TEST(CliDynamics, JsonSummaryAndTheSafeSpeedItReports) {
-  const std::vector<std::string> base = {"dynamics", "--example", "3", "--mass", "1.2",
+  const std::vector<std::string> base = {"dynamics", "--example", "3",         "--mass", "1.2",
                                          "--spring", "3",         "--preload", "30"};
   const CliRun r = run(base);
   ASSERT_EQ(r.code, 0) << r.err;
@@ -63,8 +63,8 @@ TEST(CliDynamics, JsonSummaryAndTheSafeSpeedItReports) {
   EXPECT_EQ(json["inputs"]["safetyFactor"], 1.5);
   EXPECT_EQ(json["inputs"]["damping"], 0);
   EXPECT_NEAR(json["speed"]["rpm"].get<double>(), 10, 1e-9);  // the example's cam data
-  EXPECT_NEAR(json["naturalFrequency"].get<double>(), std::sqrt(3000 / 1.2) / (2 * std::numbers::pi),
-              1e-9);
+  EXPECT_NEAR(json["naturalFrequency"].get<double>(),
+              std::sqrt(3000 / 1.2) / (2 * std::numbers::pi), 1e-9);
   EXPECT_NEAR(json["frequencyRatio"].get<double>(),
               json["naturalFrequency"].get<double>() / json["camFrequency"].get<double>(), 1e-9);
   EXPECT_TRUE(json["jumps"].empty());
@@ -112,11 +112,14 @@ TEST(CliDynamics, RefusesMissingOrUnphysicalInputs) {
       {{"--mass", "1"}, 1, "Enter the spring rate (N/mm) to calculate the dynamics.\n"},
       {{"--mass", "0", "--spring", "5"}, 1, "The follower mass must be greater than 0 kg.\n"},
       {{"--mass", "-1", "--spring", "5"}, 1, "The follower mass must be greater than 0 kg.\n"},
-      {{"--mass", "1", "--spring", "-5"}, 1,
+      {{"--mass", "1", "--spring", "-5"},
+       1,
        "The spring rate, preload and damping may not be negative.\n"},
-      {{"--mass", "1", "--spring", "5", "--safety", "0.5"}, 1,
+      {{"--mass", "1", "--spring", "5", "--safety", "0.5"},
+       1,
        "The safety factor must be at least 1.\n"},
-      {{"--mass", "1", "--spring", "5", "--speed", "0"}, 1,
+      {{"--mass", "1", "--spring", "5", "--speed", "0"},
+       1,
        "The rotation speed must be greater than 0 to calculate the dynamics.\n"},
       {{"--mass", "heavy", "--spring", "5"}, 2, nullptr},
       {{"--mass", "1", "--spring", "5", "--format", "xml"}, 2, nullptr},

@@ -62,8 +62,8 @@ TEST(DynamicsPanel, ShowsWhyNothingIsCalculatedUntilMassAndSpringAreGiven) {
   const MainController controller = withDynamics({});
   const auto outcome = controller.dynamicsOutcome();
   ASSERT_TRUE(outcome.has_value());
-  const DynamicsPanelView view = dynamicsPanelView(controller.dynamics(), &*outcome, 2,
-                                                   Language::en);
+  const DynamicsPanelView view =
+      dynamicsPanelView(controller.dynamics(), &*outcome, 2, Language::en);
   ASSERT_EQ(view.fields.size(), 6u);
   EXPECT_EQ(view.fields[0].label, "Follower mass (kg)");
   EXPECT_EQ(view.fields[0].placeholder, "");
