@@ -6,6 +6,7 @@
 #include "host/qt_platform.h"
 #include "project/examples.h"
 #include "ui/aux_windows.h"
+#include "ui/cam_data_panel.h"
 #include "ui/cam_view.h"
 #include "ui/correction_panel.h"
 #include "ui/info_mark.h"
@@ -157,6 +158,25 @@ bool renderTheme(const QDir& folder, const char* theme, const std::string& lang)
     page->results().setChartChoice(ChartChoice::pressureCurvature);
     settle();
     ok = save(platform, kMainWindow, folder, QStringLiteral("example3-pressure-") + suffix) && ok;
+    // A follower with its dynamic data at 300 rpm: the figures under the cam data and the
+    // contact force and torque among the results.
+    DynamicsData dynamics;
+    dynamics.mass = 0.5;
+    dynamics.springRate = 5;
+    dynamics.preload = 50;
+    page->controller().setDynamics(dynamics);
+    page->controller().setRotationSpeed("300");
+    page->results().setChartChoice(ChartChoice::forces);
+    settle();
+    // The group sits under the cam data, scrolled into view.
+    for (auto* scroll : page->findChildren<QScrollArea*>()) {
+      if (auto* cam = qobject_cast<CamDataPanel*>(scroll->widget())) {
+        scroll->ensureWidgetVisible(cam->dynamicsWarnings());
+      }
+    }
+    settle();
+    ok = save(platform, kMainWindow, folder, QStringLiteral("example3-dynamics-") + suffix) && ok;
+    page->controller().loadProject(exampleProject(3));
     page->results().setChartChoice(ChartChoice::svajCam);
     page->camView().setAngle(0);
   }

@@ -1,6 +1,8 @@
-// Speed of cam synthesis on a fine Solution (3601 samples): the cam model recomputes a profile on
-// every edit of a cam value, and the correction engine once per candidate.
+// Speed of cam synthesis and follower dynamics on a fine Solution (3601 samples): the cam model
+// recomputes a profile on every edit of a cam value, and the correction engine once per
+// candidate; the dynamics follow every edit too.
 #include "engine/cycle.h"
+#include "geometry/dynamics.h"
 #include "geometry/profile.h"
 #include "project/examples.h"
 
@@ -29,6 +31,20 @@ void flatProfile(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(flatFollowerProfile(solution, 100.0));
 }
 BENCHMARK(flatProfile)->Unit(benchmark::kMicrosecond);
+
+void followerDynamicsOfACycle(benchmark::State& state) {
+  const Project project = exampleProject(3);
+  const Solution solution = fineExample3();
+  DynamicsData data;
+  data.mass = 0.8;
+  data.springRate = 5;
+  data.preload = 40;
+  data.damping = 20;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(projectDynamics(project.points, data, solution, 300 * 3.14159 / 30));
+  }
+}
+BENCHMARK(followerDynamicsOfACycle)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace lobewright

@@ -14,6 +14,7 @@
 #include "export/pdf.h"
 #include "export/tables.h"
 #include "export/xlsx.h"
+#include "geometry/dynamics.h"
 #include "i18n/dictionary.h"
 #include "i18n/number_text.h"
 #include "project/examples.h"
@@ -31,10 +32,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <numbers>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace lobewright {
@@ -333,6 +336,56 @@ int profileCommand(std::span<const std::string> args, std::ostream& out) {
   out << (format == "csv"
               ? profileCsv(solution, profile)
               : profileJson(profile, model.follower(), project.settings.rotationDirection) + '\n');
+  return 0;
+}
+
+// The project's dynamic data with the values given on the command line typed over them.
+DynamicsData dynamicsFromOptions(const Options& options, DynamicsData data) {
+  const std::pair<std::string_view, std::optional<double>*> given[] = {
+      {"--mass", &data.mass},
+      {"--spring", &data.springRate},
+      {"--preload", &data.preload},
+      {"--damping", &data.damping},
+      {"--external-load", &data.externalLoad},
+      {"--safety", &data.safetyFactor}};
+  for (const auto& [option, value] : given) {
+    if (const auto text = options.get(option)) *value = parseNumber(option, *text);
+  }
+  return data;
+}
+
+int dynamicsCommand(std::span<const std::string> args, std::ostream& out) {
+  const auto started =
+      startCommand(args,
+                   {"--example", "--mass", "--spring", "--preload", "--damping", "--external-load",
+                    "--speed", "--safety", "--resolution", "--format", "--lang"},
+                   1, "cliHelpDynamics", out);
+  if (!started) return 0;
+  const Options& options = *started;
+  const std::string format = formatOption(options, "json");
+  const Project project = projectFromOptions(options);
+  const DynamicsData data = dynamicsFromOptions(options, project.dynamics);
+  const auto inputs = dynamicsInputs(data);
+  if (const auto* problem = std::get_if<Message>(&inputs)) {
+    throw RefusedInput(problem->text(currentLanguage()));
+  }
+  double angularVelocity = 0;
+  if (const auto speed = options.get("--speed")) {
+    angularVelocity = parseNumber("--speed", *speed) * std::numbers::pi / 30;
+  } else {
+    CamModel model(project.settings, currentLanguage());
+    model.load(project.cam, project.settings, std::nullopt);
+    angularVelocity = model.angularVelocity();
+  }
+  const Solution solution = solveProject(project, resolutionFromOptions(options, project));
+  const auto dynamics = projectDynamics(project.points, data, solution, angularVelocity);
+  if (const auto* problem = std::get_if<Message>(&dynamics)) {
+    throw RefusedInput(problem->text(currentLanguage()));
+  }
+  const Dynamics& result = std::get<Dynamics>(dynamics);
+  out << (format == "csv"
+              ? dynamicsCsv(result)
+              : dynamicsJson(result, std::get<DynamicsInputs>(inputs), angularVelocity) + '\n');
   return 0;
 }
 
@@ -911,6 +964,7 @@ int runCli(std::span<const std::string> args, std::ostream& out, std::ostream& e
     }
     if (command == "solve") return solveCommand(rest, out);
     if (command == "profile") return profileCommand(rest, out);
+    if (command == "dynamics") return dynamicsCommand(rest, out);
     if (command == "check") return checkCommand(rest, out);
     if (command == "example") return exampleCommand(rest, out);
     if (command == "format") return formatCommand(rest, out);

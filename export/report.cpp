@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <ctime>
 #include <limits>
+#include <numbers>
 #include <optional>
 
 namespace lobewright {
@@ -240,6 +241,52 @@ ReportSection settings(const ReportData& data, const Format& f) {
       {}};
 }
 
+// The dynamic data as given and, once calculated, the figures at the cam data's speed.
+std::optional<ReportSection> dynamicsSection(const ReportData& data, const Format& f) {
+  const DynamicsData& given = data.project.dynamics;
+  if (given.empty()) return std::nullopt;
+  ReportSection section{f("dynamicsTitle"), {}, {}, {}};
+  auto& rows = section.rows;
+  const std::pair<const char*, const std::optional<double>*> inputs[] = {
+      {"dynamicsMass", &given.mass},
+      {"dynamicsSpringRate", &given.springRate},
+      {"dynamicsPreload", &given.preload},
+      {"dynamicsDamping", &given.damping},
+      {"dynamicsExternalLoad", &given.externalLoad},
+      {"dynamicsSafetyFactor", &given.safetyFactor}};
+  for (const auto& [key, value] : inputs) {
+    rows.push_back({f(key), *value ? f.number(**value) : std::string(kMissing)});
+  }
+  if (!data.analysis) return section;
+  if (data.analysis->dynamicsProblem) {
+    rows.push_back({f("reportDynamicsNotCalculated"), f(*data.analysis->dynamicsProblem)});
+  }
+  if (!data.analysis->dynamics) return section;
+  const DynamicsSummary& d = *data.analysis->dynamics;
+  const auto fixed = [&](double value) { return f.number(value, 2); };
+  rows.push_back({f("dynamicsMinimumContactForce"),
+                  fixed(d.minimumContactForce) + " (" + fixed(d.minimumContactAngle) + "°)"});
+  rows.push_back({f("dynamicsMaximumSafeSpeed"),
+                  d.maximumSafeSpeed ? fixed(*d.maximumSafeSpeed * 30 / std::numbers::pi)
+                                     : f("dynamicsNoLimit")});
+  rows.push_back(
+      {f("dynamicsTorqueRange"), fixed(d.minimumTorque) + " / " + fixed(d.maximumTorque)});
+  rows.push_back({f("dynamicsRmsTorque"), fixed(d.rmsTorque)});
+  rows.push_back({f("dynamicsNaturalFrequency"), fixed(d.naturalFrequency)});
+  rows.push_back({f("dynamicsFrequencyRatio"), fixed(d.naturalFrequency / d.camFrequency)});
+  rows.push_back({f("dynamicsMinimumSpringRate"),
+                  d.minimumSpringRate ? fixed(*d.minimumSpringRate) : std::string(kMissing)});
+  rows.push_back({f("dynamicsMinimumPreload"), fixed(d.minimumPreload)});
+  const std::vector<std::string> warnings = dynamicsWarnings(d, 2, f.language);
+  if (!warnings.empty()) {
+    ReportTable table{f("reportWarnings"), {f("reportItem"), f("reportWarning")}, {}};
+    for (std::size_t i = 0; i < warnings.size(); ++i)
+      table.rows.push_back({f.count(static_cast<double>(i + 1)), warnings[i]});
+    section.tables.push_back(std::move(table));
+  }
+  return section;
+}
+
 ReportSection camData(const ReportData& data, const Format& f) {
   const CamData& cam = data.project.cam;
   const bool roller = cam.follower == FollowerType::roller;
@@ -257,6 +304,7 @@ ReportSection camData(const ReportData& data, const Format& f) {
   } else {
     rows.push_back({f("reportEnteredBaseRadius"), f.lengthText(cam.flatRadius)});
   }
+  if (auto dynamics = dynamicsSection(data, f)) section.sections.push_back(std::move(*dynamics));
   if (!data.analysis || !data.analysis->profile) return section;
   const ReportProfile& p = *data.analysis->profile;
   const std::string pressure = p.maximumPressureAngle && std::isfinite(*p.maximumPressureAngle)
@@ -515,6 +563,33 @@ void writeProfile(JsonTextWriter& w, const ReportProfile& p) {
   w.endObject();
 }
 
+void writeDynamics(JsonTextWriter& w, const DynamicsSummary& d) {
+  w.beginObject();
+  writeNumberMember(w, "minimumContactForce", d.minimumContactForce);
+  writeNumberMember(w, "minimumContactAngle", d.minimumContactAngle);
+  w.key("jumps");
+  w.beginArray();
+  for (const AngleRange& jump : d.jumps) {
+    w.beginArray();
+    w.value(jump.from);
+    w.value(jump.to);
+    w.endArray();
+  }
+  w.endArray();
+  writeNumberMember(w, "maximumSafeSpeed", d.maximumSafeSpeed);
+  writeNumberMember(w, "maximumTorque", d.maximumTorque);
+  writeNumberMember(w, "minimumTorque", d.minimumTorque);
+  writeNumberMember(w, "rmsTorque", d.rmsTorque);
+  writeNumberMember(w, "naturalFrequency", d.naturalFrequency);
+  writeNumberMember(w, "camFrequency", d.camFrequency);
+  writeNumberMember(w, "motionFrequency", d.motionFrequency);
+  w.key("nearResonance");
+  w.value(d.nearResonance);
+  writeNumberMember(w, "minimumSpringRate", d.minimumSpringRate);
+  writeNumberMember(w, "minimumPreload", d.minimumPreload);
+  w.endObject();
+}
+
 // Reading back: a member that is missing stays absent, null reads as NaN, anything else that is
 // not a number makes the member unusable (absent).
 std::optional<double> numberMember(JsonView record, std::string_view key) {
@@ -572,6 +647,31 @@ ReportProfile readProfile(JsonView record) {
   return p;
 }
 
+DynamicsSummary readDynamics(JsonView record) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  DynamicsSummary d;
+  d.minimumContactForce = numberOr(record, "minimumContactForce", nan);
+  d.minimumContactAngle = numberOr(record, "minimumContactAngle", nan);
+  if (const auto jumps = record.find("jumps"); jumps && jumps->isArray()) {
+    for (const JsonView jump : *jumps) {
+      if (jump.isArray() && jump.size() == 2 && jump[0].isNumber() && jump[1].isNumber())
+        d.jumps.push_back({jump[0].number(), jump[1].number()});
+    }
+  }
+  d.maximumSafeSpeed = numberMember(record, "maximumSafeSpeed");
+  d.maximumTorque = numberOr(record, "maximumTorque", nan);
+  d.minimumTorque = numberOr(record, "minimumTorque", nan);
+  d.rmsTorque = numberOr(record, "rmsTorque", nan);
+  d.naturalFrequency = numberOr(record, "naturalFrequency", nan);
+  d.camFrequency = numberOr(record, "camFrequency", nan);
+  d.motionFrequency = numberOr(record, "motionFrequency", nan);
+  if (const auto near = record.find("nearResonance"); near && near->isBoolean())
+    d.nearResonance = near->boolean();
+  d.minimumSpringRate = numberMember(record, "minimumSpringRate");
+  d.minimumPreload = numberOr(record, "minimumPreload", nan);
+  return d;
+}
+
 ReportAnalysis readAnalysis(JsonView record) {
   ReportAnalysis analysis;
   if (const auto name = record.find("profileName"); name && name->isString())
@@ -588,6 +688,10 @@ ReportAnalysis readAnalysis(JsonView record) {
     analysis.followerMotion = readStatistics(*follower);
   if (const auto profile = record.find("profile"); profile && profile->isObject())
     analysis.profile = readProfile(*profile);
+  if (const auto dynamics = record.find("dynamics"); dynamics && dynamics->isObject())
+    analysis.dynamics = readDynamics(*dynamics);
+  if (const auto problem = record.find("dynamicsProblem"); problem && problem->isString())
+    analysis.dynamicsProblem = std::string(problem->string());
   return analysis;
 }
 
@@ -671,6 +775,15 @@ ReportData buildReportData(Language language, std::string exportBaseName, const 
   analysis.camMotion = motionStatistics(cycle->plot);
   analysis.followerMotion = motionStatistics(followerMotion(cycle->plot, angularVelocity));
   if (profile != nullptr) analysis.profile = reportProfile(*profile);
+  if (!project.dynamics.empty()) {
+    DynamicsOutcome dynamics =
+        projectDynamics(project.points, project.dynamics, cycle->plot, angularVelocity);
+    if (auto* calculated = std::get_if<Dynamics>(&dynamics)) {
+      analysis.dynamics = std::move(calculated->summary);
+    } else {
+      analysis.dynamicsProblem = std::get<Message>(dynamics).key;
+    }
+  }
   data.analysis = std::move(analysis);
   return data;
 }
@@ -745,6 +858,14 @@ std::string reportDataJson(const ReportData& data) {
     if (analysis.profile) {
       w.key("profile");
       writeProfile(w, *analysis.profile);
+    }
+    if (analysis.dynamics) {
+      w.key("dynamics");
+      writeDynamics(w, *analysis.dynamics);
+    }
+    if (analysis.dynamicsProblem) {
+      w.key("dynamicsProblem");
+      w.value(*analysis.dynamicsProblem);
     }
     w.endObject();
   }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/cycle.h"
+#include "geometry/dynamics.h"
 #include "geometry/profile.h"
 #include "i18n/dictionary.h"
 #include "model/project.h"
@@ -48,6 +49,10 @@ struct ReportAnalysis {
   MotionStatistics camMotion;       // per radian of cam angle
   MotionStatistics followerMotion;  // in time units
   std::optional<ReportProfile> profile;
+  // The follower's dynamics at the cam data's speed, when the project gives dynamic data: their
+  // summary, or the key of the message saying why they could not be calculated.
+  std::optional<DynamicsSummary> dynamics;
+  std::optional<std::string> dynamicsProblem;
 };
 
 struct ReportData {

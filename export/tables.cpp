@@ -3,6 +3,7 @@
 #include "base/decimal.h"
 
 #include <cmath>
+#include <numbers>
 #include <utility>
 
 namespace lobewright {
@@ -82,6 +83,69 @@ std::string profileJson(const Profile& profile, FollowerType follower,
     if (value->has_value()) json[name] = jsonNumber(**value);
   }
   json["warnings"] = profile.warnings;
+  return writeJson(json, JsonStyle::indented);
+}
+
+std::string dynamicsCsv(const Dynamics& dynamics) {
+  std::string text = "theta,contact force,torque\n";
+  for (std::size_t i = 0; i < dynamics.theta.size(); ++i) {
+    text += ecmaNumberText(dynamics.theta[i]);
+    text += ',';
+    text += ecmaNumberText(dynamics.contactForce[i]);
+    text += ',';
+    text += ecmaNumberText(dynamics.torque[i]);
+    text += '\n';
+  }
+  return text;
+}
+
+std::string dynamicsJson(const Dynamics& dynamics, const DynamicsInputs& inputs,
+                         double angularVelocity) {
+  constexpr double kRpmPerRadPerSecond = 30 / std::numbers::pi;
+  const DynamicsSummary& s = dynamics.summary;
+  const auto speed = [&](double radPerSecond) {
+    JsonValue value = JsonValue::object();
+    value["rpm"] = jsonNumber(radPerSecond * kRpmPerRadPerSecond);
+    value["radPerSecond"] = jsonNumber(radPerSecond);
+    return value;
+  };
+  JsonValue json = JsonValue::object();
+  JsonValue given = JsonValue::object();
+  given["mass"] = jsonNumber(inputs.mass);
+  given["springRate"] = jsonNumber(inputs.springRate);
+  given["preload"] = jsonNumber(inputs.preload);
+  given["damping"] = jsonNumber(inputs.damping);
+  given["externalLoad"] = jsonNumber(inputs.externalLoad);
+  given["safetyFactor"] = jsonNumber(inputs.safetyFactor);
+  json["inputs"] = std::move(given);
+  json["speed"] = speed(angularVelocity);
+  json["samples"] = dynamics.theta.size();
+  json["minimumContactForce"] = jsonNumber(s.minimumContactForce);
+  json["minimumContactAngle"] = jsonNumber(s.minimumContactAngle);
+  JsonValue jumps = JsonValue::array();
+  for (const AngleRange& range : s.jumps) {
+    JsonValue jump = JsonValue::object();
+    jump["from"] = jsonNumber(range.from);
+    jump["to"] = jsonNumber(range.to);
+    jumps.push_back(std::move(jump));
+  }
+  json["jumps"] = std::move(jumps);
+  json["maximumSafeSpeed"] = s.maximumSafeSpeed ? speed(*s.maximumSafeSpeed) : JsonValue();
+  JsonValue torque = JsonValue::object();
+  torque["maximum"] = jsonNumber(s.maximumTorque);
+  torque["minimum"] = jsonNumber(s.minimumTorque);
+  torque["rms"] = jsonNumber(s.rmsTorque);
+  json["torque"] = std::move(torque);
+  json["naturalFrequency"] = jsonNumber(s.naturalFrequency);
+  json["camFrequency"] = jsonNumber(s.camFrequency);
+  json["frequencyRatio"] = jsonNumber(s.naturalFrequency / s.camFrequency);
+  json["motionFrequency"] = jsonNumber(s.motionFrequency);
+  json["nearResonance"] = s.nearResonance;
+  JsonValue sizing = JsonValue::object();
+  sizing["minimumSpringRate"] =
+      s.minimumSpringRate ? jsonNumber(*s.minimumSpringRate) : JsonValue();
+  sizing["minimumPreload"] = jsonNumber(s.minimumPreload);
+  json["springSizing"] = std::move(sizing);
   return writeJson(json, JsonStyle::indented);
 }
 

@@ -4,6 +4,7 @@
 
 #include "base/json_writer.h"
 #include "engine/cycle.h"
+#include "geometry/dynamics.h"
 #include "geometry/profile.h"
 #include "model/project.h"
 
@@ -27,5 +28,12 @@ std::string profileCsv(const Solution& solution, const Profile& profile);
 // The figures of a profile as an indented JSON object; optional figures appear only when known.
 std::string profileJson(const Profile& profile, FollowerType follower,
                         RotationDirection rotationDirection);
+
+// "theta,contact force,torque" (degrees, N, N·m), then one row per sample.
+std::string dynamicsCsv(const Dynamics& dynamics);
+// The summary of the dynamics at angular velocity `angularVelocity` (rad/s) with the inputs they
+// were calculated from, as an indented JSON object. A safe speed without limit is null.
+std::string dynamicsJson(const Dynamics& dynamics, const DynamicsInputs& inputs,
+                         double angularVelocity);
 
 }  // namespace lobewright

@@ -4,6 +4,7 @@
 #include "engine/coupling.h"
 #include "engine/curve_conditions.h"
 #include "engine/custom_curve.h"
+#include "geometry/dynamics.h"
 #include "geometry/follower_motion.h"
 #include "model/units.h"
 
@@ -308,6 +309,20 @@ std::vector<XlsxSheet> dataWorkbookSheets(const Solution& solution, const Profil
       radii.rows.push_back({solution.theta[i], radius(pitch), radius(surface)});
     }
     sheets.push_back(std::move(radii));
+  }
+  // The follower's dynamics at the same speed, when the project's dynamic data allow them.
+  DynamicsOutcome outcome =
+      projectDynamics(project.points, project.dynamics, solution, angularVelocity);
+  if (const auto* dynamics = std::get_if<Dynamics>(&outcome)) {
+    XlsxSheet forces{t("forcesTorque"),
+                     {"Theta (°)", t("contactForce") + " (N)", t("camshaftTorque") + " (N·m)"},
+                     {14, 24, 24},
+                     {}};
+    forces.rows.reserve(samples);
+    for (std::size_t i = 0; i < dynamics->theta.size(); ++i) {
+      forces.rows.push_back({dynamics->theta[i], dynamics->contactForce[i], dynamics->torque[i]});
+    }
+    sheets.push_back(std::move(forces));
   }
   sheets.push_back(curveDefinitionsSheet(project, scale, t));
   return sheets;

@@ -85,6 +85,7 @@ constexpr Entry kMessages[] = {
     {"camData", "Dados do Came", "Cam Data"},
     {"camProfile", "Perfil do came", "Cam profile"},
     {"camSvaj", "EVAP (came)", "SVAJ (cam)"},
+    {"camshaftTorque", "Torque no eixo", "Camshaft torque"},
     {"cancel", "Cancelar", "Cancel"},
     {"cannotExceed360", "— não pode ultrapassar 360°", "— cannot exceed 360°"},
     {"chartsTab", "Gráficos", "Charts"},
@@ -206,6 +207,63 @@ constexpr Entry kMessages[] = {
      "decimals; a jump that cannot be measured shows as \"-\". JSON gives the exact values (null\n"
      "for a jump that cannot be measured) and the corrections that can remove each jump.\n"
      "  --match M     junction criterion (default: the project's)\n"},
+    {"cliHelpDynamics",
+     "uso: lobewright-cli dynamics ARQUIVO|--example N [--mass KG] [--spring N_POR_MM]\n"
+     "         [--preload N] [--damping NS_POR_M] [--external-load N] [--speed RPM] [--safety F]\n"
+     "         [--resolution R] [--format json|csv] [--lang pt|en]\n"
+     "\n"
+     "Calcula a dinâmica do seguidor como uma massa concentrada mantida no came por uma mola: a "
+     "força\n"
+     "de contato Fc = m·a + c·v + k·S + F0 + Fext e o torque no eixo do came T = Fc·dS/dθ ao longo "
+     "do\n"
+     "ciclo. JSON (padrão): força de contato mínima e seu ângulo, faixas de salto (Fc < 0), maior\n"
+     "velocidade sem salto (null: sem limite), torque máximo, mínimo e RMS, frequência natural e "
+     "sua\n"
+     "razão com a frequência de rotação, e a menor rigidez de mola (para a pré-carga dada) e a "
+     "menor\n"
+     "pré-carga (para a rigidez dada) que mantêm o seguidor no came na velocidade de trabalho com "
+     "o\n"
+     "fator de segurança. CSV: linhas theta,contact force,torque (graus, N, N·m). As opções "
+     "substituem\n"
+     "os dados dinâmicos do projeto.\n"
+     "  --mass KG             massa efetiva do seguidor\n"
+     "  --spring N_POR_MM     rigidez da mola\n"
+     "  --preload N           pré-carga da mola na posição mais baixa do seguidor (padrão 0)\n"
+     "  --damping NS_POR_M    amortecimento viscoso (padrão 0)\n"
+     "  --external-load N     carga externa constante, positiva empurrando o seguidor contra o "
+     "came\n"
+     "                        (padrão 0)\n"
+     "  --speed RPM           velocidade de trabalho (padrão: a dos dados do came)\n"
+     "  --safety F            fator de segurança da força de contato (padrão 1,5)\n"
+     "  --resolution R        amostras por grau (padrão: a configuração do projeto)\n"
+     "  --lang pt|en          idioma das mensagens (padrão: o do ambiente)\n",
+     "usage: lobewright-cli dynamics FILE|--example N [--mass KG] [--spring N_PER_MM]\n"
+     "         [--preload N] [--damping NS_PER_M] [--external-load N] [--speed RPM] [--safety F]\n"
+     "         [--resolution R] [--format json|csv] [--lang pt|en]\n"
+     "\n"
+     "Calculates the follower's dynamics as one lumped mass held on the cam by a spring: the "
+     "contact\n"
+     "force Fc = m·a + c·v + k·S + F0 + Fext and the camshaft torque T = Fc·dS/dθ over the cycle.\n"
+     "JSON (default): the lowest contact force and its angle, the jump ranges (Fc < 0), the "
+     "highest\n"
+     "speed without jump (null: no limit), the torque's maximum, minimum and RMS, the natural\n"
+     "frequency and its ratio to the rotation frequency, and the smallest spring rate (for the "
+     "given\n"
+     "preload) and the smallest preload (for the given rate) that hold the follower on the cam at "
+     "the\n"
+     "working speed with the safety factor. CSV: rows theta,contact force,torque (degrees, N, "
+     "N·m).\n"
+     "The options override the project's dynamic data.\n"
+     "  --mass KG             effective follower mass\n"
+     "  --spring N_PER_MM     spring rate\n"
+     "  --preload N           spring preload at the follower's lowest position (default 0)\n"
+     "  --damping NS_PER_M    viscous damping (default 0)\n"
+     "  --external-load N     constant external load, positive pressing the follower onto the cam\n"
+     "                        (default 0)\n"
+     "  --speed RPM           working speed (default: the cam data's)\n"
+     "  --safety F            safety factor on the contact force (default 1.5)\n"
+     "  --resolution R        samples per degree (default: the project's setting)\n"
+     "  --lang pt|en          language of messages (default: from the environment)\n"},
     {"cliHelpExample",
      "uso: lobewright-cli example N -o ARQUIVO [--lang pt|en]\n"
      "\n"
@@ -391,6 +449,7 @@ constexpr Entry kMessages[] = {
      "  format    lê um arquivo de projeto e o grava de novo na forma própria do programa\n"
      "  suggest   lista as sequências de leis cujos sinais concordam em todas as junções\n"
      "  diagnose  mede os saltos em todas as junções das leis escolhidas\n"
+     "  dynamics  calcula a força de contato, o salto do seguidor e o torque no eixo\n"
      "  correct   procura correções das descontinuidades e grava a escolhida\n"
      "  export    grava o contorno do came como desenho DXF (export dxf), todas as tabelas\n"
      "            do projeto como pasta de trabalho XLSX (export xlsx) ou o relatório do\n"
@@ -407,6 +466,7 @@ constexpr Entry kMessages[] = {
      "  format    read a project file and write it again in the program's own form\n"
      "  suggest   list the sequences of laws whose signs agree at every junction\n"
      "  diagnose  measure the jumps at every junction of the chosen laws\n"
+     "  dynamics  calculate the contact force, the follower's jump and the camshaft torque\n"
      "  correct   look for corrections of the discontinuities and write the chosen one\n"
      "  export    write the cam contour as a DXF drawing (export dxf), every table of the\n"
      "            design as an XLSX workbook (export xlsx) or the project report as a PDF\n"
@@ -420,6 +480,7 @@ constexpr Entry kMessages[] = {
     {"considerImpulsiveEventsNote",
      "Aplica as restrições de infinito, indefinido e salto de aceleração ao filtrar as curvas.",
      "Apply infinite, undefined, and acceleration-jump restrictions when filtering curves."},
+    {"contactForce", "Força de contato", "Contact force"},
     {"contour", "Contorno do came", "Cam contour"},
     {"copyImage", "Copiar imagem", "Copy image"},
     {"correctDiscontinuities", "Corrigir descontinuidades", "Correct discontinuities"},
@@ -633,6 +694,48 @@ constexpr Entry kMessages[] = {
     {"displayDecimalPlaces", "Casas decimais exibidas", "Displayed decimal places"},
     {"displayedData", "Dados exibidos", "Displayed data"},
     {"displayedGraph", "Gráfico exibido", "Displayed chart"},
+    {"dynamicsDamping", "Amortecimento (N·s/m)", "Damping (N·s/m)"},
+    {"dynamicsExternalLoad", "Carga externa (N)", "External load (N)"},
+    {"dynamicsFrequencyRatio", "Razão com a frequência de rotação",
+     "Ratio to the rotation frequency"},
+    {"dynamicsJumpWarning",
+     "O seguidor perde o contato com o came de {from}° a {to}° na velocidade de trabalho.",
+     "The follower leaves the cam from {from}° to {to}° at the working speed."},
+    {"dynamicsMass", "Massa do seguidor (kg)", "Follower mass (kg)"},
+    {"dynamicsMassNeeded", "Informe a massa do seguidor (kg) para calcular a dinâmica.",
+     "Enter the follower mass (kg) to calculate the dynamics."},
+    {"dynamicsMassPositive", "A massa do seguidor deve ser maior que 0 kg.",
+     "The follower mass must be greater than 0 kg."},
+    {"dynamicsMaximumSafeSpeed", "Maior velocidade sem salto (rpm)",
+     "Highest speed without jump (rpm)"},
+    {"dynamicsMinimumContactForce", "Menor força de contato (N)", "Lowest contact force (N)"},
+    {"dynamicsMinimumPreload", "Menor pré-carga suficiente (N)", "Smallest sufficient preload (N)"},
+    {"dynamicsMinimumSpringRate", "Menor rigidez suficiente (N/mm)",
+     "Smallest sufficient spring rate (N/mm)"},
+    {"dynamicsNaturalFrequency", "Frequência natural (Hz)", "Natural frequency (Hz)"},
+    {"dynamicsNoLimit", "sem limite", "no limit"},
+    {"dynamicsNotNegative",
+     "A rigidez da mola, a pré-carga e o amortecimento não podem ser negativos.",
+     "The spring rate, preload and damping may not be negative."},
+    {"dynamicsPreload", "Pré-carga da mola (N)", "Spring preload (N)"},
+    {"dynamicsResonanceWarning",
+     "A frequência natural do seguidor ({natural} Hz) é menor que dez vezes a da subida ou descida "
+     "mais rápida ({motion} Hz): espere vibração residual.",
+     "The follower's natural frequency ({natural} Hz) is below ten times that of its fastest rise "
+     "or return ({motion} Hz): expect residual vibration."},
+    {"dynamicsRmsTorque", "Torque RMS (N·m)", "RMS torque (N·m)"},
+    {"dynamicsSafetyFactor", "Fator de segurança", "Safety factor"},
+    {"dynamicsSafetyFactorLow", "O fator de segurança deve ser pelo menos 1.",
+     "The safety factor must be at least 1."},
+    {"dynamicsSpeedNeeded",
+     "A velocidade de rotação deve ser maior que 0 para calcular a dinâmica.",
+     "The rotation speed must be greater than 0 to calculate the dynamics."},
+    {"dynamicsSpringNeeded", "Informe a rigidez da mola (N/mm) para calcular a dinâmica.",
+     "Enter the spring rate (N/mm) to calculate the dynamics."},
+    {"dynamicsSpringRate", "Rigidez da mola (N/mm)", "Spring rate (N/mm)"},
+    {"dynamicsTitle", "Dinâmica", "Dynamics"},
+    {"dynamicsTorqueRange", "Torque no eixo, mín. / máx. (N·m)",
+     "Camshaft torque, min. / max. (N·m)"},
     {"eccentricityPrimitiveRadiusError",
      "O módulo da excentricidade não pode ser maior que o raio primitivo.",
      "The eccentricity magnitude cannot be greater than the pitch radius."},
@@ -681,6 +784,7 @@ constexpr Entry kMessages[] = {
     {"flat", "Plano", "Flat"},
     {"followerSvaj", "EVAP (seguidor)", "SVAJ (follower)"},
     {"followerType", "Tipo de seguidor", "Follower type"},
+    {"forcesTorque", "Forças e torque", "Forces and torque"},
     {"fullCycleRequired", "O ciclo deve começar em 0° e terminar em 360°.",
      "The cycle must start at 0° and end at 360°."},
     {"fullRotation", "Girar o came uma volta completa", "Turn the cam one full revolution"},
@@ -791,6 +895,12 @@ constexpr Entry kMessages[] = {
      "Unable to calculate the profile."},
     {"profileNavigation", "Roda do mouse: zoom; arrastar: mover", "Mouse wheel: zoom; drag: pan"},
     {"programName", "Lobewright", "Lobewright"},
+    {"projectDynamicsInvalid",
+     "Os dados dinâmicos do arquivo não são válidos: a massa deve ser maior que 0, a rigidez da "
+     "mola, a pré-carga e o amortecimento não podem ser negativos e o fator de segurança deve ser "
+     "pelo menos 1.",
+     "The file's dynamic data are not valid: the mass must be greater than 0, the spring rate, "
+     "preload and damping may not be negative and the safety factor must be at least 1."},
     {"projectFileInvalid", "O arquivo não é um projeto válido do Lobewright.",
      "This file is not a valid Lobewright project."},
     {"projectFileTooLarge", "O arquivo é grande demais para ser um projeto válido.",
@@ -839,6 +949,7 @@ constexpr Entry kMessages[] = {
     {"reportDisabledCurves", "Curvas desativadas", "Disabled curves"},
     {"reportDisplacementInput", "Entrada de deslocamento", "Displacement input"},
     {"reportDisplayedReference", "Referência exibida", "Displayed reference"},
+    {"reportDynamicsNotCalculated", "Dinâmica não calculada", "Dynamics not calculated"},
     {"reportEccentricity", "Excentricidade", "Eccentricity"},
     {"reportEnteredBaseRadius", "Raio de base informado", "Entered base radius"},
     {"reportExportPdf", "Exportar para PDF", "Export to PDF"},
@@ -965,6 +1076,9 @@ constexpr Entry kMessages[] = {
      "Select a curve to calculate the radii of curvature."},
     {"selectCurveFollowerSvaj", "Selecione uma curva para calcular os diagramas EVAP do seguidor.",
      "Select a curve to calculate the SVAJ diagrams of the follower."},
+    {"selectCurveForces",
+     "Selecione uma curva para calcular a força de contato e o torque no eixo.",
+     "Select a curve to calculate the contact force and the camshaft torque."},
     {"selectCurvePitch", "Selecione uma curva para calcular a curva primitiva.",
      "Select a curve to calculate the pitch curve."},
     {"selectCurvePressure", "Selecione uma curva para calcular o ângulo de pressão.",

@@ -85,6 +85,20 @@ struct CamData {
   std::string rotationSpeed = "10";
 };
 
+// The follower's dynamic data: the mass and the forces that hold it on the cam. A value not given
+// is absent; the dynamics are calculated once the mass and the spring rate are known.
+struct DynamicsData {
+  std::optional<double> mass;          // effective follower mass, kg
+  std::optional<double> springRate;    // N/mm
+  std::optional<double> preload;       // N, at the follower's lowest position
+  std::optional<double> damping;       // viscous, N·s/m
+  std::optional<double> externalLoad;  // N, positive pressing the follower onto the cam
+  std::optional<double> safetyFactor;  // on the contact force, for the spring sizing
+
+  bool operator==(const DynamicsData&) const = default;
+  bool empty() const { return *this == DynamicsData{}; }
+};
+
 struct Project {
   std::vector<Point> points = {Point{}, Point{}};
   std::vector<std::string> selectedCurves = {""};  // one per segment; "" is no law yet
@@ -95,6 +109,7 @@ struct Project {
   MatchMode curveMatchMode = MatchMode::va;
   MotionReference motionReference = MotionReference::cam;
   CamData cam;
+  DynamicsData dynamics;  // stored only when some value is given
 };
 
 // A new project with every default. Copies of a Project never share lists (plain values).

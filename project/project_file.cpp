@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <limits>
 #include <set>
 
 namespace lobewright {
@@ -19,6 +20,8 @@ namespace {
 
 // Raised by the checks below; the reader turns it into the `invalid` failure.
 struct InvalidProject {};
+// Raised when only the dynamic data break their rules, so the message can say which part.
+struct InvalidDynamics {};
 
 [[noreturn]] void refuse() {
   throw InvalidProject{};
@@ -282,6 +285,32 @@ CamData readCam(JsonView project) {
   return cam;
 }
 
+// A dynamic value: absent, or a finite number within its physical range.
+std::optional<double> dynamicsValue(JsonView record, std::string_view key, double lowest,
+                                    bool lowestIncluded) {
+  const auto value = field(record, key);
+  if (!value) return std::nullopt;
+  if (!value->isNumber()) throw InvalidDynamics{};
+  const double number = value->number();
+  if (lowestIncluded ? number < lowest : number <= lowest) throw InvalidDynamics{};
+  return number;
+}
+
+DynamicsData readDynamics(JsonView project) {
+  const auto record = field(project, "dynamics");
+  DynamicsData dynamics;
+  if (!record) return dynamics;
+  if (!record->isObject()) throw InvalidDynamics{};
+  constexpr double kUnbounded = -std::numeric_limits<double>::infinity();
+  dynamics.mass = dynamicsValue(*record, "mass", 0, false);
+  dynamics.springRate = dynamicsValue(*record, "springRate", 0, true);
+  dynamics.preload = dynamicsValue(*record, "preload", 0, true);
+  dynamics.damping = dynamicsValue(*record, "damping", 0, true);
+  dynamics.externalLoad = dynamicsValue(*record, "externalLoad", kUnbounded, false);
+  dynamics.safetyFactor = dynamicsValue(*record, "safetyFactor", 1, true);
+  return dynamics;
+}
+
 Project readProject(JsonView record) {
   require(record.isObject());
   Project project;
@@ -295,6 +324,7 @@ Project readProject(JsonView record) {
   project.solutionMode = choice<SolutionMode>(required(record, "solutionMode"));
   project.restrictPossibleCurves = boolean(required(record, "restrictPossibleCurves"));
   project.motionReference = choice<MotionReference>(required(record, "motionReference"));
+  project.dynamics = readDynamics(record);
   return project;
 }
 
@@ -351,6 +381,9 @@ ProjectReadResult readProjectFile(std::string_view text) {
     result.project = readProject(*project);
   } catch (const InvalidProject&) {
     result.project.reset();
+  } catch (const InvalidDynamics&) {
+    result.project.reset();
+    result.failure = ProjectReadFailure::invalidDynamics;
   }
   return result;
 }
@@ -359,6 +392,8 @@ std::optional<Project> readProjectRecord(JsonView record) {
   try {
     return readProject(record);
   } catch (const InvalidProject&) {
+    return std::nullopt;
+  } catch (const InvalidDynamics&) {
     return std::nullopt;
   }
 }
@@ -395,9 +430,20 @@ std::optional<CustomCurveDefinition> readCustomCurveRecord(JsonView record) {
   }
 }
 
+std::string_view projectReadFailureKey(ProjectReadFailure failure) {
+  switch (failure) {
+    case ProjectReadFailure::unsupported:
+      return "projectVersionUnsupported";
+    case ProjectReadFailure::invalidDynamics:
+      return "projectDynamicsInvalid";
+    case ProjectReadFailure::invalid:
+      break;
+  }
+  return "projectFileInvalid";
+}
+
 std::string projectReadFailureMessage(ProjectReadFailure failure) {
-  return translate(failure == ProjectReadFailure::unsupported ? "projectVersionUnsupported"
-                                                              : "projectFileInvalid");
+  return translate(projectReadFailureKey(failure));
 }
 
 }  // namespace lobewright

@@ -27,8 +27,9 @@ std::string writeProjectFile(const Project& project, std::chrono::system_clock::
                                                          std::chrono::system_clock::now());
 
 enum class ProjectReadFailure {
-  invalid,      // not JSON, not a project file, or a rule of the project broken
-  unsupported,  // a version this program does not know
+  invalid,          // not JSON, not a project file, or a rule of the project broken
+  unsupported,      // a version this program does not know
+  invalidDynamics,  // only the follower's dynamic data break their rules
 };
 
 struct ProjectReadResult {
@@ -55,7 +56,8 @@ std::optional<CustomCurveDefinition> readCustomCurveRecord(JsonView record);
 // A settings record by the project's rules (the settings window sends one).
 std::optional<ProjectSettings> readSettingsRecord(JsonView record);
 
-// The translated message for a failed read.
+// The dictionary key of a failed read's message, and the message translated.
+std::string_view projectReadFailureKey(ProjectReadFailure failure);
 std::string projectReadFailureMessage(ProjectReadFailure failure);
 
 }  // namespace lobewright

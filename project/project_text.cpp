@@ -55,6 +55,18 @@ void writeCam(JsonTextWriter& w, const CamData& cam) {
   w.endObject();
 }
 
+void writeDynamics(JsonTextWriter& w, const DynamicsData& dynamics) {
+  w.beginObject();
+  for (const auto& [key, value] :
+       {std::pair{"mass", &dynamics.mass}, std::pair{"springRate", &dynamics.springRate},
+        std::pair{"preload", &dynamics.preload}, std::pair{"damping", &dynamics.damping},
+        std::pair{"externalLoad", &dynamics.externalLoad},
+        std::pair{"safetyFactor", &dynamics.safetyFactor}}) {
+    if (*value) writeNumber(w, key, **value);
+  }
+  w.endObject();
+}
+
 }  // namespace
 
 void writeJson(JsonTextWriter& w, const Point& point) {
@@ -141,6 +153,10 @@ void writeJson(JsonTextWriter& w, const Project& project) {
   writeText(w, "motionReference", project.motionReference);
   w.key("cam");
   writeCam(w, project.cam);
+  if (!project.dynamics.empty()) {
+    w.key("dynamics");
+    writeDynamics(w, project.dynamics);
+  }
   w.endObject();
 }
 

@@ -84,6 +84,8 @@ CamDataPanel::CamDataPanel(MainController& controller, InterfaceContext& context
   layout->setSpacing(kSpacing);
   layout->addWidget(title_);
   layout->addLayout(form_);
+  layout->addSpacing(kSpacing);
+  layout->addLayout(buildDynamicsGroup());
   layout->addStretch(1);
 
   connect(&context_, &InterfaceContext::languageChanged, this, &CamDataPanel::refresh);
@@ -176,6 +178,85 @@ void CamDataPanel::refresh() {
       row.box->setToolTip(QString());
     }
   }
+  refreshDynamics();
+}
+
+QLayout* CamDataPanel::buildDynamicsGroup() {
+  auto* group = new QVBoxLayout;
+  group->setSpacing(kSpacing);
+  dynamicsTitle_ = new QLabel(this);
+  QFont titleFont = dynamicsTitle_->font();
+  titleFont.setBold(true);
+  dynamicsTitle_->setFont(titleFont);
+  group->addWidget(dynamicsTitle_);
+
+  dynamicsForm_ = new QGridLayout;
+  dynamicsForm_->setHorizontalSpacing(kSpacing);
+  dynamicsForm_->setVerticalSpacing(kSpacing);
+  dynamicsForm_->setColumnStretch(0, 1);
+  for (const DynamicsField field : kDynamicsFields) {
+    auto* label = new QLabel(this);
+    label->setWordWrap(true);
+    auto* box = new CamDataField(this);
+    label->setBuddy(box);
+    fitValueWidth(box);
+    connect(box, &CamDataField::textReported, this, [this, field](const QString& text) {
+      if (auto edited = withDynamicsText(controller_.dynamics(), field, text.toStdString())) {
+        controller_.setDynamics(std::move(*edited));
+      }
+    });
+    const int at = dynamicsForm_->rowCount();
+    dynamicsForm_->addWidget(label, at, 0);
+    dynamicsForm_->addWidget(box, at, 1);
+    dynamicsLabels_[field] = label;
+    dynamicsFields_[field] = box;
+  }
+  group->addLayout(dynamicsForm_);
+
+  // The figures are one selectable text, a label and a value per line, so they copy as a block.
+  for (QLabel** text : {&dynamicsNote_, &dynamicsFigures_, &dynamicsWarnings_}) {
+    *text = new QLabel(this);
+    (*text)->setWordWrap(true);
+    (*text)->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    group->addWidget(*text);
+  }
+  dynamicsNote_->setTextFormat(Qt::PlainText);
+  dynamicsFigures_->setTextFormat(Qt::RichText);
+  dynamicsWarnings_->setTextFormat(Qt::PlainText);
+  dynamicsNote_->setProperty("role", QStringLiteral("muted"));
+  dynamicsWarnings_->setProperty("role", QStringLiteral("error"));
+  return group;
+}
+
+void CamDataPanel::refreshDynamics() {
+  const std::optional<DynamicsOutcome> outcome = controller_.dynamicsOutcome();
+  const DynamicsPanelView view =
+      dynamicsPanelView(controller_.dynamics(), outcome ? &*outcome : nullptr,
+                        controller_.settings().displayDecimalPlaces, context_.language());
+  dynamicsTitle_->setText(qt(view.title));
+  for (const DynamicsFieldView& shown : view.fields) {
+    dynamicsLabels_[shown.field]->setText(qt(shown.label));
+    CamDataField* box = dynamicsFields_[shown.field];
+    box->setAccessibleName(qt(shown.label));
+    box->setPlaceholderText(qt(shown.placeholder));
+    box->setFormat(view.decimals, 1, context_.language());
+    box->setModelText(shown.text);
+  }
+  dynamicsNote_->setText(view.note ? qt(*view.note) : QString());
+  dynamicsNote_->setVisible(view.note.has_value());
+  // Labels on the left and values on the right, as in the form above.
+  QString figures;
+  for (const DynamicsFigure& figure : view.figures) {
+    figures += QStringLiteral("<tr><td>%1</td><td align=\"right\">%2</td></tr>")
+                   .arg(qt(figure.label).toHtmlEscaped(), qt(figure.value).toHtmlEscaped());
+  }
+  dynamicsFigures_->setText(QStringLiteral("<table width=\"100%\" cellspacing=\"2\">") + figures +
+                            QStringLiteral("</table>"));
+  dynamicsFigures_->setVisible(!view.figures.empty());
+  QStringList warnings;
+  for (const std::string& warning : view.warnings) warnings << QStringLiteral("⚠ ") + qt(warning);
+  dynamicsWarnings_->setText(warnings.join(QLatin1Char('\n')));
+  dynamicsWarnings_->setVisible(!warnings.isEmpty());
 }
 
 CamDataField* CamDataPanel::field(CamField field) const {
@@ -229,6 +310,7 @@ void CamDataPanel::applyThemeColours() {
   setStyleSheet(QStringLiteral("QLineEdit[invalid=\"true\"] { border: 1px solid %1; }"
                                "QLineEdit[readOnly=\"true\"] { background: %2; }"
                                "QLabel[role=\"error\"] { color: %1; }"
+                               "QLabel[role=\"muted\"] { color: %3; }"
                                "InfoMark { color: %3; }"
                                "InfoMark:focus { color: %4; }")
                     .arg(c.error.name(), c.control.name(), c.mutedText.name(), c.accent.name()));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "workspace/cam_data_panel.h"
+#include "workspace/dynamics_panel.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -37,6 +38,10 @@ class CamDataPanel : public QWidget {
   QLabel* label(CamField field) const;
   QLabel* warningText(CamField field) const;
   InfoMark* warningMark(CamField field) const;
+  CamDataField* dynamicsField(DynamicsField field) const { return dynamicsFields_.at(field); }
+  QLabel* dynamicsNote() const { return dynamicsNote_; }
+  QLabel* dynamicsFigures() const { return dynamicsFigures_; }
+  QLabel* dynamicsWarnings() const { return dynamicsWarnings_; }
 
  private:
   struct Row {
@@ -49,6 +54,9 @@ class CamDataPanel : public QWidget {
   };
 
   void addRow(CamField field, bool editable);
+  // The dynamics group under the cam data: its boxes, then the figures and warnings as text.
+  QLayout* buildDynamicsGroup();
+  void refreshDynamics();
   void forward(CamField field, const QString& text);
   void applyThemeColours();
 
@@ -59,6 +67,13 @@ class CamDataPanel : public QWidget {
   QComboBox* follower_;
   QGridLayout* form_;
   std::map<CamField, Row> rows_;
+  QLabel* dynamicsTitle_ = nullptr;
+  QGridLayout* dynamicsForm_ = nullptr;
+  std::map<DynamicsField, QLabel*> dynamicsLabels_;
+  std::map<DynamicsField, CamDataField*> dynamicsFields_;
+  QLabel* dynamicsNote_ = nullptr;
+  QLabel* dynamicsFigures_ = nullptr;
+  QLabel* dynamicsWarnings_ = nullptr;
 };
 
 }  // namespace lobewright

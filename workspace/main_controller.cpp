@@ -72,6 +72,11 @@ bool MainController::correctionEnabled() const {
   return true;
 }
 
+std::optional<DynamicsOutcome> MainController::dynamicsOutcome() const {
+  if (!displayed_) return std::nullopt;
+  return projectDynamics(points_, dynamics_, *displayed_, cam_.angularVelocity());
+}
+
 Project MainController::project() const {
   Project project;
   project.points = points_;
@@ -83,6 +88,7 @@ Project MainController::project() const {
   project.curveMatchMode = curveMatchMode_;
   project.motionReference = motionReference_;
   project.cam = cam_.camData();
+  project.dynamics = dynamics_;
   return project;
 }
 
@@ -193,6 +199,11 @@ void MainController::setRotationSpeed(std::string text) {
   changed(Resolve::no);
 }
 
+void MainController::setDynamics(DynamicsData dynamics) {
+  dynamics_ = dynamics;
+  changed(Resolve::no);
+}
+
 void MainController::calculate(CalculationSource source) {
   errorMessage_.reset();
   if (const std::optional<Message> problem = calculationProblem(points_)) {
@@ -276,6 +287,7 @@ void MainController::clear() {
   customCurves_.clear();
   restrictPossibleCurves_ = fresh.restrictPossibleCurves;
   motionReference_ = fresh.motionReference;
+  dynamics_ = fresh.dynamics;
   anyCalculationRequested_ = false;
   snapshot_.reset();
   clearResults();
@@ -293,6 +305,7 @@ void MainController::loadProject(const Project& stored) {
   settings_ = project.settings;
   solutionMode_ = project.solutionMode;
   curveMatchMode_ = project.curveMatchMode;
+  dynamics_ = project.dynamics;
   snapshot_.reset();
   clearResults();
   anyCalculationRequested_ = solutionMode_ == SolutionMode::any && anyCurveChosen(selectedCurves_);

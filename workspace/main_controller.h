@@ -6,6 +6,7 @@
 
 #include "correction/possible_solutions.h"
 #include "engine/cycle.h"
+#include "geometry/dynamics.h"
 #include "i18n/dictionary.h"
 #include "model/project.h"
 #include "workspace/cam_model.h"
@@ -60,6 +61,7 @@ class MainController {
   bool correctionOpen() const { return snapshot_.has_value(); }
   Language language() const { return language_; }
   const CamModel& camModel() const { return cam_; }
+  const DynamicsData& dynamics() const { return dynamics_; }
 
   // Derived.
   bool pointsValid() const;
@@ -69,6 +71,8 @@ class MainController {
   const std::optional<Solution>& displayedSolution() const { return displayed_; }
   // Whether the shown manual result is continuous at every junction (true without one).
   bool displayedContinuous() const { return displayedContinuous_; }
+  // The follower's dynamics at the cam data's speed for the shown solution; none without one.
+  std::optional<DynamicsOutcome> dynamicsOutcome() const;
   // The whole design as a Project value.
   Project project() const;
   // What the segment table edits, and the rules its edits follow.
@@ -99,6 +103,8 @@ class MainController {
   void setRollerRadius(std::string text);
   void setRollerEccentricity(std::string text);
   void setRotationSpeed(std::string text);
+  // The follower's dynamic data; they do not change the solution.
+  void setDynamics(DynamicsData dynamics);
 
   void calculate(CalculationSource source = CalculationSource::user);
   // A sequence chosen among the possible solutions.
@@ -167,6 +173,7 @@ class MainController {
   std::optional<Snapshot> snapshot_;
   Language language_;
   CamModel cam_;
+  DynamicsData dynamics_;
 
   std::optional<Solution> displayed_;
   bool displayedContinuous_ = true;

@@ -131,9 +131,7 @@ void ProjectFiles::open() {
   }
   ProjectReadResult read = readProjectFile(answer.content);
   if (!read.project) {
-    message_ = Message{read.failure == ProjectReadFailure::unsupported ? "projectVersionUnsupported"
-                                                                       : "projectFileInvalid",
-                       {}};
+    message_ = Message{std::string(projectReadFailureKey(read.failure)), {}};
     return;
   }
   filePath_ = answer.path;

@@ -6,6 +6,7 @@
 #include "workspace/length_units.h"
 
 #include <cmath>
+#include <variant>
 
 namespace lobewright {
 
@@ -81,6 +82,8 @@ std::string_view tableChoiceKey(TableChoice choice) {
       return "pressure";
     case TableChoice::curvature:
       return "curvature";
+    case TableChoice::forces:
+      return "forcesTorque";
   }
   return "contour";
 }
@@ -93,6 +96,8 @@ std::string_view chartChoiceKey(ChartChoice choice) {
       return "svajFollower";
     case ChartChoice::pressureCurvature:
       return "pressureCurvature";
+    case ChartChoice::forces:
+      return "forcesTorque";
   }
   return "svajCam";
 }
@@ -129,10 +134,49 @@ std::array<std::string_view, 4> svajLetters(Language language) {
   return {"S", "V", "A", "J"};
 }
 
+namespace {
+
+// The contact force and the torque of the shown solution, or the key of what is missing.
+std::variant<Dynamics, std::string> shownDynamics(const MainController& controller) {
+  const std::optional<DynamicsOutcome> outcome = controller.dynamicsOutcome();
+  if (!outcome) return std::string("selectCurveForces");
+  if (const auto* problem = std::get_if<Message>(&*outcome)) return problem->key;
+  return std::get<Dynamics>(*outcome);
+}
+
+ResultCharts forceCharts(const MainController& controller) {
+  ResultCharts result;
+  auto shown = shownDynamics(controller);
+  if (const auto* key = std::get_if<std::string>(&shown)) {
+    result.emptyKey = *key;
+    return result;
+  }
+  const Dynamics& dynamics = std::get<Dynamics>(shown);
+  const std::vector<double> boundaries = boundaryAngles(controller);
+  const std::pair<const char*, const char*> kinds[] = {{"contactForce", "N"},
+                                                       {"camshaftTorque", "N·m"}};
+  for (const auto& [key, unit] : kinds) {
+    ResultChart chart;
+    chart.unit = unit;
+    chart.yTitle = translate(key, {}, controller.language()) + " (" + unit + ")";
+    const std::vector<double>& ys =
+        std::string_view(key) == "contactForce" ? dynamics.contactForce : dynamics.torque;
+    ChartSeries series{chart.yTitle, dynamics.theta, ys, kSvajColor};
+    std::tie(chart.yLow, chart.yHigh) = widenedRange(series.ys, 0.1);
+    chart.markers = boundaryMarkers(series.xs, series.ys, boundaries);
+    chart.series.push_back(std::move(series));
+    result.charts.push_back(std::move(chart));
+  }
+  return result;
+}
+
+}  // namespace
+
 ResultCharts resultCharts(const MainController& controller, ChartChoice choice) {
   ResultCharts result;
   choice = shownChartChoice(controller, choice);
   const double scale = lengthDisplayScale(controller.settings().measurementUnit);
+  if (choice == ChartChoice::forces) return forceCharts(controller);
   if (choice != ChartChoice::pressureCurvature) {
     if (!controller.displayedSolution()) {
       result.emptyKey =
@@ -262,6 +306,19 @@ ResultTable resultTable(const MainController& controller, TableChoice choice) {
                        translated(controller, "surfaceCurvatureRadius")};
       table.columns = {head(solution->theta, n), scaled(head(pitch, n), scale),
                        scaled(head(surface, n), scale)};
+      return table;
+    }
+    case TableChoice::forces: {
+      auto shown = shownDynamics(controller);
+      if (const auto* key = std::get_if<std::string>(&shown)) {
+        table.emptyKey = *key;
+        return table;
+      }
+      Dynamics& dynamics = std::get<Dynamics>(shown);
+      table.headers = {angle, translate("contactForce", {}, controller.language()) + " (N)",
+                       translate("camshaftTorque", {}, controller.language()) + " (N·m)"};
+      table.columns = {std::move(dynamics.theta), std::move(dynamics.contactForce),
+                       std::move(dynamics.torque)};
       return table;
     }
   }

@@ -16,15 +16,16 @@
 namespace lobewright {
 
 enum class ResultsTab { charts, tables };
-enum class TableChoice { contour, pitch, svajCam, svajFollower, pressure, curvature };
-enum class ChartChoice { svajCam, svajFollower, pressureCurvature };
+enum class TableChoice { contour, pitch, svajCam, svajFollower, pressure, curvature, forces };
+enum class ChartChoice { svajCam, svajFollower, pressureCurvature, forces };
 
 // The choices in the order they are offered, with their dictionary keys.
-inline constexpr std::array<TableChoice, 6> kTableChoices = {
-    TableChoice::contour,      TableChoice::pitch,    TableChoice::svajCam,
-    TableChoice::svajFollower, TableChoice::pressure, TableChoice::curvature};
-inline constexpr std::array<ChartChoice, 3> kChartChoices = {
-    ChartChoice::svajCam, ChartChoice::svajFollower, ChartChoice::pressureCurvature};
+inline constexpr std::array<TableChoice, 7> kTableChoices = {
+    TableChoice::contour,  TableChoice::pitch,     TableChoice::svajCam, TableChoice::svajFollower,
+    TableChoice::pressure, TableChoice::curvature, TableChoice::forces};
+inline constexpr std::array<ChartChoice, 4> kChartChoices = {
+    ChartChoice::svajCam, ChartChoice::svajFollower, ChartChoice::pressureCurvature,
+    ChartChoice::forces};
 std::string_view tableChoiceKey(TableChoice choice);
 std::string_view chartChoiceKey(ChartChoice choice);
 
@@ -54,8 +55,8 @@ struct ResultChart {
   bool svaj = false;
 };
 
-// The charts for a choice (four SVAJ charts, or pressure angle and curvature), or the key of the
-// text shown instead when there is nothing to draw.
+// The charts for a choice (four SVAJ charts, pressure angle and curvature, or contact force and
+// camshaft torque), or the key of the text shown instead when there is nothing to draw.
 struct ResultCharts {
   std::vector<ResultChart> charts;
   std::optional<std::string> emptyKey;

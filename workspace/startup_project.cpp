@@ -17,10 +17,7 @@ OpenedProject openProjectFile(const std::string& path) {
   }
   ProjectReadResult read = readProjectFile(*text.text);
   if (!read.project) {
-    return {std::nullopt,
-            Message{read.failure == ProjectReadFailure::unsupported ? "projectVersionUnsupported"
-                                                                    : "projectFileInvalid",
-                    {}},
+    return {std::nullopt, Message{std::string(projectReadFailureKey(read.failure)), {}},
             std::nullopt};
   }
   return {std::move(read.project), std::nullopt, path};

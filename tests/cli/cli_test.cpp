@@ -70,7 +70,7 @@ TEST(CliUsage, ListsEveryCommandOnce) {
   for (const std::string language : {"pt", "en"}) {
     const std::vector<std::string> usage = lines(run({"--help", "--lang", language}).out);
     for (const std::string command : {"solve", "profile", "check", "example", "format", "suggest",
-                                      "diagnose", "correct", "export"}) {
+                                      "diagnose", "correct", "export", "dynamics"}) {
       const std::string entry = "  " + command + std::string(10 - command.size(), ' ');
       EXPECT_EQ(std::count_if(usage.begin(), usage.end(),
                               [&](const std::string& line) { return line.starts_with(entry); }),

@@ -46,6 +46,9 @@ Project richProject() {
   project.selectedCurves[0] = curve.id;
   project.settings.disabledCurveNames = {"C1", "CUSTOM_BSPLINE"};
   project.cam.rollerBaseRadius = "7,5";
+  project.dynamics.mass = 0.35;
+  project.dynamics.springRate = 12.5;
+  project.dynamics.externalLoad = -4;
   return project;
 }
 
@@ -69,7 +72,15 @@ Json validFile() {
 std::string outcome(const std::string& text) {
   const ProjectReadResult read = readProjectFile(text);
   if (read.project) return "read";
-  return read.failure == ProjectReadFailure::unsupported ? "unsupported" : "invalid";
+  switch (read.failure) {
+    case ProjectReadFailure::unsupported:
+      return "unsupported";
+    case ProjectReadFailure::invalidDynamics:
+      return "dynamics";
+    case ProjectReadFailure::invalid:
+      break;
+  }
+  return "invalid";
 }
 
 TEST(ProjectFile, ValidationRules) {
@@ -201,6 +212,22 @@ TEST(ProjectFile, ValidationRules) {
        [=](Json& f) { project(f)["cam"]["rotationSpeed"] = std::string(101, '1'); }, "invalid"},
       {"a number as cam text", [=](Json& f) { project(f)["cam"]["flatRadius"] = 50; }, "invalid"},
       {"a list as settings", [=](Json& f) { project(f)["settings"] = Json::array(); }, "invalid"},
+      {"no dynamics", [=](Json& f) { project(f).erase("dynamics"); }, "read"},
+      {"empty dynamics", [=](Json& f) { project(f)["dynamics"] = Json::object(); }, "read"},
+      {"dynamics as a list", [=](Json& f) { project(f)["dynamics"] = Json::array(); }, "dynamics"},
+      {"zero mass", [=](Json& f) { project(f)["dynamics"]["mass"] = 0; }, "dynamics"},
+      {"mass as text", [=](Json& f) { project(f)["dynamics"]["mass"] = "1"; }, "dynamics"},
+      {"negative spring rate", [=](Json& f) { project(f)["dynamics"]["springRate"] = -1; },
+       "dynamics"},
+      {"negative preload", [=](Json& f) { project(f)["dynamics"]["preload"] = -0.1; }, "dynamics"},
+      {"negative damping", [=](Json& f) { project(f)["dynamics"]["damping"] = -2; }, "dynamics"},
+      {"zero preload and damping",
+       [=](Json& f) { project(f)["dynamics"]["preload"] = project(f)["dynamics"]["damping"] = 0; },
+       "read"},
+      {"safety factor below 1", [=](Json& f) { project(f)["dynamics"]["safetyFactor"] = 0.9; },
+       "dynamics"},
+      {"an unknown dynamic value", [=](Json& f) { project(f)["dynamics"]["colour"] = "red"; },
+       "read"},
   };
   for (const auto& c : cases) {
     Json file = validFile();
@@ -253,6 +280,10 @@ TEST(ProjectFile, FailureMessages) {
             "This file is not a valid Lobewright project.");
   EXPECT_EQ(projectReadFailureMessage(ProjectReadFailure::unsupported),
             "This project-file version is not yet supported by the application.");
+  EXPECT_EQ(projectReadFailureMessage(ProjectReadFailure::invalidDynamics),
+            "The file's dynamic data are not valid: the mass must be greater than 0, the spring "
+            "rate, preload and damping may not be negative and the safety factor must be at "
+            "least 1.");
   setCurrentLanguage(Language::pt);
   EXPECT_EQ(projectReadFailureMessage(ProjectReadFailure::invalid),
             "O arquivo não é um projeto válido do Lobewright.");

@@ -170,6 +170,46 @@ class CamDataPanelTest : public QObject {
     controller.setListener(nullptr);
     setCurrentLanguage(Language::pt);
   }
+
+  // The dynamics group takes its values keystroke by keystroke; a value still being typed that a
+  // project could not keep (a mass of 0 on the way to 0,35) never reaches the project.
+  void typingTheDynamicsShowsTheirFigures() {
+    UserStore store(storeFolder_.file());
+    InterfaceContext context(store, std::string("pt"), false);
+    MainController controller;
+    solveAMotion(controller);
+    Window w(controller, context);
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    QVERIFY(w.panel->dynamicsNote()->isVisibleTo(&w.window));
+    QCOMPARE(w.panel->dynamicsNote()->text(),
+             QStringLiteral("Informe a massa do seguidor (kg) para calcular a dinâmica."));
+
+    CamDataField* mass = w.panel->dynamicsField(DynamicsField::mass);
+    mass->setFocus();
+    std::vector<std::optional<double>> seen;
+    for (const QChar c : QStringLiteral("0,35")) {
+      QTest::keyClick(mass, c.toLatin1());
+      seen.push_back(controller.dynamics().mass);
+    }
+    QCOMPARE(seen, (std::vector<std::optional<double>>{std::nullopt, std::nullopt, 0.3, 0.35}));
+    QCOMPARE(mass->text(), QStringLiteral("0,35"));
+
+    CamDataField* spring = w.panel->dynamicsField(DynamicsField::springRate);
+    spring->setFocus();
+    QTest::keyClicks(spring, QStringLiteral("2"));
+    QTest::keyClick(spring, Qt::Key_Tab);
+    QCOMPARE(controller.dynamics().springRate, std::optional<double>(2));
+    QVERIFY(!w.panel->dynamicsNote()->isVisibleTo(&w.window));
+    QVERIFY(w.panel->dynamicsFigures()->text().contains(QStringLiteral("Menor força de contato")));
+    QCOMPARE(controller.project().dynamics.mass, std::optional<double>(0.35));
+
+    // Clearing a box clears its value.
+    mass->setFocus();
+    mass->selectAll();
+    QTest::keyClick(mass, Qt::Key_Delete);
+    QVERIFY(!controller.dynamics().mass.has_value());
+    controller.setListener(nullptr);
+  }
 };
 
 }  // namespace lobewright
