@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QStyleFactory>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,10 +31,13 @@ int runProgram(int argc, char** argv, const std::function<void(QApplication&)>& 
   for (const QString& argument : QApplication::arguments().mid(1)) {
     arguments.push_back(argument.toStdString());
   }
-  if (auto opened = projectFromArguments(arguments)) pages.setStartupProject(std::move(*opened));
+  std::optional<OpenedProject> opened = projectFromArguments(arguments);
+  const std::optional<std::string> startupFile = opened ? opened->path : std::nullopt;
+  if (opened) pages.setStartupProject(std::move(*opened));
   QApplication::setWindowIcon(logoIcon());
   QtPlatform platform(pages);
   Host host(platform, builtHostSettings());
+  if (startupFile) host.rememberProjectFile(*startupFile);
   host.start();
   if (beforeLoop) beforeLoop(application);
   return QApplication::exec();

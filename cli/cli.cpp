@@ -30,7 +30,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <numbers>
 #include <optional>
@@ -176,7 +175,7 @@ int exampleNumber(std::string_view text) {
 // A project file, refused with the message of whatever keeps it from being a project.
 Project readProjectPath(const std::string& path) {
   const ProjectTextRead text = readProjectText(path);
-  if (!text.text) throw RefusedInput(projectTextFailureMessage(text.failure));
+  if (!text.text) throw RefusedInput(projectTextFailure(text, path).text(currentLanguage()));
   const ProjectReadResult read = readProjectFile(*text.text);
   if (!read.project) throw RefusedInput(projectReadFailureMessage(read.failure));
   return *read.project;
@@ -191,35 +190,31 @@ Project projectFromOptions(const Options& options) {
   return loadedInWorkspace(readProjectPath(options.positional.front()));
 }
 
-// Replaces the file whole, so that a failed write never destroys the previous one. A failure is
-// reported with the message of `failureKey` and the system's reason.
+// The project file named on the command line, if any: what the command's output must not
+// replace.
+std::vector<std::string> sourceFiles(const Options& options) {
+  if (options.positional.empty()) return {};
+  return {options.positional.front()};
+}
+
+// Replaces the file whole, so that a failed write never destroys the previous one, and never
+// over one of `sources`. A failure is reported with the message of `failureKey` and the
+// system's reason.
 void writeFileSafely(const std::string& path, const std::string& text,
+                     std::vector<std::string> sources,
                      std::string_view failureKey = "projectSaveError") {
-  if (const std::error_code error = replaceFileContent(path, text)) {
-    throw RefusedInput(translate(failureKey) + " (" + error.message() + ")");
-  }
+  const std::error_code error = replaceFileContent(path, text, {std::move(sources)});
+  if (error == FileError::replacesSource) throw UsageError(translate("cliOutputIsSource"));
+  if (error) throw RefusedInput(translate(failureKey) + " (" + error.message() + ")");
 }
 
-// Whether two paths name one file: the same file when both exist (through a link or another
-// spelling of its path), else the same absolute path once normalised.
-bool sameFile(const std::string& first, const std::string& second) {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  if (fs::exists(first, error) && fs::exists(second, error)) {
-    const bool same = fs::equivalent(first, second, error);
-    if (!error) return same;
-  }
-  const auto normalised = [](const std::string& path) {
-    std::error_code ignored;
-    return fs::absolute(path, ignored).lexically_normal();
-  };
-  return normalised(first) == normalised(second);
-}
-
-std::string outputPath(const Options& options) {
+// -o, refused before any work when it names one of `sources` (as the write would refuse it).
+std::string outputPath(const Options& options, const std::vector<std::string>& sources = {}) {
   const auto path = options.get("-o");
   if (!path || path->empty()) throw UsageError(translate("cliOutputNeeded"));
-  return std::string(*path);
+  std::string output(*path);
+  if (wouldReplaceSource(output, sources)) throw UsageError(translate("cliOutputIsSource"));
+  return output;
 }
 
 // The main window calculates nothing from points it refuses (a zero span, a cycle past 360°);
@@ -244,10 +239,12 @@ Solution solveProject(const Project& project, double resolution) {
 double resolutionFromOptions(const Options& options, const Project& project) {
   const auto text = options.get("--resolution");
   if (!text) return project.settings.resultResolution;
-  const double resolution = parseNumber("--resolution", *text);
-  if (!(resolution > 0))
+  ProjectSettings settings = project.settings;
+  settings.resultResolution = parseNumber("--resolution", *text);
+  if (!(settings.resultResolution > 0))
     throw UsageError(translate("cliExpectsPositive", {{"option", "--resolution"}}));
-  return resolution;
+  // Raised to the lowest resolution as the same value read from the file is.
+  return workspaceSettings(settings).resultResolution;
 }
 
 std::string formatOption(const Options& options, std::string_view fallback) {
@@ -440,7 +437,7 @@ int exportDxfCommand(std::span<const std::string> args, std::ostream& out) {
     unit = parseEnum<MeasurementUnit>(*text);
     if (!unit) throw expectsChoice("--unit", {"mm", "in"});
   }
-  const std::string output = outputPath(options);
+  const std::string output = outputPath(options, sourceFiles(options));
   const Project project = projectFromOptions(options);
   const Profile profile = exportedDesign(options, project).profile;
   std::string text;
@@ -449,7 +446,7 @@ int exportDxfCommand(std::span<const std::string> args, std::ostream& out) {
   } catch (const std::domain_error&) {  // a coordinate that is not a number
     throw RefusedInput(translate("exportSaveError"));
   }
-  writeFileSafely(output, text, "exportSaveError");
+  writeFileSafely(output, text, sourceFiles(options), "exportSaveError");
   return 0;
 }
 
@@ -458,7 +455,7 @@ int exportXlsxCommand(std::span<const std::string> args, std::ostream& out) {
       startCommand(args, {"--example", "-o", "--lang"}, 1, "cliHelpExportXlsx", out);
   if (!started) return 0;
   const Options& options = *started;
-  const std::string output = outputPath(options);
+  const std::string output = outputPath(options, sourceFiles(options));
   const Project project = projectFromOptions(options);
   const ExportedDesign design = exportedDesign(options, project);
   std::string bytes;
@@ -468,7 +465,7 @@ int exportXlsxCommand(std::span<const std::string> args, std::ostream& out) {
   } catch (const XlsxError& e) {
     throw RefusedInput(translate("exportSaveError") + " (" + e.what() + ")");
   }
-  writeFileSafely(output, bytes, "exportSaveError");
+  writeFileSafely(output, bytes, sourceFiles(options), "exportSaveError");
   return 0;
 }
 
@@ -487,9 +484,10 @@ int exportPdfCommand(std::span<const std::string> args, std::ostream& out) {
       startCommand(args, {"--example", "-o", "--lang"}, 1, "cliHelpExportPdf", out);
   if (!started) return 0;
   const Options& options = *started;
-  const std::string output = outputPath(options);
+  const std::string output = outputPath(options, sourceFiles(options));
   const Project project = projectFromOptions(options);
-  writeFileSafely(output, writeReportPdf(projectReport(options, project)), "exportSaveError");
+  writeFileSafely(output, writeReportPdf(projectReport(options, project)), sourceFiles(options),
+                  "exportSaveError");
   return 0;
 }
 
@@ -554,7 +552,7 @@ int exampleCommand(std::span<const std::string> args, std::ostream& out) {
   const Options& options = *started;
   if (options.positional.empty()) throw UsageError(translate("cliExampleNeeded"));
   const Project project = exampleProject(exampleNumber(options.positional.front()));
-  writeFileSafely(outputPath(options), writeProjectFile(project));
+  writeFileSafely(outputPath(options), writeProjectFile(project), {});
   return 0;
 }
 
@@ -563,9 +561,9 @@ int formatCommand(std::span<const std::string> args, std::ostream& out) {
   if (!started) return 0;
   const Options& options = *started;
   if (options.positional.empty()) throw UsageError(translate("cliProjectFileNeeded"));
-  const std::string output = outputPath(options);
+  const std::string output = outputPath(options, sourceFiles(options));
   const Project project = readProjectPath(options.positional.front());
-  writeFileSafely(output, writeProjectFile(project));
+  writeFileSafely(output, writeProjectFile(project), sourceFiles(options));
   return 0;
 }
 
@@ -887,11 +885,7 @@ int correctCommand(std::span<const std::string> args, std::ostream& out) {
                                  {{"option", "--apply"}, {"lowest", "1"}, {"highest", "5"}}));
     }
     apply = static_cast<std::size_t>(rank);
-    output = outputPath(options);
-    // The corrected project goes to a new file: the source is never written over.
-    if (!options.positional.empty() && sameFile(options.positional.front(), output)) {
-      throw UsageError(translate("cliOutputIsSource"));
-    }
+    output = outputPath(options, sourceFiles(options));
   } else if (options.get("-o")) {
     throw UsageError(translate("cliApplyNeeded"));
   }
@@ -927,7 +921,7 @@ int correctCommand(std::span<const std::string> args, std::ostream& out) {
     const std::string text =
         writeProjectFile(withCorrection(project, result.solutions[*apply - 1]));
     if (!readProjectFile(text).project) throw RefusedInput(translate("cliCorrectionNotWritable"));
-    writeFileSafely(output, text);
+    writeFileSafely(output, text, sourceFiles(options));
     return 0;
   }
   if (format == "json") {

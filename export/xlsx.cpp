@@ -20,8 +20,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
-#include <sstream>
 
 namespace lobewright {
 
@@ -61,30 +61,32 @@ std::string quantityLetter(Derivative derivative, const Texts& t) {
 
 XlsxSheet pointSheet(std::string name, const std::vector<double>& theta,
                      const std::vector<PlanePoint>& points, double scale, const Texts& t) {
-  XlsxSheet sheet{
-      std::move(name), {t("angle") + " (°)", t.withUnit("X"), t.withUnit("Y")}, {12, 18, 18}, {}};
-  sheet.rows.reserve(points.size());
-  for (std::size_t i = 0; i < points.size(); ++i)
-    sheet.rows.push_back({theta[i], points[i].x * scale, points[i].y * scale});
-  return sheet;
+  return {std::move(name),
+          {t("angle") + " (°)", t.withUnit("X"), t.withUnit("Y")},
+          {12, 18, 18},
+          points.size(),
+          [&theta, &points, scale](std::size_t i, std::vector<XlsxCell>& cells) {
+            cells.assign({theta[i], points[i].x * scale, points[i].y * scale});
+          }};
 }
 
-XlsxSheet svajSheet(std::string name, const Solution& solution, double scale, const Texts& t,
+// `solution` points to the motion the rows read: the caller's, or one the sheet owns.
+template <typename SolutionPointer>
+XlsxSheet svajSheet(std::string name, SolutionPointer solution, double scale, const Texts& t,
                     std::string_view perUnit, std::string_view squared, std::string_view cubed) {
-  XlsxSheet sheet{
+  const std::size_t rows = solution->theta.size();
+  return {
       std::move(name),
       {"Theta (°)", t.withUnit(t("displacementLetter")),
        t.withUnit("V", std::string("/") + std::string(perUnit)),
        t.withUnit("A", std::string("/") + std::string(perUnit) + std::string(squared)),
        t.withUnit(t("jerkLetter"), std::string("/") + std::string(perUnit) + std::string(cubed))},
       {14, 16, 18, 18, 18},
-      {}};
-  sheet.rows.reserve(solution.theta.size());
-  for (std::size_t i = 0; i < solution.theta.size(); ++i) {
-    sheet.rows.push_back({solution.theta[i], solution.S[i] * scale, solution.V[i] * scale,
-                          solution.A[i] * scale, solution.J[i] * scale});
-  }
-  return sheet;
+      rows,
+      [solution = std::move(solution), scale](std::size_t i, std::vector<XlsxCell>& cells) {
+        const Solution& s = *solution;
+        cells.assign({s.theta[i], s.S[i] * scale, s.V[i] * scale, s.A[i] * scale, s.J[i] * scale});
+      }};
 }
 
 const CustomCurveDefinition* findCustomCurve(std::span<const CustomCurveDefinition> curves,
@@ -168,24 +170,23 @@ void appendCustomRows(std::vector<std::vector<XlsxCell>>& rows, double segment, 
 }
 
 XlsxSheet curveDefinitionsSheet(const Project& project, double scale, const Texts& t) {
-  XlsxSheet sheet{t("curveDefinitionsSheet"),
-                  {t("correctionSegment"), t("curve"), t("customCurveFamily"), "β (°)",
-                   t("customCurveRecordType"), "u", t("customCurveQuantity"), t("value"),
-                   t("customCurveParameterIndex"), t("customCurveParameterValue")},
-                  {11, 24, 22, 12, 24, 12, 14, 18, 13, 21},
-                  {}};
+  std::vector<std::vector<XlsxCell>> rows;
   const std::vector<CustomCurveDefinition> solved = solvedCustomCurves(project);  // every id kept
   for (std::size_t k = 0; k < project.selectedCurves.size() && k + 1 < project.points.size(); ++k) {
     const double segment = static_cast<double>(k + 1);
     const double beta = project.points[k + 1].x - project.points[k].x;
     const std::string& code = project.selectedCurves[k];
     if (const CustomCurveDefinition* curve = findCustomCurve(project.customCurves, code)) {
-      appendCustomRows(sheet.rows, segment, beta, *curve, *findCustomCurve(solved, code), scale, t);
+      appendCustomRows(rows, segment, beta, *curve, *findCustomCurve(solved, code), scale, t);
     } else {
-      sheet.rows.push_back({segment, code, t("libraryCurve"), beta});
+      rows.push_back({segment, code, t("libraryCurve"), beta});
     }
   }
-  return sheet;
+  return sheetOfRows(t("curveDefinitionsSheet"),
+                     {t("correctionSegment"), t("curve"), t("customCurveFamily"), "β (°)",
+                      t("customCurveRecordType"), "u", t("customCurveQuantity"), t("value"),
+                      t("customCurveParameterIndex"), t("customCurveParameterValue")},
+                     {11, 24, 22, 12, 24, 12, 14, 18, 13, 21}, std::move(rows));
 }
 
 // Removes the temporary file however the packaging ends.
@@ -233,11 +234,14 @@ void writeSheet(lxw_workbook* workbook, lxw_format* headerFormat, const XlsxShee
           "header");
   }
   worksheet_freeze_panes(worksheet, 1, 0);
-  for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
+  std::vector<XlsxCell> cells;  // one row at a time: the library writes it out when the next starts
+  for (std::size_t r = 0; r < sheet.rowCount; ++r) {
     const auto row = static_cast<lxw_row_t>(r + 1);
-    for (std::size_t c = 0; c < sheet.rows[r].size(); ++c) {
+    cells.clear();
+    sheet.row(r, cells);
+    for (std::size_t c = 0; c < cells.size(); ++c) {
       const auto column = static_cast<lxw_col_t>(c);
-      const XlsxCell& cell = sheet.rows[r][c];
+      const XlsxCell& cell = cells[c];
       if (const double* number = std::get_if<double>(&cell)) {
         if (std::isfinite(*number))
           check(worksheet_write_number(worksheet, row, column, *number, nullptr), "number");
@@ -249,16 +253,31 @@ void writeSheet(lxw_workbook* workbook, lxw_format* headerFormat, const XlsxShee
   }
 }
 
+// The whole file in one buffer of its size: the workbook is held once, never while growing.
 std::string readWhole(const std::string& path) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw XlsxError("cannot read the packaged workbook");
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (!in.good() && !in.eof()) throw XlsxError("cannot read the packaged workbook");
-  return std::move(bytes).str();
+  if (error || !in) throw XlsxError("cannot read the packaged workbook");
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())) ||
+      in.peek() != std::char_traits<char>::eof()) {
+    throw XlsxError("cannot read the packaged workbook");
+  }
+  return bytes;
 }
 
 }  // namespace
+
+XlsxSheet sheetOfRows(std::string name, std::vector<std::string> header, std::vector<double> widths,
+                      std::vector<std::vector<XlsxCell>> rows) {
+  const std::size_t count = rows.size();
+  auto held = std::make_shared<const std::vector<std::vector<XlsxCell>>>(std::move(rows));
+  return {std::move(name), std::move(header), std::move(widths), count,
+          [held = std::move(held)](std::size_t i, std::vector<XlsxCell>& cells) {
+            cells = (*held)[i];
+          }};
+}
 
 std::vector<XlsxSheet> dataWorkbookSheets(const Solution& solution, const Profile& profile,
                                           double angularVelocity, const Project& project,
@@ -278,37 +297,38 @@ std::vector<XlsxSheet> dataWorkbookSheets(const Solution& solution, const Profil
   sheets.push_back(pointSheet(t("camContour"), solution.theta, profile.points, scale, t));
   if (profile.pitchPoints)
     sheets.push_back(pointSheet(t("pitchCurve"), solution.theta, *profile.pitchPoints, scale, t));
-  sheets.push_back(svajSheet(t("camSvaj"), solution, scale, t, "rad", "²", "³"));
-  sheets.push_back(svajSheet(t("followerSvaj"), followerMotion(solution, angularVelocity), scale, t,
-                             "s", "²", "³"));
+  // The cam's own motion is the caller's; only the follower's is computed here.
+  sheets.push_back(svajSheet(t("camSvaj"), &solution, scale, t, "rad", "²", "³"));
+  sheets.push_back(
+      svajSheet(t("followerSvaj"),
+                std::make_shared<const Solution>(followerMotion(solution, angularVelocity)), scale,
+                t, "s", "²", "³"));
 
-  XlsxSheet pressure{
-      t("pressureAngleOption"), {"Theta (°)", t("pressureAngleDegrees")}, {14, 24}, {}};
-  pressure.rows.reserve(samples);
-  for (std::size_t i = 0; i < samples; ++i) {
-    const double angle = i < profile.pressureAngles.size() ? profile.pressureAngles[i] : 0.0;
-    pressure.rows.push_back({solution.theta[i], angle});
-  }
-  sheets.push_back(std::move(pressure));
+  sheets.push_back({t("pressureAngleOption"),
+                    {"Theta (°)", t("pressureAngleDegrees")},
+                    {14, 24},
+                    samples,
+                    [&solution, &profile](std::size_t i, std::vector<XlsxCell>& cells) {
+                      const std::vector<double>& angles = profile.pressureAngles;
+                      cells.assign({solution.theta[i], i < angles.size() ? angles[i] : 0.0});
+                    }});
 
   if (profile.pitchCurvatureRadii && profile.surfaceCurvatureRadii) {
-    XlsxSheet radii{t("curvatureRadiusOption"),
-                    {"Theta (°)", replaceMillimetres(t("pitchCurvatureRadius"), t.unit),
-                     replaceMillimetres(t("surfaceCurvatureRadius"), t.unit)},
-                    {14, 27, 27},
-                    {}};
-    radii.rows.reserve(samples);
-    const std::vector<double>& pitch = *profile.pitchCurvatureRadii;
-    const std::vector<double>& surface = *profile.surfaceCurvatureRadii;
-    for (std::size_t i = 0; i < samples; ++i) {
-      const auto radius = [&](const std::vector<double>& values) -> XlsxCell {
-        // Where the pitch curve is straight, neither radius has a value.
-        if (i >= values.size() || i >= pitch.size() || std::isinf(pitch[i])) return {};
-        return values[i] * scale;
-      };
-      radii.rows.push_back({solution.theta[i], radius(pitch), radius(surface)});
-    }
-    sheets.push_back(std::move(radii));
+    sheets.push_back(
+        {t("curvatureRadiusOption"),
+         {"Theta (°)", replaceMillimetres(t("pitchCurvatureRadius"), t.unit),
+          replaceMillimetres(t("surfaceCurvatureRadius"), t.unit)},
+         {14, 27, 27},
+         samples,
+         [&solution, &profile, scale](std::size_t i, std::vector<XlsxCell>& cells) {
+           const std::vector<double>& pitch = *profile.pitchCurvatureRadii;
+           const auto radius = [&](const std::vector<double>& values) -> XlsxCell {
+             // Where the pitch curve is straight, neither radius has a value.
+             if (i >= values.size() || i >= pitch.size() || std::isinf(pitch[i])) return {};
+             return values[i] * scale;
+           };
+           cells.assign({solution.theta[i], radius(pitch), radius(*profile.surfaceCurvatureRadii)});
+         }});
   }
   // The follower's dynamics at the same speed, when the project's dynamic data allow them.
   DynamicsOutcome outcome =
@@ -339,7 +359,13 @@ std::string xlsxBytes(std::span<const XlsxSheet> sheets) {
   const TemporaryFile file{pattern};
 
   const ClassicNumbers classicNumbers;
-  lxw_workbook* workbook = workbook_new(file.path.c_str());
+  // Constant memory: each row goes to the library's temporary files, in the same folder, as
+  // soon as the next one starts, and texts are written in their cells.
+  std::string temporaryFolder = folder.string();
+  lxw_workbook_options options{};
+  options.constant_memory = LXW_TRUE;
+  options.tmpdir = temporaryFolder.data();
+  lxw_workbook* workbook = workbook_new_opt(file.path.c_str(), &options);
   if (workbook == nullptr) throw XlsxError("cannot start the workbook");
   try {
     lxw_format* header = workbook_add_format(workbook);

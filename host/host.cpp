@@ -321,16 +321,22 @@ CommandAnswer Host::saveProjectFileDialog(std::string_view, const JsonValue& arg
   static const SaveDialog project{
       {{"fileFilterProject", {"lbwp"}}, {"fileFilterJson", {"json"}}}, "Sem título.lbwp", {}};
   const std::string fileName = textArgument(arguments, "fileName");
-  return saveThroughDialog(project, fileName, textArgument(arguments, "content"),
-                           mainWindowIfOpen());
+  // Saving a project over a project file is what saving is: nothing to protect from it.
+  CommandAnswer answer = saveThroughDialog(project, fileName, textArgument(arguments, "content"),
+                                           mainWindowIfOpen(), {});
+  if (answer.ok() && answer.value.is_string()) {
+    rememberProjectFile(answer.value.get<std::string>());
+  }
+  return answer;
 }
 
 CommandAnswer Host::saveProjectFileToPath(std::string_view, const JsonValue& arguments) {
   const std::string path = textArgument(arguments, "path");
   const std::string content = textArgument(arguments, "content");
-  if (PlatformError error = platform_.writeFile(path, content)) {
+  if (PlatformError error = platform_.writeFile(path, content, {})) {
     return CommandAnswer::failure(*error);
   }
+  rememberProjectFile(path);
   return CommandAnswer::success();
 }
 
@@ -341,25 +347,26 @@ CommandAnswer Host::saveExportFileDialog(std::string_view, const JsonValue& argu
   if (format != "dxf" && format != "xlsx") return CommandAnswer::failure("invalid_export_format");
   const std::string fileName = textArgument(arguments, "fileName");
   return saveThroughDialog(format == "dxf" ? dxf : xlsx, fileName,
-                           bytesArgument(arguments, "content"), mainWindowIfOpen());
+                           bytesArgument(arguments, "content"), mainWindowIfOpen(), projectFiles_);
 }
 
 CommandAnswer Host::saveReportPdfDialog(std::string_view window, const JsonValue& arguments) {
   static const SaveDialog pdf{{{"fileFilterPdf", {"pdf"}}}, "Lobewright-relatorio.pdf", "pdf"};
   const std::string fileName = textArgument(arguments, "fileName");
   return saveThroughDialog(pdf, fileName, bytesArgument(arguments, "content"),
-                           callingWindowIfOpen(window));
+                           callingWindowIfOpen(window), projectFiles_);
 }
 
 CommandAnswer Host::saveImageFileDialog(std::string_view window, const JsonValue& arguments) {
   static const SaveDialog png{{{"fileFilterPng", {"png"}}}, "Lobewright.png", "png"};
   const std::string fileName = textArgument(arguments, "fileName");
   return saveThroughDialog(png, fileName, bytesArgument(arguments, "content"),
-                           callingWindowIfOpen(window));
+                           callingWindowIfOpen(window), projectFiles_);
 }
 
 CommandAnswer Host::saveThroughDialog(const SaveDialog& dialog, const std::string& fileName,
-                                      std::string_view content, std::optional<std::string> owner) {
+                                      std::string_view content, std::optional<std::string> owner,
+                                      std::span<const std::string> sources) {
   FileDialogOptions options;
   options.startFolder = startFolder();
   for (const SaveDialog::Filter& filter : dialog.filters) {
@@ -371,7 +378,7 @@ CommandAnswer Host::saveThroughDialog(const SaveDialog& dialog, const std::strin
   const std::optional<std::string> chosen = platform_.saveFileDialog(options);
   if (!chosen) return CommandAnswer::success(nullptr);
   const std::string path = dialog.extension ? withExtension(*chosen, *dialog.extension) : *chosen;
-  if (PlatformError error = platform_.writeFile(path, content)) {
+  if (PlatformError error = platform_.writeFile(path, content, sources)) {
     return CommandAnswer::failure(*error);
   }
   rememberFolderOf(path);
@@ -391,8 +398,8 @@ CommandAnswer Host::openProjectFileDialog(std::string_view, const JsonValue&) {
   if (!size) return CommandAnswer::failure(error);
   if (*size > kMaxProjectFileBytes)
     return CommandAnswer::failure(std::string(kProjectFileTooLargeError));
-  // The size is only a first answer: a file may grow after its size was taken, and pipes and
-  // devices have none. Reading one byte past the limit tells for certain.
+  // The size is only a first answer: a file may grow after its size was taken. Reading one byte
+  // past the limit tells for certain.
   FileContent file = platform_.readFile(*chosen, kMaxProjectFileBytes + 1);
   if (file.error) return CommandAnswer::failure(*file.error);
   if (file.bytes.size() > kMaxProjectFileBytes) {
@@ -400,6 +407,7 @@ CommandAnswer Host::openProjectFileDialog(std::string_view, const JsonValue&) {
   }
   if (!isValidUtf8(file.bytes)) return CommandAnswer::failure("the file is not valid UTF-8 text");
   rememberFolderOf(*chosen);
+  rememberProjectFile(*chosen);
   return CommandAnswer::success({{"path", *chosen}, {"content", std::move(file.bytes)}});
 }
 
@@ -491,6 +499,12 @@ std::string Host::startFolder() {
   }
   if (std::optional<std::string> documents = platform_.documentsFolder()) return *documents;
   return joinPath(platform_.currentFolder(), "Documents");
+}
+
+void Host::rememberProjectFile(const std::string& path) {
+  if (std::find(projectFiles_.begin(), projectFiles_.end(), path) == projectFiles_.end()) {
+    projectFiles_.push_back(path);
+  }
 }
 
 void Host::rememberFolderOf(const std::string& path) {

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lobewright {
 
@@ -38,6 +39,10 @@ class Host : public PlatformListener {
                               const JsonValue& arguments) override;
   void menuClicked(const std::string& id) override;
   bool mainWindowCloseRequested() override;
+
+  // A project file the main window took in without the host's dialog (the one named on the
+  // program's command line): like every project file opened or saved, no export replaces it.
+  void rememberProjectFile(const std::string& path);
 
   std::optional<std::string> lastDialogDir() const { return lastDialogDir_; }
   bool closeApproved() const { return closeApproved_; }
@@ -72,8 +77,10 @@ class Host : public PlatformListener {
   CommandAnswer openUserGuide(std::string_view window, const JsonValue& arguments);
   CommandAnswer getAppVersion(std::string_view window, const JsonValue& arguments);
 
+  // `sources`: the files the written content must not replace.
   CommandAnswer saveThroughDialog(const SaveDialog& dialog, const std::string& fileName,
-                                  std::string_view content, std::optional<std::string> owner);
+                                  std::string_view content, std::optional<std::string> owner,
+                                  std::span<const std::string> sources);
   std::optional<std::string> callingWindowIfOpen(std::string_view window) const;
   std::optional<std::string> mainWindowIfOpen() const;
   std::string startFolder();
@@ -88,7 +95,10 @@ class Host : public PlatformListener {
   // No locks: every command, dialog and close request runs on the interface thread, one at a
   // time, so nothing else can touch these while a command reads or writes them.
   std::optional<std::string> lastDialogDir_;  // LastDialogDir
-  bool closeApproved_ = false;                // AppCloseState
+  // Every project file opened or saved in this session: a drawing, workbook, report or image
+  // written over one would destroy a project, so exports never replace them.
+  std::vector<std::string> projectFiles_;
+  bool closeApproved_ = false;  // AppCloseState
 };
 
 }  // namespace lobewright

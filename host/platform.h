@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -110,11 +111,14 @@ class Platform {
   virtual QuestionAnswer askYesNoCancel(const std::optional<std::string>& owner,
                                         const std::string& title, const std::string& text) = 0;
 
-  // Files. Writing replaces a file only once the new content is complete on disk.
-  virtual PlatformError writeFile(const std::string& path, std::string_view bytes) = 0;
-  // A regular file's size; 0 for pipes and devices, which tell their length only by being read.
+  // Files. Writing replaces a file only once the new content is complete on disk, and never
+  // replaces one of `sources` (the files the content was made from), however a path names it.
+  virtual PlatformError writeFile(const std::string& path, std::string_view bytes,
+                                  std::span<const std::string> sources) = 0;
+  // A regular file's size; a folder, a pipe or a device is an error, with the reason.
   virtual std::optional<std::uintmax_t> fileSize(const std::string& path, std::string& error) = 0;
-  // At most `maxBytes` bytes from the start of the file, however little each read returns.
+  // At most `maxBytes` bytes from the start of a regular file, however little each read returns;
+  // anything else is refused at once, without waiting on it.
   virtual FileContent readFile(const std::string& path, std::size_t maxBytes) = 0;
   virtual bool pathExists(const std::string& path) = 0;
 

@@ -1,5 +1,6 @@
 #include "host/qt_platform.h"
 
+#include "base/file_input.h"
 #include "base/file_output.h"
 
 #include <QAction>
@@ -7,7 +8,6 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMainWindow>
@@ -312,10 +312,15 @@ QuestionAnswer QtPlatform::askYesNoCancel(const std::optional<std::string>& owne
   }
 }
 
-PlatformError QtPlatform::writeFile(const std::string& path, std::string_view bytes) {
+PlatformError QtPlatform::writeFile(const std::string& path, std::string_view bytes,
+                                    std::span<const std::string> sources) {
   // The same replacement as every writer of the program: through links, keeping the target's
-  // mode and owner, and never damaging the old file when the write fails.
-  if (const std::error_code error = replaceFileContent(path, bytes)) return error.message();
+  // mode and owner, never over a source, and never damaging the old file when the write fails.
+  FileWriteOptions options;
+  options.sources.assign(sources.begin(), sources.end());
+  if (const std::error_code error = replaceFileContent(path, bytes, options)) {
+    return error.message();
+  }
   return std::nullopt;
 }
 
@@ -324,9 +329,10 @@ std::optional<std::uintmax_t> QtPlatform::fileSize(const std::string& path, std:
   std::error_code code;
   const fs::path file = fs::u8path(path);
   const fs::file_status status = fs::status(file, code);
-  // Pipes and devices have no size to tell (/dev/zero never ends): reading is what bounds them.
+  // A pipe or a device is no project: reading one could wait for ever or never end.
   if (!code && fs::exists(status) && !fs::is_regular_file(status) && !fs::is_directory(status)) {
-    return 0;
+    error = make_error_code(FileError::notRegularFile).message();
+    return std::nullopt;
   }
   const std::uintmax_t size = fs::file_size(file, code);
   if (code) {
@@ -337,19 +343,9 @@ std::optional<std::uintmax_t> QtPlatform::fileSize(const std::string& path, std:
 }
 
 FileContent QtPlatform::readFile(const std::string& path, std::size_t maxBytes) {
-  QFile file(qText(path));
-  if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-    return {{}, stdText(file.errorString())};
-  }
-  // A pipe or a device may hand over less than asked for at a time: read until the limit or
-  // the end.
   std::string bytes;
-  while (bytes.size() < maxBytes) {
-    const QByteArray chunk =
-        file.read(static_cast<qint64>(std::min<std::size_t>(maxBytes - bytes.size(), 1 << 20)));
-    if (file.error() != QFileDevice::NoError) return {{}, stdText(file.errorString())};
-    if (chunk.isEmpty()) break;
-    bytes.append(chunk.constData(), static_cast<std::size_t>(chunk.size()));
+  if (const std::error_code error = readRegularFile(path, maxBytes, bytes)) {
+    return {{}, error.message()};
   }
   return {std::move(bytes), std::nullopt};
 }

@@ -42,7 +42,8 @@ class QtPlatform : public Platform {
   QuestionAnswer askYesNoCancel(const std::optional<std::string>& owner, const std::string& title,
                                 const std::string& text) override;
 
-  PlatformError writeFile(const std::string& path, std::string_view bytes) override;
+  PlatformError writeFile(const std::string& path, std::string_view bytes,
+                          std::span<const std::string> sources) override;
   std::optional<std::uintmax_t> fileSize(const std::string& path, std::string& error) override;
   FileContent readFile(const std::string& path, std::size_t maxBytes) override;
   bool pathExists(const std::string& path) override;

@@ -1,60 +1,21 @@
 #include "project/project_file_input.h"
 
+#include "base/file_input.h"
 #include "base/utf8.h"
-#include "i18n/dictionary.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
 
 namespace lobewright {
 
-namespace {
-
-// Closes the descriptor on every way out.
-struct Descriptor {
-  int fd;
-  ~Descriptor() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
-}  // namespace
-
 ProjectTextRead readProjectText(const std::string& path, std::size_t limit) {
   ProjectTextRead result;
-  // O_NOCTTY: naming a terminal must not make it the controlling one.
-  const Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY)};
-  if (file.fd < 0) return result;
-  struct stat info {};
-  if (::fstat(file.fd, &info) == 0 && S_ISREG(info.st_mode) &&
-      static_cast<unsigned long long>(info.st_size) > limit) {
-    result.failure = ProjectTextFailure::tooLarge;
-    return result;
-  }
-  // The size a regular file reports may be stale (it can grow while being read), and pipes and
-  // devices report none: the read itself stops one byte past the limit.
   std::string bytes;
-  std::size_t used = 0;
-  bytes.resize(std::min<std::size_t>(limit + 1, 64 * 1024));
-  while (used <= limit) {
-    if (used == bytes.size()) bytes.resize(std::min(limit + 1, bytes.size() * 2));
-    const ssize_t count = ::read(file.fd, bytes.data() + used, bytes.size() - used);
-    if (count < 0) {
-      if (errno == EINTR) continue;
-      return result;
-    }
-    if (count == 0) break;
-    used += static_cast<std::size_t>(count);
+  if (const std::error_code error = readRegularFile(path, limit + 1, bytes)) {
+    result.error = error;
+    return result;
   }
-  if (used > limit) {
+  if (bytes.size() > limit) {
     result.failure = ProjectTextFailure::tooLarge;
     return result;
   }
-  bytes.resize(used);
   if (!isValidUtf8(bytes)) {
     result.failure = ProjectTextFailure::notUtf8;
     return result;
@@ -63,10 +24,24 @@ ProjectTextRead readProjectText(const std::string& path, std::size_t limit) {
   return result;
 }
 
-std::string projectTextFailureMessage(ProjectTextFailure failure) {
-  // Bytes that are not UTF-8 are a read failure, as a text decoder reports them.
-  return translate(failure == ProjectTextFailure::tooLarge ? "projectFileTooLarge"
-                                                           : "projectReadError");
+Message projectTextFailure(const ProjectTextRead& read, const std::string& path) {
+  switch (read.failure) {
+    case ProjectTextFailure::tooLarge:
+      return {"projectFileTooLarge", {}};
+    case ProjectTextFailure::notUtf8:  // as a text decoder reports it
+      return {"projectReadError", {}};
+    case ProjectTextFailure::unreadable:
+      break;
+  }
+  const std::error_code& error = read.error;
+  const auto because = [&path](std::string_view reasonKey) {
+    return Message{"projectReadErrorAt", {{"path", path}, {"reasonKey", std::string(reasonKey)}}};
+  };
+  if (error == FileError::notRegularFile) return because("fileNotRegular");
+  if (error == std::errc::no_such_file_or_directory) return because("fileMissing");
+  if (error == std::errc::is_a_directory) return because("fileIsFolder");
+  if (error == std::errc::permission_denied) return because("filePermissionDenied");
+  return {"projectReadErrorAt", {{"path", path}, {"reason", error.message()}}};
 }
 
 }  // namespace lobewright

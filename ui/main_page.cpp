@@ -91,6 +91,10 @@ MainPage::MainPage(ShellServices& services, HostConnection& host)
   buildTopBar();
   fileMessage_->setProperty("role", QStringLiteral("error"));
   fileMessage_->setAccessibleName(QStringLiteral("alert"));
+  // A message naming a long path takes the room the bar has, on two lines if need be, and never
+  // widens the window; the whole text stays in its tooltip.
+  fileMessage_->setWordWrap(true);
+  fileMessage_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   message_->setObjectName(QStringLiteral("floatingMessage"));
   message_->setAccessibleName(QStringLiteral("alert"));
   message_->setWordWrap(true);
@@ -347,6 +351,7 @@ void MainPage::showMessages() {
   const Language language = context().language();
   const std::optional<Message>& file = files_.message();
   fileMessage_->setText(file ? QString::fromStdString(file->text(language)) : QString());
+  fileMessage_->setToolTip(fileMessage_->text());
 
   const std::optional<Message>& message =
       controller_.errorMessage() ? controller_.errorMessage() : pageMessage_;

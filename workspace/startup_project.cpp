@@ -8,13 +8,7 @@ namespace lobewright {
 
 OpenedProject openProjectFile(const std::string& path) {
   const ProjectTextRead text = readProjectText(path);
-  if (!text.text) {
-    return {std::nullopt,
-            Message{text.failure == ProjectTextFailure::tooLarge ? "projectFileTooLarge"
-                                                                 : "projectReadError",
-                    {}},
-            std::nullopt};
-  }
+  if (!text.text) return {std::nullopt, projectTextFailure(text, path), std::nullopt};
   ProjectReadResult read = readProjectFile(*text.text);
   if (!read.project) {
     return {std::nullopt, Message{std::string(projectReadFailureKey(read.failure)), {}},

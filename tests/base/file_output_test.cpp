@@ -3,13 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace lobewright {
 namespace {
@@ -95,6 +99,111 @@ TEST_F(FileOutput, FailuresLeaveTheOldFileAsItWas) {
   EXPECT_EQ(read("kept.lbwp"), "old");
   EXPECT_EQ(fs::status(path("kept.lbwp")).permissions(), fs::perms::owner_read);
   EXPECT_EQ(entries(), 1u);
+}
+
+// However the target's path names the source (itself, `./`, `..` through a folder that exists or
+// not, a relative path, a symbolic or a hard link), the write is refused and the source kept.
+TEST_F(FileOutput, NeverReplacesASource) {
+  write("project.lbwp", "source");
+  fs::create_directories(folder / "sub");
+  fs::create_symlink("project.lbwp", folder / "link.dxf");
+  fs::create_symlink("../link.dxf", folder / "sub" / "chain.pdf");
+  fs::create_hard_link(folder / "project.lbwp", folder / "hard.xlsx");
+  const FileWriteOptions options{{path("project.lbwp")}};
+  const std::vector<std::string> targets{
+      path("project.lbwp"),
+      (folder / "." / "project.lbwp").string(),
+      (folder / "sub" / ".." / "project.lbwp").string(),
+      (folder / "gone" / ".." / "project.lbwp").string(),
+      path("link.dxf"),
+      path("sub/chain.pdf"),
+      path("hard.xlsx"),
+  };
+  for (const std::string& target : targets) {
+    EXPECT_EQ(replaceFileContent(target, "export", options), FileError::replacesSource) << target;
+    EXPECT_EQ(read("project.lbwp"), "source") << target;
+  }
+  const fs::path cwd = fs::current_path();
+  fs::current_path(folder / "sub");
+  const std::error_code relative = replaceFileContent("../project.lbwp", "export", options);
+  const std::error_code relativeSource =
+      replaceFileContent(path("project.lbwp"), "export", {{"./../project.lbwp"}});
+  fs::current_path(cwd);
+  EXPECT_EQ(relative, FileError::replacesSource);
+  EXPECT_EQ(relativeSource, FileError::replacesSource);
+  EXPECT_EQ(read("project.lbwp"), "source");
+  EXPECT_TRUE(fs::is_symlink(folder / "link.dxf"));
+  EXPECT_EQ(entries(), 4u);
+
+  // Another file is written as always, and a source that does not exist protects its path.
+  EXPECT_FALSE(replaceFileContent(path("sub/out.dxf"), "export", options));
+  EXPECT_EQ(read("sub/out.dxf"), "export");
+  EXPECT_EQ(replaceFileContent(path("new.lbwp"), "x", {{path("sub/../new.lbwp")}}),
+            FileError::replacesSource);
+  EXPECT_FALSE(fs::exists(folder / "new.lbwp"));
+}
+
+// Both ways to the temporary replace a file keeping its mode, through a link, and leave nothing
+// beside it.
+TEST_F(FileOutput, BothTemporariesReplaceTheTarget) {
+  for (const bool unnamed : {true, false}) {
+    SCOPED_TRACE(unnamed ? "unnamed" : "named");
+    FileWriteOptions options;
+    options.unnamedTemporary = unnamed;
+    write("kept.lbwp", "old");
+    ::chmod(path("kept.lbwp").c_str(), 0604);
+    fs::create_symlink("kept.lbwp", folder / "link.lbwp");
+    EXPECT_FALSE(replaceFileContent(path("link.lbwp"), "new", options));
+    EXPECT_FALSE(replaceFileContent(path("fresh.lbwp"), "fresh", options));
+    EXPECT_EQ(read("kept.lbwp"), "new");
+    EXPECT_EQ(read("fresh.lbwp"), "fresh");
+    EXPECT_EQ(fs::status(path("kept.lbwp")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    EXPECT_TRUE(fs::is_symlink(folder / "link.lbwp"));
+    EXPECT_EQ(entries(), 3u);
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+  }
+}
+
+// A process killed in the middle of writing (here by the file size limit, so the moment is
+// certain): the target keeps its bytes, and only the named temporary, where it is the way,
+// stays behind.
+TEST_F(FileOutput, AKilledWriterLeavesNothingBehindThroughAnUnnamedFile) {
+  for (const bool unnamed : {true, false}) {
+    SCOPED_TRACE(unnamed ? "unnamed" : "named");
+    write("target.lbwp", "old");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const rlimit size{1024, 1024};
+      const rlimit noCore{0, 0};
+      ::setrlimit(RLIMIT_CORE, &noCore);
+      ::setrlimit(RLIMIT_FSIZE, &size);
+      std::signal(SIGXFSZ, SIG_DFL);
+      FileWriteOptions options;
+      options.unnamedTemporary = unnamed;
+      (void)replaceFileContent(path("target.lbwp"), std::string(4096, 'x'), options);
+      ::_exit(0);  // never reached: the write past the limit ends the process
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+    EXPECT_EQ(read("target.lbwp"), "old");
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      if (entry.path().filename() != "target.lbwp") left.push_back(entry.path().filename());
+    }
+    if (unnamed) {
+      EXPECT_TRUE(left.empty()) << (left.empty() ? "" : left.front());
+    } else {
+      ASSERT_EQ(left.size(), 1u);
+      EXPECT_EQ(left[0].rfind("target.lbwp.part-" + std::to_string(child) + "-", 0), 0u);
+    }
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+  }
 }
 
 }  // namespace

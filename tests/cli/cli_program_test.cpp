@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,8 +30,10 @@ struct Result {
   std::string out;  // standard output and error together
 };
 
-Result runProgram(const std::string& arguments) {
-  const std::string command = std::string(LOBEWRIGHT_CLI_PATH) + " " + arguments + " 2>&1";
+// `arguments` to the program, or a whole command line when `program` is false.
+Result runProgram(const std::string& arguments, bool program = true) {
+  const std::string command =
+      (program ? std::string(LOBEWRIGHT_CLI_PATH) + " " : std::string()) + arguments + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return {-1, ""};
   std::string output;
@@ -58,14 +61,15 @@ TEST_F(CliProgram, WritesChecksFormatsAndSolvesProjectFiles) {
   EXPECT_EQ(fromFile.code, 0);
   EXPECT_EQ(fromFile.out, fromExample.out);
 
-  // format normalises a hand-written file and leaves its project unchanged.
+  // format normalises a hand-written file into another and leaves its project unchanged.
   std::string compact = read("three.lbwp");
   std::erase(compact, '\n');
   write("compact.lbwp", compact);
-  ASSERT_EQ(runProgram("format " + path("compact.lbwp") + " -o " + path("compact.lbwp")).code, 0);
-  EXPECT_EQ(canonicalText(*readProjectFile(read("compact.lbwp")).project),
+  ASSERT_EQ(runProgram("format " + path("compact.lbwp") + " -o " + path("formatted.lbwp")).code, 0);
+  EXPECT_EQ(canonicalText(*readProjectFile(read("formatted.lbwp")).project),
             canonicalText(*written.project));
-  EXPECT_NE(read("compact.lbwp").find("\n  \"version\": 4,"), std::string::npos);
+  EXPECT_NE(read("formatted.lbwp").find("\n  \"version\": 4,"), std::string::npos);
+  EXPECT_EQ(read("compact.lbwp"), compact);
 }
 
 TEST_F(CliProgram, RefusesBadFilesWithTheirMessage) {
@@ -77,17 +81,20 @@ TEST_F(CliProgram, RefusesBadFilesWithTheirMessage) {
   write("empty.lbwp", "");
   const struct {
     std::string file;
-    const char* message;
+    std::string message;
   } cases[] = {
       {"broken.lbwp", "This file is not a valid Lobewright project.\n"},
       {"future.lbwp", "This project-file version is not yet supported by the application.\n"},
       {"latin1.lbwp", "The project file could not be read.\n"},
       {"huge.lbwp", "The file is too large to be a valid project.\n"},
-      {"missing.lbwp", "The project file could not be read.\n"},
+      {"missing.lbwp", "The project file \"" + path("missing.lbwp") +
+                           "\" could not be read: there is no such file.\n"},
       {"limit.lbwp", "This file is not a valid Lobewright project.\n"},
       {"empty.lbwp", "This file is not a valid Lobewright project.\n"},
-      {".", "The project file could not be read.\n"},  // a folder
-      {"/dev/zero", "The file is too large to be a valid project.\n"},
+      {".", "The project file \"" + path(".") + "\" could not be read: it is a folder.\n"},
+      {"/dev/zero",
+       "The project file \"/dev/zero\" could not be read: it is not a regular file (it is a pipe, "
+       "a device or a socket).\n"},
   };
   for (const auto& c : cases) {
     const Result r =
@@ -101,11 +108,35 @@ TEST_F(CliProgram, RefusesBadFilesWithTheirMessage) {
   EXPECT_EQ(read("target.lbwp"), "precious");
 }
 
+// A pipe named as the project is refused at once with the reason, by every command that reads
+// one: no command waits for a writer that never comes.
+TEST_F(CliProgram, APipeIsRefusedAtOnce) {
+  const std::string fifo = path("pipe.lbwp");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string message = "The project file \"" + fifo +
+                              "\" could not be read: it is not a regular file (it is a pipe, a "
+                              "device or a socket).\n";
+  for (const std::string command :
+       {"check", "solve", "profile", "suggest", "diagnose", "correct --mode beta", "export dxf",
+        "export xlsx", "export pdf", "format"}) {
+    const bool writes = command.starts_with("export") || command == "format";
+    // `timeout` ends a command that blocks: exit code 124, not the refusal's 1.
+    const Result r =
+        runProgram("timeout 20 " + std::string(LOBEWRIGHT_CLI_PATH) + " " + command + " " + fifo +
+                       " --lang en" + (writes ? " -o " + path("out") : std::string()),
+                   false);
+    EXPECT_EQ(r.code, 1) << command;
+    EXPECT_EQ(r.out, message) << command;
+  }
+  EXPECT_FALSE(fs::exists(folder / "out"));
+}
+
 // The written file stays what it was: its permission bits, and a link stays a link.
 TEST_F(CliProgram, FormatKeepsWhatTheTargetIs) {
   ASSERT_EQ(runProgram("example 1 -o " + path("private.lbwp")).code, 0);
+  ASSERT_EQ(runProgram("example 1 -o " + path("source.lbwp")).code, 0);
   fs::permissions(path("private.lbwp"), fs::perms::owner_read | fs::perms::owner_write);
-  ASSERT_EQ(runProgram("format " + path("private.lbwp") + " -o " + path("private.lbwp")).code, 0);
+  ASSERT_EQ(runProgram("format " + path("source.lbwp") + " -o " + path("private.lbwp")).code, 0);
   EXPECT_EQ(fs::status(path("private.lbwp")).permissions(),
             fs::perms::owner_read | fs::perms::owner_write);
 

@@ -60,6 +60,13 @@ std::vector<std::string> sheetNames(const std::vector<XlsxSheet>& sheets) {
   return names;
 }
 
+// Every row of a sheet, asked for in order as the writer asks.
+std::vector<std::vector<XlsxCell>> rowsOf(const XlsxSheet& sheet) {
+  std::vector<std::vector<XlsxCell>> rows(sheet.rowCount);
+  for (std::size_t i = 0; i < rows.size(); ++i) sheet.row(i, rows[i]);
+  return rows;
+}
+
 double number(const XlsxCell& cell) {
   return std::get<double>(cell);
 }
@@ -99,7 +106,7 @@ TEST(XlsxSheets, SheetsFollowTheFollowerAndTheLanguage) {
   const Design flat = exampleDesign(2);
   const auto sheets = dataWorkbookSheets(flat.solution, flat.profile, flat.angularVelocity,
                                          flat.project, Language::en);
-  for (const auto& row : sheets[3].rows) EXPECT_EQ(number(row[1]), 0.0);
+  for (const auto& row : rowsOf(sheets[3])) EXPECT_EQ(number(row[1]), 0.0);
 }
 
 TEST(XlsxSheets, HeadersCarryUnitsAndLetters) {
@@ -164,23 +171,26 @@ TEST(XlsxSheets, ValuesAreTheDesignsInTheProjectsUnit) {
   const auto sheets =
       dataWorkbookSheets(d.solution, d.profile, d.angularVelocity, d.project, Language::pt);
   const Solution follower = followerMotion(d.solution, d.angularVelocity);
-  ASSERT_EQ(sheets[0].rows.size(), d.solution.theta.size());
+  std::vector<std::vector<std::vector<XlsxCell>>> rows;
+  for (const XlsxSheet& sheet : sheets) rows.push_back(rowsOf(sheet));
+  ASSERT_EQ(sheets[0].rowCount, d.solution.theta.size());
+  ASSERT_EQ(rows[0].size(), d.solution.theta.size());
   for (std::size_t i = 0; i < d.solution.theta.size(); ++i) {
-    EXPECT_EQ(number(sheets[0].rows[i][0]), d.solution.theta[i]);
-    EXPECT_EQ(number(sheets[0].rows[i][1]), d.profile.points[i].x * scale);
-    EXPECT_EQ(number(sheets[1].rows[i][2]), (*d.profile.pitchPoints)[i].y * scale);
-    EXPECT_EQ(number(sheets[2].rows[i][3]), d.solution.A[i] * scale);
-    EXPECT_EQ(number(sheets[3].rows[i][4]), follower.J[i] * scale);
-    EXPECT_EQ(number(sheets[4].rows[i][1]), d.profile.pressureAngles[i]);
+    EXPECT_EQ(number(rows[0][i][0]), d.solution.theta[i]);
+    EXPECT_EQ(number(rows[0][i][1]), d.profile.points[i].x * scale);
+    EXPECT_EQ(number(rows[1][i][2]), (*d.profile.pitchPoints)[i].y * scale);
+    EXPECT_EQ(number(rows[2][i][3]), d.solution.A[i] * scale);
+    EXPECT_EQ(number(rows[3][i][4]), follower.J[i] * scale);
+    EXPECT_EQ(number(rows[4][i][1]), d.profile.pressureAngles[i]);
   }
   // Library laws: segment, code, "Library curve", β in degrees.
-  ASSERT_EQ(sheets[6].rows.size(), 3u);
-  EXPECT_EQ(sheets[6].rows[1], (std::vector<XlsxCell>{2.0, std::string("DH-D"),
-                                                      std::string("Curva da biblioteca"), 90.0}));
+  ASSERT_EQ(rows[6].size(), 3u);
+  EXPECT_EQ(rows[6][1], (std::vector<XlsxCell>{2.0, std::string("DH-D"),
+                                               std::string("Curva da biblioteca"), 90.0}));
 
   // At rest the follower has no velocity, acceleration or jerk.
   const auto still = dataWorkbookSheets(d.solution, d.profile, 0, d.project, Language::en);
-  for (const auto& row : still[3].rows)
+  for (const auto& row : rowsOf(still[3]))
     for (std::size_t c = 2; c < 5; ++c) EXPECT_EQ(number(row[c]), 0.0);
 }
 
@@ -192,12 +202,13 @@ TEST(XlsxSheets, StraightPitchCurveLeavesBothRadiiEmpty) {
   (*d.profile.surfaceCurvatureRadii)[4] = 12.5;  // never shown beside an infinite pitch radius
   const auto sheets =
       dataWorkbookSheets(d.solution, d.profile, d.angularVelocity, d.project, Language::en);
+  const auto radii = rowsOf(sheets[5]);
   for (const std::size_t i : {3, 4}) {
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(sheets[5].rows[i][1])) << i;
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(sheets[5].rows[i][2])) << i;
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(radii[i][1])) << i;
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(radii[i][2])) << i;
   }
-  EXPECT_EQ(number(sheets[5].rows[5][1]), (*d.profile.pitchCurvatureRadii)[5]);
-  EXPECT_EQ(number(sheets[5].rows[5][2]), (*d.profile.surfaceCurvatureRadii)[5]);
+  EXPECT_EQ(number(radii[5][1]), (*d.profile.pitchCurvatureRadii)[5]);
+  EXPECT_EQ(number(radii[5][2]), (*d.profile.surfaceCurvatureRadii)[5]);
 }
 
 TEST(XlsxSheets, MismatchedSamplesAreRefused) {
@@ -233,7 +244,7 @@ TEST(XlsxSheets, CustomCurvesListConfigurationConditionsAndSolvedParameters) {
   const double scale = 1 / 25.4;
   const auto sheets =
       dataWorkbookSheets(d.solution, d.profile, d.angularVelocity, project, Language::en);
-  const auto& rows = sheets[6].rows;
+  const auto rows = rowsOf(sheets[6]);
   const XlsxCell empty;
   const auto text = [](const char* s) { return XlsxCell(std::string(s)); };
 
@@ -289,8 +300,8 @@ TEST(XlsxSheets, CustomCurvesListConfigurationConditionsAndSolvedParameters) {
   EXPECT_EQ(rows.back(), (std::vector<XlsxCell>{3.0, text("W"), text("Library curve"), 180.0}));
 
   // Portuguese letters and texts.
-  const auto pt =
-      dataWorkbookSheets(d.solution, d.profile, d.angularVelocity, project, Language::pt)[6].rows;
+  const auto pt = rowsOf(
+      dataWorkbookSheets(d.solution, d.profile, d.angularVelocity, project, Language::pt)[6]);
   EXPECT_EQ(pt[3][9], text("Posições definidas pelo usuário"));
   EXPECT_EQ(pt[4][4], text("Condição"));
   EXPECT_EQ(pt[4][6], text("E"));
@@ -305,8 +316,8 @@ TEST(XlsxSheets, SolvedPolynomialListsItsCoefficients) {
   const BuiltCustomCurve polynomial =
       buildCustomCurve(project.customCurves[1], std::numbers::pi / 2);
   ASSERT_FALSE(polynomial.coefficients.empty());
-  const auto rows =
-      dataWorkbookSheets(d.solution, d.profile, d.angularVelocity, project, Language::pt)[6].rows;
+  const auto rows = rowsOf(
+      dataWorkbookSheets(d.solution, d.profile, d.angularVelocity, project, Language::pt)[6]);
   std::vector<double> coefficients;
   for (const auto& row : rows) {
     if (row.size() == 10 && row[4] == XlsxCell(std::string("Coeficiente"))) {
@@ -401,9 +412,8 @@ TEST(XlsxSheets, SolvedParametersAreTheLawTheCycleWasSolvedWith) {
     SCOPED_TRACE(c.name);
     const Design d = solvedDesign(c.project);
     const CustomCurveDefinition& stored = d.project.customCurves.front();
-    const auto rows =
-        dataWorkbookSheets(d.solution, d.profile, d.angularVelocity, d.project, Language::en)[6]
-            .rows;
+    const auto rows = rowsOf(
+        dataWorkbookSheets(d.solution, d.profile, d.angularVelocity, d.project, Language::en)[6]);
     std::vector<std::vector<XlsxCell>> conditions;
     std::vector<double> parameters, knots;
     for (const auto& row : rows) {
@@ -485,11 +495,12 @@ TEST_F(XlsxFile, OpenpyxlReadsTheSheetsTheirStylesAndValues) {
         // openpyxl reports the stored width, which carries Excel's padding for the font.
         EXPECT_NEAR(book["widths"][c].get<double>(), sheet.widths[c], 0.72) << sheet.name;
       }
-      ASSERT_EQ(book["rows"].size(), sheet.rows.size()) << sheet.name;
-      for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
+      const auto rows = rowsOf(sheet);
+      ASSERT_EQ(book["rows"].size(), rows.size()) << sheet.name;
+      for (std::size_t r = 0; r < rows.size(); ++r) {
         const nlohmann::json& row = book["rows"][r];
-        for (std::size_t c = 0; c < sheet.rows[r].size(); ++c) {
-          const XlsxCell& cell = sheet.rows[r][c];
+        for (std::size_t c = 0; c < rows[r].size(); ++c) {
+          const XlsxCell& cell = rows[r][c];
           const std::string where =
               sheet.name + " row " + std::to_string(r + 2) + " column " + std::to_string(c + 1);
           if (const double* value = std::get_if<double>(&cell)) {
@@ -511,10 +522,10 @@ TEST_F(XlsxFile, OpenpyxlReadsTheSheetsTheirStylesAndValues) {
 
 TEST_F(XlsxFile, NumbersKeepTheirPrecisionAndGapsStayEmpty) {
   const double third = 1.0 / 3;
-  XlsxSheet sheet{"numbers", {"a", "b", "c"}, {10, 10, 10}, {}};
-  sheet.rows = {{third, -2.718281828459045e-7, 123456789.12345678},
-                {kInfinity, std::nan(""), std::string()},
-                {std::monostate{}, 1e300, std::string("ω ≥ 0")}};
+  const XlsxSheet sheet = sheetOfRows("numbers", {"a", "b", "c"}, {10, 10, 10},
+                                      {{third, -2.718281828459045e-7, 123456789.12345678},
+                                       {kInfinity, std::nan(""), std::string()},
+                                       {std::monostate{}, 1e300, std::string("ω ≥ 0")}});
   write("n.xlsx", xlsxBytes(std::vector<XlsxSheet>{sheet}));
   const auto read = test::readXlsxWithOpenpyxl(path("n.xlsx"));
   ASSERT_TRUE(read);
@@ -533,8 +544,8 @@ TEST_F(XlsxFile, NoTemporaryFileIsLeftBehind) {
   const char* previous = std::getenv("TMPDIR");
   const std::string saved = previous ? previous : "";
   setenv("TMPDIR", folder.c_str(), 1);
-  const XlsxSheet good{"good", {"a"}, {10}, {{1.0}}};
-  const XlsxSheet bad{"bad/name", {"a"}, {10}, {{1.0}}};
+  const XlsxSheet good = sheetOfRows("good", {"a"}, {10}, {{1.0}});
+  const XlsxSheet bad = sheetOfRows("bad/name", {"a"}, {10}, {{1.0}});
   EXPECT_FALSE(xlsxBytes(std::vector<XlsxSheet>{good}).empty());
   EXPECT_THROW(xlsxBytes(std::vector<XlsxSheet>{good, bad}), XlsxError);
   EXPECT_THROW(xlsxBytes(std::vector<XlsxSheet>{good, good}), XlsxError);  // a repeated name
@@ -562,7 +573,7 @@ TEST_F(XlsxFile, ACommaDecimalLocaleDoesNotChangeTheNumbers) {
     std::snprintf(text, sizeof text, "%.1f", 1.5);
     EXPECT_STREQ(text, "1,5");  // the C library now writes a comma
   }
-  const XlsxSheet sheet{"numbers", {"a"}, {10}, {{1.5}, {-0.25}}};
+  const XlsxSheet sheet = sheetOfRows("numbers", {"a"}, {10}, {{1.5}, {-0.25}});
   const std::string bytes = xlsxBytes(std::vector<XlsxSheet>{sheet});
   std::setlocale(LC_NUMERIC, "C");
   unsetenv("LOCPATH");

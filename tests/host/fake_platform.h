@@ -4,6 +4,7 @@
 
 #include "host/platform.h"
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <set>
@@ -120,9 +121,14 @@ class FakePlatform : public Platform {
     return question;
   }
 
-  PlatformError writeFile(const std::string& path, std::string_view bytes) override {
+  // Paths are compared as written: the real writer's own tests cover links and spellings.
+  PlatformError writeFile(const std::string& path, std::string_view bytes,
+                          std::span<const std::string> sources) override {
     if (const auto failure = writeFailures.find(path); failure != writeFailures.end()) {
       return failure->second;
+    }
+    if (std::find(sources.begin(), sources.end(), path) != sources.end()) {
+      return "the output is the file being read";
     }
     files[path] = std::string(bytes);
     return std::nullopt;

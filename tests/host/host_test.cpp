@@ -324,6 +324,78 @@ TEST(Host, TheLastDialogFolderFollowsSuccessfulSavesAndOpens) {
   EXPECT_EQ(*f.host.lastDialogDir(), std::string("/projects"));
 }
 
+// A project file the session opened, saved or started with is never replaced by an export (a
+// drawing, a workbook, a report or a chart image); saving the project over it is what saving is.
+TEST(Host, ExportsNeverReplaceAProjectFile) {
+  const auto exportTo = [](Fixture& f, const std::string& chosen) {
+    std::vector<CommandAnswer> answers;
+    for (const char* format : {"dxf", "xlsx"}) {
+      f.platform.dialogAnswers.push_back(chosen);
+      answers.push_back(
+          f.call("save_export_file_dialog",
+                 {{"fileName", "cam"}, {"format", format}, {"content", bytes("export")}}));
+    }
+    f.platform.dialogAnswers.push_back(chosen);
+    answers.push_back(f.call("save_report_pdf_dialog",
+                             {{"fileName", "cam"}, {"content", bytes("export")}}, "report"));
+    f.platform.dialogAnswers.push_back(chosen);
+    answers.push_back(f.call("save_image_file_dialog",
+                             {{"fileName", "cam"}, {"content", bytes("export")}}, "report"));
+    return answers;
+  };
+  // Each export enforces its own extension: project files that carry them are the ones at risk.
+  const std::vector<std::string> projects{"/p/cam.dxf", "/p/cam.xlsx", "/p/cam.pdf", "/p/cam.png"};
+  const auto expectRefused = [&](Fixture& f, const std::string& how) {
+    for (const std::string& project : projects) {
+      for (const CommandAnswer& answer : exportTo(f, project)) {
+        EXPECT_TRUE(failsWith(answer, "the output is the file being read"))
+            << how << " " << project;
+      }
+    }
+    for (const std::string& project : projects) {
+      EXPECT_EQ(f.platform.files.at(project), "{}") << how << " " << project;
+    }
+  };
+
+  Fixture opened;
+  for (const std::string& project : projects) {
+    opened.platform.files[project] = "{}";
+    opened.platform.dialogAnswers.push_back(project);
+    ASSERT_TRUE(opened.call("open_project_file_dialog").ok());
+  }
+  expectRefused(opened, "opened");
+  opened.platform.dialogAnswers.push_back("/p/cam.dxf");
+  EXPECT_TRUE(
+      opened.call("save_project_file_dialog", {{"fileName", "cam"}, {"content", "{\"v\": 2}"}})
+          .ok());
+  EXPECT_EQ(opened.platform.files.at("/p/cam.dxf"), "{\"v\": 2}");
+
+  Fixture saved;
+  for (const std::string& project : projects) {
+    saved.platform.dialogAnswers.push_back(project);
+    ASSERT_TRUE(
+        saved.call("save_project_file_dialog", {{"fileName", "cam"}, {"content", "{}"}}).ok());
+  }
+  expectRefused(saved, "saved through the dialog");
+
+  Fixture savedToPath;
+  for (const std::string& project : projects) {
+    ASSERT_TRUE(
+        savedToPath.call("save_project_file_to_path", {{"path", project}, {"content", "{}"}}).ok());
+  }
+  expectRefused(savedToPath, "saved to its path");
+
+  Fixture started;
+  for (const std::string& project : projects) {
+    started.platform.files[project] = "{}";
+    started.host.rememberProjectFile(project);
+  }
+  expectRefused(started, "named at start");
+
+  // Any other file is written as always.
+  for (const CommandAnswer& answer : exportTo(started, "/p/other")) EXPECT_TRUE(answer.ok());
+}
+
 TEST(Host, OpeningRefusesLargeAndUndecodableFiles) {
   Fixture f;
   f.platform.files["/a/limit.lbwp"] = std::string(1'000'000, ' ');

@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include <filesystem>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -177,8 +178,8 @@ class QtPlatformTest : public QObject {
     QtPlatform platform(pages);
     QTemporaryDir folder;
     const std::string path = folder.filePath(QStringLiteral("cam.lbwp")).toStdString();
-    QVERIFY(!platform.writeFile(path, "first version, longer"));
-    QVERIFY(!platform.writeFile(path, "second"));
+    QVERIFY(!platform.writeFile(path, "first version, longer", {}));
+    QVERIFY(!platform.writeFile(path, "second", {}));
     QCOMPARE(platform.readFile(path, 100).bytes, std::string("second"));
     QCOMPARE(platform.readFile(path, 3).bytes, std::string("sec"));
     std::string error;
@@ -187,10 +188,11 @@ class QtPlatformTest : public QObject {
     QCOMPARE(error, std::string("No such file or directory"));
     QVERIFY(platform.readFile(path + ".missing", 100).error.has_value());
     // A folder cannot be replaced by a file; the folder stays.
-    QVERIFY(platform.writeFile(folder.path().toStdString(), "x").has_value());
+    QVERIFY(platform.writeFile(folder.path().toStdString(), "x", {}).has_value());
     QVERIFY(QFileInfo(folder.path()).isDir());
     QVERIFY(
-        platform.writeFile(folder.filePath(QStringLiteral("no/such/folder/x")).toStdString(), "x")
+        platform
+            .writeFile(folder.filePath(QStringLiteral("no/such/folder/x")).toStdString(), "x", {})
             .has_value());
   }
 
@@ -199,12 +201,12 @@ class QtPlatformTest : public QObject {
     QtPlatform platform(pages);
     QTemporaryDir folder;
     const std::string path = folder.filePath(QStringLiteral("private.lbwp")).toStdString();
-    QVERIFY(!platform.writeFile(path, "first"));
+    QVERIFY(!platform.writeFile(path, "first", {}));
     for (const mode_t mode : {mode_t{0600}, mode_t{0640}, mode_t{0604}}) {
       QCOMPARE(::chmod(path.c_str(), mode), 0);
       struct stat before {};
       QCOMPARE(::stat(path.c_str(), &before), 0);
-      QVERIFY(!platform.writeFile(path, "second"));
+      QVERIFY(!platform.writeFile(path, "second", {}));
       struct stat after {};
       QCOMPARE(::stat(path.c_str(), &after), 0);
       QCOMPARE(after.st_mode & 07777, mode);
@@ -223,12 +225,12 @@ class QtPlatformTest : public QObject {
     const fs::path root = folder.path().toStdString();
     fs::create_directory(root / "real");
     const fs::path target = root / "real" / "cam.lbwp";
-    QVERIFY(!platform.writeFile(target.string(), "old"));
+    QVERIFY(!platform.writeFile(target.string(), "old", {}));
     fs::create_symlink("real/cam.lbwp", root / "relative.lbwp");
     fs::create_symlink(root / "relative.lbwp", root / "chained.lbwp");
     for (const char* link : {"relative.lbwp", "chained.lbwp"}) {
       const std::string content = std::string("through ") + link;
-      QVERIFY(!platform.writeFile((root / link).string(), content));
+      QVERIFY(!platform.writeFile((root / link).string(), content, {}));
       QVERIFY(fs::is_symlink(root / link));
       QCOMPARE(platform.readFile(target.string(), 100).bytes, content);
     }
@@ -239,7 +241,8 @@ class QtPlatformTest : public QObject {
 
     // A failed write through the link leaves the target as it was.
     QCOMPARE(::chmod((root / "real").c_str(), 0500), 0);
-    const bool failed = platform.writeFile((root / "relative.lbwp").string(), "lost").has_value();
+    const bool failed =
+        platform.writeFile((root / "relative.lbwp").string(), "lost", {}).has_value();
     ::chmod((root / "real").c_str(), 0700);
     if (::geteuid() != 0) {  // root writes anyway
       QVERIFY(failed);
@@ -247,26 +250,58 @@ class QtPlatformTest : public QObject {
     }
   }
 
-  void endlessFilesAreRefusedAtTheSizeLimit() {
-    // /dev/zero claims no size and never ends: reading must stop one byte past the limit.
+  void filesThatAreNotRegularAreRefusedAtOnce() {
+    // A device or a pipe is no project: /dev/zero never ends and a pipe without a writer would
+    // hold the reader for ever.
     Pages pages;
     QtPlatform platform(pages);
-    std::string error;
-    QCOMPARE(*platform.fileSize("/dev/zero", error), std::uintmax_t{0});
-    QCOMPARE(platform.readFile("/dev/zero", 70'000).bytes.size(), std::size_t{70'000});
+    QTemporaryDir folder;
+    const std::string fifo = folder.filePath(QStringLiteral("pipe.lbwp")).toStdString();
+    QCOMPARE(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {std::string("/dev/zero"), fifo}) {
+      std::string error;
+      QVERIFY(!platform.fileSize(path, error));
+      QCOMPARE(error, std::string("not a regular file"));
+      QCOMPARE(*platform.readFile(path, 70'000).error, std::string("not a regular file"));
+    }
 
     struct ChosenFile : QtPlatform {
       using QtPlatform::QtPlatform;
       std::optional<std::string> openFileDialog(const FileDialogOptions&) override {
-        return "/dev/zero";
+        return chosen;
       }
+      std::string chosen;
     } chosen(pages);
     Host host(chosen, builtHostSettings());
-    const CommandAnswer answer =
-        host.handleCommand(kMainWindow, commands::kOpenProjectFileDialog, JsonValue::object());
-    QVERIFY(!answer.ok());
-    QCOMPARE(*answer.error, std::string("project_file_too_large"));
+    for (const std::string& path : {std::string("/dev/zero"), fifo}) {
+      chosen.chosen = path;
+      const CommandAnswer answer =
+          host.handleCommand(kMainWindow, commands::kOpenProjectFileDialog, JsonValue::object());
+      QVERIFY(!answer.ok());
+      QCOMPARE(*answer.error, std::string("not a regular file"));
+    }
     QVERIFY(!host.lastDialogDir());
+  }
+
+  void noWriteReplacesASource() {
+    // However the chosen path reaches the source: itself, through a link, through "..".
+    namespace fs = std::filesystem;
+    Pages pages;
+    QtPlatform platform(pages);
+    QTemporaryDir folder;
+    const fs::path root = folder.path().toStdString();
+    fs::create_directory(root / "sub");
+    const std::string source = (root / "cam.lbwp").string();
+    QVERIFY(!platform.writeFile(source, "project", {}));
+    fs::create_symlink("cam.lbwp", root / "cam.dxf");
+    const std::vector<std::string> sources{source};
+    for (const fs::path& target :
+         {root / "cam.lbwp", root / "cam.dxf", root / "sub" / ".." / "cam.lbwp"}) {
+      QCOMPARE(*platform.writeFile(target.string(), "drawing", sources),
+               std::string("the output is the file being read"));
+      QCOMPARE(platform.readFile(source, 100).bytes, std::string("project"));
+    }
+    QVERIFY(!platform.writeFile((root / "other.dxf").string(), "drawing", sources));
   }
 };
 

@@ -22,6 +22,7 @@
 #include "ui/user_store.h"
 #include "workspace/curve_editor.h"
 #include "workspace/segment_edits.h"
+#include "workspace/startup_project.h"
 #include "workspace/window_messages.h"
 
 #include <QComboBox>
@@ -313,6 +314,32 @@ class PagesTest : public QObject {
           said || (label->text().contains(QStringLiteral("grande")) && label->isVisibleTo(&page));
     }
     QVERIFY(said);
+  }
+
+  void aFileThatCouldNotBeOpenedIsNamedWithoutWideningTheWindow() {
+    // The file named on the command line is missing: the top bar says which and why.
+    const std::string missing =
+        "/home/someone/Documents/cams/a rather long folder name/another "
+        "level/yet another level/the project that is not there.lbwp";
+    services_->startupProject = openProjectFile(missing);
+    FakeHost host;
+    MainPage page(*services_, host);
+    page.resize(1024, 700);
+    page.loaded();
+    const QLabel* said = nullptr;
+    for (const QLabel* label : page.findChildren<QLabel*>()) {
+      if (label->text().contains(QString::fromStdString(missing))) said = label;
+    }
+    QVERIFY(said != nullptr);
+    QVERIFY(said->text().endsWith(QStringLiteral("o arquivo não existe.")));
+    // The window's narrowest width is the one it has without the message.
+    const int narrowest = page.minimumSizeHint().width();
+    services_->startupProject.reset();
+    MainPage quiet(*services_, host);
+    quiet.loaded();
+    QCOMPARE(narrowest, quiet.minimumSizeHint().width());
+    // Cut short by a narrow window, the whole text is still at hand.
+    QCOMPARE(said->toolTip(), said->text());
   }
 
   void mainPageTakesWhatItsWindowsSend() {

@@ -26,9 +26,10 @@ TEST_F(StartupProject, FromTheCommandLine) {
       {{"--example", "9"}, true, 0, "startupExampleUnknown"},
       {{"--example"}, true, 0, "startupExampleUnknown"},
       {{path("ex1.lbwp")}, true, 1, ""},
-      {{path("missing.lbwp")}, true, 0, "projectReadError"},
+      {{path("missing.lbwp")}, true, 0, "projectReadErrorAt"},
       {{path("empty.lbwp")}, true, 0, "projectFileInvalid"},
-      {{"/dev/zero"}, true, 0, "projectFileTooLarge"},
+      {{"/dev/zero"}, true, 0, "projectReadErrorAt"},
+      {{folder.string()}, true, 0, "projectReadErrorAt"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments.empty() ? std::string("none") : c.arguments.back());
@@ -39,6 +40,15 @@ TEST_F(StartupProject, FromTheCommandLine) {
     ASSERT_EQ(opened->project.has_value(), c.example != 0);
     if (c.example != 0) {
       EXPECT_EQ(canonicalText(*opened->project), canonicalText(exampleProject(c.example)));
+    }
+    if (opened->error && opened->error->key == "projectReadErrorAt") {
+      // The path and why it could not be read.
+      const std::string text = opened->error->text(Language::en);
+      EXPECT_NE(text.find("\"" + c.arguments.back() + "\""), std::string::npos) << text;
+      EXPECT_TRUE(
+          text.ends_with(": there is no such file.") || text.ends_with(": it is a folder.") ||
+          text.ends_with(": it is not a regular file (it is a pipe, a device or a socket)."))
+          << text;
     }
     // A file read becomes the project's file; an example has none.
     const bool fromFile = c.opened && c.example == 1;
