@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include "base/heap.h"
 #include "host/host.h"
 #include "host/qt_platform.h"
 #include "ui/logo.h"
@@ -17,6 +18,7 @@
 namespace lobewright {
 
 int runProgram(int argc, char** argv, const std::function<void(QApplication&)>& beforeLoop) {
+  keepHeapBetweenComputations();
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Lobewright"));
   QApplication::setOrganizationName(QStringLiteral("Lobewright"));

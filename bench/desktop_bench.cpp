@@ -1,6 +1,7 @@
 // Speed of the windows' drawing, offscreen: the main window after an edit of example 3 (the
 // segment list, the cam data panel and the displacement chart drawn again and painted), its
 // results and cam view, and the correction window after a run.
+#include "base/heap.h"
 #include "host/host.h"
 #include "host/qt_platform.h"
 #include "project/examples.h"
@@ -220,6 +221,8 @@ BENCHMARK(startToTheMainWindow)->Unit(benchmark::kMillisecond)->Iterations(10);
 }  // namespace lobewright
 
 int main(int argc, char** argv) {
+  // The allocator as the desktop program sets it up.
+  lobewright::keepHeapBetweenComputations();
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   benchmark::Initialize(&argc, argv);

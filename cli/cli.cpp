@@ -844,11 +844,14 @@ std::string correctionText(const CorrectionRunResult& result) {
 }
 
 // Ranked solution `rank` (from 1) written into the project: points, laws, custom curves and the
-// eccentricity, as the main window applies a correction.
-Project withCorrection(Project project, const RankedSolution& solution) {
+// eccentricity, as the main window applies a correction, and the match mode it was found under:
+// custom curves take their end derivatives from their neighbours under that mode, so the file
+// solves to the listed solution only with it.
+Project withCorrection(Project project, const RankedSolution& solution, MatchMode match) {
   project.points = solution.points;
   project.selectedCurves = solution.curves;
   project.customCurves = solution.customCurves;
+  project.curveMatchMode = match;
   if (solution.rollerEccentricity && std::isfinite(*solution.rollerEccentricity)) {
     project.cam.rollerEccentricity =
         formatLocaleNumber(*solution.rollerEccentricity, Language::en, 9);
@@ -919,7 +922,7 @@ int correctCommand(std::span<const std::string> args, std::ostream& out) {
     // A solution may hold values a project file does not (a displacement rounded below 0):
     // such a file would never open again, so none is written.
     const std::string text =
-        writeProjectFile(withCorrection(project, result.solutions[*apply - 1]));
+        writeProjectFile(withCorrection(project, result.solutions[*apply - 1], match));
     if (!readProjectFile(text).project) throw RefusedInput(translate("cliCorrectionNotWritable"));
     writeFileSafely(output, text, sourceFiles(options));
     return 0;

@@ -1,8 +1,6 @@
-#include "base/angles.h"
 #include "base/trig.h"
 #include "correction/correction_run.h"
 #include "correction/tolerances.h"
-#include "engine/catalogue.h"
 #include "engine/coupling.h"
 #include "engine/custom_curve.h"
 #include "engine/errors.h"
@@ -45,65 +43,150 @@ double largestMagnitude(const std::vector<double>& values) {
   return largest;
 }
 
-struct MotionPeaks {
-  double velocity = 0, acceleration = 0, jerk = 0;
-};
+// A segment the solve's step leaves fewer samples inside than this is also sampled at this many
+// evenly spaced positions of its own; a cycle of many short segments gets fewer positions per
+// segment, so that no candidate adds more than kExtraSamples, but never fewer than
+// kFewestSegmentSamples.
+constexpr std::size_t kSegmentSamples = 64;
+constexpr std::size_t kFewestSegmentSamples = 8;
+constexpr std::size_t kExtraSamples = 16384;
 
-// Each library law's peaks between the samples too: a law over a span far shorter than the
-// sample step would otherwise hide its whole motion and look like the gentlest of candidates.
-MotionPeaks lawPeaks(const ClosedCycle& cycle,
-                     std::span<const CustomCurveDefinition> customCurves) {
-  constexpr int kPositions = 64;
-  std::vector<double> spans;
-  for (std::size_t k = 0; k + 1 < cycle.points.size(); ++k)
-    spans.push_back(cycle.points[k + 1].x - cycle.points[k].x);
-  const std::vector<SegmentEvaluation> segments =
-      evaluateSegments(cycle.curves, spans, cycle.points, customCurves);
-  MotionPeaks peaks;
+// The samples the measures are taken from: the solve's, and every segment's own two ends, and
+// positions inside it when the solve's step leaves it too few. A law over a span far shorter
+// than the step would otherwise hide its whole motion (a near-vertical drop looking like the
+// gentlest of candidates) and every figure would be the samples' rather than the design's.
+Solution measuredSamplesOf(const Solution& grid, std::span<const double> spans,
+                           std::span<const SegmentEvaluation> segments) {
+  const std::size_t positions =
+      std::clamp(kExtraSamples / std::max<std::size_t>(1, segments.size()), kFewestSegmentSamples,
+                 kSegmentSamples);
+  Solution measured;
+  const auto add = [&](const Solution& from, std::size_t i, double shift) {
+    measured.theta.push_back(from.theta[i] + shift);
+    measured.S.push_back(from.S[i]);
+    measured.V.push_back(from.V[i]);
+    measured.A.push_back(from.A[i]);
+    measured.J.push_back(from.J[i]);
+  };
+  double start = 0;
+  std::size_t next = 0;  // the first grid sample not yet taken
+  std::vector<double> own;
   for (std::size_t k = 0; k < segments.size(); ++k) {
-    const SegmentEvaluation& segment = segments[k];
-    if (catalogueIndex(cycle.curves[k]) < 0 || segment.definition.isDwell()) continue;
-    const double beta = toRadians(spans[k]);
-    for (int m = 0; m <= kPositions; ++m) {
-      const Svaj value = segment.definition.evaluate(segment.length, beta, beta * m / kPositions);
-      if (std::isfinite(value.v)) peaks.velocity = std::max(peaks.velocity, std::fabs(value.v));
-      if (std::isfinite(value.a))
-        peaks.acceleration = std::max(peaks.acceleration, std::fabs(value.a));
-      if (std::isfinite(value.j)) peaks.jerk = std::max(peaks.jerk, std::fabs(value.j));
+    const double span = spans[k], end = start + span;
+    while (next < grid.theta.size() && grid.theta[next] <= start) ++next;
+    std::size_t inside = next;
+    while (inside < grid.theta.size() && grid.theta[inside] < end) ++inside;
+    own.assign(1, 0.0);
+    if (inside - next < positions) {
+      for (std::size_t m = 1; m < positions; ++m) {
+        own.push_back(span * static_cast<double>(m) / static_cast<double>(positions));
+      }
     }
+    own.push_back(span);
+    const Solution ends = sampleCycleAt(std::span(&span, 1), segments.subspan(k, 1), own);
+    // Both lists ascend: merged, the segment's own samples first where they meet.
+    std::size_t o = 0;
+    while (o < ends.theta.size() || next < inside) {
+      if (next == inside || (o < ends.theta.size() && start + ends.theta[o] <= grid.theta[next])) {
+        add(ends, o++, start);
+      } else {
+        add(grid, next++, 0);
+      }
+    }
+    start = end;
   }
-  return peaks;
+  return measured;
 }
 
 // The largest pressure angle, degrees, over the samples for a roller centre at eccentricity e
 // on pitch radius rp; +∞ when the eccentricity does not fit inside the pitch circle.
+//
+// The angle at a sample is atan2(V − σe, d + S), with d = √(rp² − e²) > 0 inside the circle.
+// With no S below 0 its size is that of the slope from the point (−d, σe), left of every sample,
+// to the sample's (S, V). The steepest rising slope ends on a vertex of the upper convex hull of
+// the samples, the steepest falling one on the lower hull; along a hull the slopes from a point
+// on its left rise and then fall (fall and then rise), so each is found by bisection. The scan,
+// run a few hundred times per search, then costs a few dozen slopes instead of a pass over
+// thousands of samples. Samples with S below 0 are scanned whole.
 class PressureAngleScan {
  public:
-  PressureAngleScan(const Solution& samples, double pitchRadius, RotationDirection direction)
-      : samples_(samples),
-        pitchRadius_(pitchRadius),
-        sign_(directionSign(direction)),
-        y_(samples.S.size()),
-        x_(samples.S.size()),
-        angles_(samples.S.size()) {}
+  using Sample = std::pair<double, double>;  // (S, V)
 
-  double operator()(double eccentricity) {
+  PressureAngleScan(const Solution& samples, double pitchRadius, RotationDirection direction)
+      : pitchRadius_(pitchRadius), sign_(directionSign(direction)) {
+    std::vector<Sample> points;
+    points.reserve(samples.S.size());
+    for (std::size_t i = 0; i < samples.S.size(); ++i) {
+      points.emplace_back(samples.S[i], samples.V[i]);
+    }
+    hulls_ = !points.empty() && std::all_of(points.begin(), points.end(), [](const Sample& p) {
+      return p.first >= 0 && std::isfinite(p.first) && std::isfinite(p.second);
+    });
+    if (!hulls_) {
+      all_ = std::move(points);
+      return;
+    }
+    std::sort(points.begin(), points.end());
+    points.erase(std::unique(points.begin(), points.end()), points.end());
+    // Andrew's monotone chain, in ascending S.
+    const auto turn = [](const Sample& a, const Sample& b, const Sample& c) {
+      return (b.first - a.first) * (c.second - a.second) -
+             (b.second - a.second) * (c.first - a.first);
+    };
+    for (const Sample& point : points) {
+      while (upper_.size() >= 2 && turn(upper_[upper_.size() - 2], upper_.back(), point) >= 0) {
+        upper_.pop_back();
+      }
+      upper_.push_back(point);
+      while (lower_.size() >= 2 && turn(lower_[lower_.size() - 2], lower_.back(), point) <= 0) {
+        lower_.pop_back();
+      }
+      lower_.push_back(point);
+    }
+  }
+
+  double operator()(double eccentricity) const {
     if (std::fabs(eccentricity) > pitchRadius_) return std::numeric_limits<double>::infinity();
     const double distance =
         std::sqrt(std::max(0.0, pitchRadius_ * pitchRadius_ - eccentricity * eccentricity));
-    for (std::size_t i = 0; i < y_.size(); ++i) {
-      y_[i] = samples_.V[i] - sign_ * eccentricity;
-      x_[i] = distance + samples_.S[i];
+    const double offset = sign_ * eccentricity;
+    double largest = 0;
+    const auto measure = [&](const Sample& p) {
+      largest = std::max(largest, std::fabs(atan2Fast(p.second - offset, distance + p.first)));
+    };
+    if (!hulls_) {
+      for (const Sample& p : all_) measure(p);
+    } else {
+      const auto slope = [&](const Sample& p) {
+        return (p.second - offset) / (distance + p.first);
+      };
+      measure(upper_[turningPoint(upper_, [&](const Sample& p) { return slope(p); })]);
+      measure(lower_[turningPoint(lower_, [&](const Sample& p) { return -slope(p); })]);
     }
-    atan2Fast(y_, x_, angles_);
-    return largestMagnitude(angles_) * 180 / std::numbers::pi;
+    return largest * 180 / std::numbers::pi;
   }
 
  private:
-  const Solution& samples_;
+  // The index where a sequence that rises and then falls is largest.
+  template <class Value>
+  static std::size_t turningPoint(const std::vector<Sample>& chain, Value value) {
+    std::size_t low = 0, high = chain.size() - 1;
+    while (low < high) {
+      const std::size_t middle = low + (high - low) / 2;
+      if (value(chain[middle + 1]) > value(chain[middle])) {
+        low = middle + 1;
+      } else {
+        high = middle;
+      }
+    }
+    return low;
+  }
+
   double pitchRadius_;
   int sign_;
-  std::vector<double> y_, x_, angles_;
+  bool hulls_ = false;
+  std::vector<Sample> upper_, lower_;  // hull vertices, ascending S
+  std::vector<Sample> all_;            // every sample, when the hulls cannot be used
 };
 
 // A measure that could not be taken ranks after every measured one.
@@ -192,10 +275,21 @@ CorrectionMetrics changeMetrics(std::span<const Point> points, std::span<const s
   return metrics;
 }
 
+Solution measuredSamples(std::span<const Point> points, std::span<const std::string> curves,
+                         std::span<const CustomCurveDefinition> customCurves, MatchMode matchMode) {
+  const std::vector<CustomCurveDefinition> synchronized =
+      synchronizeCustomCurveDisplacements(points, curves, customCurves);
+  const ClosedCycle cycle = closeCycle(points, curves, kCorrectionClosingThreshold);
+  const std::vector<SegmentEvaluation> segments =
+      solvedSegments(cycle.points, cycle.curves, synchronized, matchMode);
+  const std::vector<double> spans = spansOf(cycle.points);
+  return measuredSamplesOf(sampleCycle(spans, segments, kEvaluationResolution), spans, segments);
+}
+
 double searchEccentricity(const Solution& samples, const RollerParameters& roller) {
   const std::optional<double> pitch = roller.primitiveRadius;
   if (!pitch || !std::isfinite(*pitch) || !(*pitch > 0)) return roller.eccentricity;
-  PressureAngleScan angleAt(samples, *pitch, roller.rotationDirection);
+  const PressureAngleScan angleAt(samples, *pitch, roller.rotationDirection);
   const double bound = *pitch * (1 - 1e-9);
   double best = std::clamp(roller.eccentricity, -bound, bound);
   double bestAngle = angleAt(best);
@@ -234,22 +328,33 @@ std::optional<EvaluatedSolution> evaluateCandidate(std::span<const Point> points
     if (!(point.y >= 0)) return std::nullopt;
   }
 
+  // Points a project could not be calculated from are no correction of it.
+  if (calculationProblem(candidate.points)) return std::nullopt;
+
   EvaluatedSolution evaluated;
-  MotionPeaks peaks;
   evaluated.points = candidate.points;
   evaluated.curves = candidate.curves;
+  Solution measured;
   try {
     evaluated.customCurves = synchronizeCustomCurveDisplacements(candidate.points, candidate.curves,
                                                                  candidate.customCurves);
     const ClosedCycle cycle =
         closeCycle(candidate.points, candidate.curves, kCorrectionClosingThreshold);
-    std::vector<std::vector<std::string>> choices;
-    for (const std::string& curve : cycle.curves) choices.push_back({curve});
-    std::vector<CycleResult> results = solveCycle(cycle.points, choices, kEvaluationResolution,
-                                                  false, matchMode, evaluated.customCurves);
-    if (results.empty() || !results.front().isContinuous) return std::nullopt;
-    evaluated.solution = std::move(results.front());
-    peaks = lawPeaks(cycle, evaluated.customCurves);
+    // The laws exactly as the cycle solver builds them, custom curves coupled to their
+    // neighbours: the samples and every measure come from these.
+    const std::vector<SegmentEvaluation> segments =
+        solvedSegments(cycle.points, cycle.curves, evaluated.customCurves, matchMode);
+    if (!isCycleContinuous(segments, matchMode)) return std::nullopt;
+    const std::vector<double> spans = spansOf(cycle.points);
+    CycleResult& result = evaluated.solution;
+    for (std::size_t k = 0; k < cycle.curves.size(); ++k) {
+      if (k > 0) result.profile += " - ";
+      result.profile += cycle.curves[k];
+    }
+    result.curveNames = cycle.curves;
+    result.plot = sampleCycle(spans, segments, kEvaluationResolution);
+    result.isContinuous = true;
+    measured = measuredSamplesOf(result.plot, spans, segments);
     evaluated.diagnostics =
         diagnoseJunctions(candidate.points, candidate.curves, matchMode, evaluated.customCurves);
   } catch (const EngineError&) {
@@ -261,7 +366,7 @@ std::optional<EvaluatedSolution> evaluateCandidate(std::span<const Point> points
     if (junction.kind != JunctionKind::continuous) return std::nullopt;
   }
 
-  const Solution& samples = evaluated.solution.plot;
+  const Solution& samples = measured;
   if (roller) {
     evaluated.rollerEccentricity = adjustEccentricity ? searchEccentricity(samples, *roller)
                                    : candidate.rollerEccentricity ? *candidate.rollerEccentricity
@@ -297,9 +402,9 @@ std::optional<EvaluatedSolution> evaluateCandidate(std::span<const Point> points
   metrics.changedLengths = changes.changedLengths;
   metrics.changedCurves = changes.changedCurves;
   metrics.changedEccentricity = changes.changedEccentricity;
-  metrics.maximumVelocity = std::max(largestMagnitude(samples.V), peaks.velocity);
-  metrics.maximumAcceleration = std::max(largestMagnitude(samples.A), peaks.acceleration);
-  metrics.maximumJerk = std::max(largestMagnitude(samples.J), peaks.jerk);
+  metrics.maximumVelocity = largestMagnitude(samples.V);
+  metrics.maximumAcceleration = largestMagnitude(samples.A);
+  metrics.maximumJerk = largestMagnitude(samples.J);
   for (const JunctionDiagnostic& junction : evaluated.diagnostics) {
     metrics.maximumJerkJump = std::max(metrics.maximumJerkJump, std::fabs(junction.jerkGap));
   }
@@ -421,6 +526,8 @@ std::string_view correctionFailureKey(CorrectionFailure failure, MatchMode match
     case CorrectionFailure::noCandidate:
       return matchMode == MatchMode::vaj ? "correctionCandidateFailureVaj"
                                          : "correctionCandidateFailure";
+    case CorrectionFailure::tooManySegments:
+      return "correctionTransitionSegmentsFailure";
     case CorrectionFailure::none:
       break;
   }

@@ -71,7 +71,10 @@ struct RankedSolution : EvaluatedSolution {
   CorrectionBadge badge = CorrectionBadge::recommended;
 };
 
-enum class CorrectionFailure { none, structural, limits, noCandidate };
+// Why a run has no solution: a structural jump the method cannot mend, the limits or locks the
+// user chose, a cycle too long for a transition, or candidates none of which was continuous
+// (or a method that had nothing to try).
+enum class CorrectionFailure { none, structural, limits, noCandidate, tooManySegments };
 
 struct CorrectionRunResult {
   std::vector<JunctionDiagnostic> diagnostics;  // of the user's configuration
@@ -81,7 +84,11 @@ struct CorrectionRunResult {
 
 // The ranked corrections of the options' method under the match mode (which overrides the
 // options' own). Without roller parameters the follower is flat. The inputs are not changed.
-// Raises CustomCurveError when one of the user's custom curves cannot be built.
+// Candidates are evaluated as the method proposes them, the first accepted under each key, until
+// 120 have been measured or the evaluations have solved 200000 segments in all; the method
+// builds nothing past that, so a run's time and memory stay bounded on any cycle.
+// Raises EngineError with calculationProblem's message when the points cannot be calculated,
+// and CustomCurveError when one of the user's custom curves cannot be built.
 CorrectionRunResult runCorrection(std::span<const Point> points,
                                   std::span<const std::string> curves,
                                   const CorrectionOptions& options,
@@ -91,13 +98,21 @@ CorrectionRunResult runCorrection(std::span<const Point> points,
                                   std::span<const CustomCurveDefinition> customCurves = {});
 
 // Solves and measures one candidate against the user's data; none when it is malformed, its
-// solve fails, it is not continuous everywhere or a profile synthesis fails. With
+// points cannot be calculated, its solve fails, it is not continuous everywhere or a profile
+// synthesis fails. With
 // adjustEccentricity and roller parameters, the eccentricity is the one searchEccentricity finds.
 std::optional<EvaluatedSolution> evaluateCandidate(std::span<const Point> points,
                                                    std::span<const std::string> curves,
                                                    const CorrectionCandidate& candidate,
                                                    const std::optional<RollerParameters>& roller,
                                                    bool adjustEccentricity, MatchMode matchMode);
+
+// What a candidate's metrics and eccentricity search are measured on: its solve's samples at 4
+// per degree and every segment's own two ends, and positions inside it when that step leaves it
+// fewer than 64 (an angle on a junction once per side), ascending. The cycle is closed and its
+// custom curves coupled as evaluateCandidate does it. Raises the engine's errors.
+Solution measuredSamples(std::span<const Point> points, std::span<const std::string> curves,
+                         std::span<const CustomCurveDefinition> customCurves, MatchMode matchMode);
 
 // How far a candidate lies from the user's data: changeScore, changedBetas, changedLengths,
 // changedCurves and changedEccentricity; the other fields stay at their defaults.
@@ -148,7 +163,8 @@ struct EnumTexts<CorrectionFailure> {
       std::pair{CorrectionFailure::none, std::string_view("none")},
       std::pair{CorrectionFailure::structural, std::string_view("structural")},
       std::pair{CorrectionFailure::limits, std::string_view("limits")},
-      std::pair{CorrectionFailure::noCandidate, std::string_view("no-candidate")}};
+      std::pair{CorrectionFailure::noCandidate, std::string_view("no-candidate")},
+      std::pair{CorrectionFailure::tooManySegments, std::string_view("too-many-segments")}};
 };
 
 }  // namespace lobewright

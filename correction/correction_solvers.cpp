@@ -468,8 +468,12 @@ std::optional<BetaSolveResult> solveBetaRatios(std::span<const Point> points,
   return result;
 }
 
-std::vector<std::vector<double>> betaVariants(const BetaSolveResult& result) {
-  std::vector<std::vector<double>> variants{result.betas};
+namespace {
+
+// The variants of betaVariants, each built only when the visitor asks for it.
+bool visitBetaVariants(const BetaSolveResult& result,
+                       const std::function<bool(std::vector<double>)>& visit) {
+  if (!visit(result.betas)) return false;
   const auto& components = result.components;
   auto within = [](const RatioComponent& c, double scale) {
     return scale >= c.lowerScale && scale <= c.upperScale;
@@ -490,10 +494,22 @@ std::vector<std::vector<double>> betaVariants(const BetaSolveResult& result) {
         for (std::size_t i = 0; i < cb.indexes.size(); ++i) {
           spans[cb.indexes[i]] = scaleB * cb.weights[i];
         }
-        variants.push_back(std::move(spans));
+        if (!visit(std::move(spans))) return false;
       }
     }
   }
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::vector<double>> betaVariants(const BetaSolveResult& result, std::size_t limit) {
+  std::vector<std::vector<double>> variants;
+  if (limit == 0) return variants;
+  visitBetaVariants(result, [&](std::vector<double> spans) {
+    variants.push_back(std::move(spans));
+    return variants.size() < limit;
+  });
   return variants;
 }
 
@@ -544,25 +560,35 @@ std::vector<bool> keptDisplacements(std::span<const Point> points,
   return kept;
 }
 
+bool visitBetaCandidates(std::span<const Point> points, std::span<const std::string> curves,
+                         const CorrectionOptions& options, const CandidateVisitor& visit) {
+  const auto solved = solveBetaRatios(points, curves, options);
+  if (!solved) return true;
+  return visitBetaVariants(*solved, [&](std::vector<double> spans) {
+    return visit({rebuildAngles(points, spans),
+                  std::vector<std::string>(curves.begin(), curves.end()),
+                  {},
+                  std::nullopt});
+  });
+}
+
 std::vector<CorrectionCandidate> betaCandidates(std::span<const Point> points,
                                                 std::span<const std::string> curves,
-                                                const CorrectionOptions& options) {
+                                                const CorrectionOptions& options,
+                                                std::size_t limit) {
   std::vector<CorrectionCandidate> candidates;
-  const auto solved = solveBetaRatios(points, curves, options);
-  if (!solved) return candidates;
-  for (const std::vector<double>& spans : betaVariants(*solved)) {
-    candidates.push_back({rebuildAngles(points, spans),
-                          std::vector<std::string>(curves.begin(), curves.end()),
-                          {},
-                          std::nullopt});
-  }
+  if (limit == 0) return candidates;
+  visitBetaCandidates(points, curves, options, [&](CorrectionCandidate candidate) {
+    candidates.push_back(std::move(candidate));
+    return candidates.size() < limit;
+  });
   return candidates;
 }
 
 std::optional<std::vector<Point>> solveLengths(std::span<const Point> points,
                                                std::span<const std::string> curves,
                                                const CorrectionOptions& options) {
-  if (!wellFormed(points, curves)) return std::nullopt;
+  if (!wellFormed(points, curves) || curves.size() > kLargestLengthSolve) return std::nullopt;
   const std::size_t n = curves.size();
   const bool closing = closesAutomatically(points);
   const int orders = matchedOrders(options.curveMatchMode);
@@ -675,11 +701,9 @@ std::vector<CorrectionCandidate> lengthCandidates(std::span<const Point> points,
   return candidates;
 }
 
-std::vector<CorrectionCandidate> lockedBetaRootSearch(std::span<const Point> points,
-                                                      std::span<const std::string> curves,
-                                                      const CorrectionOptions& options) {
-  std::vector<CorrectionCandidate> candidates;
-  if (options.lockedSegments.empty() || !wellFormed(points, curves)) return candidates;
+bool visitLockedBetaRootSearch(std::span<const Point> points, std::span<const std::string> curves,
+                               const CorrectionOptions& options, const CandidateVisitor& visit) {
+  if (options.lockedSegments.empty() || !wellFormed(points, curves)) return true;
   const std::size_t n = curves.size();
   double largestMagnitude = 0;
   for (std::size_t k = 0; k < n; ++k) {
@@ -690,6 +714,9 @@ std::vector<CorrectionCandidate> lockedBetaRootSearch(std::span<const Point> poi
   std::vector<double> changes(n);
   for (std::size_t k = 0; k < n; ++k) changes[k] = points[k + 1].y - points[k].y;
   auto lengthLocked = [&](std::size_t k) { return contains(options.lockedLengths, k); };
+  // Every relaxed span solve handles all n segments; the work left bounds how many follow.
+  std::size_t work = kRootSearchWork;
+  bool wanted = true;
 
   // Each root gives the strict solve's variants on the moved points. A move that turns a law
   // against its segment, or makes a dwell change, leaves a displacement jump no span can remove;
@@ -700,9 +727,7 @@ std::vector<CorrectionCandidate> lockedBetaRootSearch(std::span<const Point> poi
       if (curveDirection(curves[k]) * change < -kTolerance) return;
       if (curves[k] == kDwellCode && std::fabs(change) > kTolerance) return;
     }
-    for (CorrectionCandidate& c : betaCandidates(moved, curves, options)) {
-      candidates.push_back(std::move(c));
-    }
+    wanted = wanted && visitBetaCandidates(moved, curves, options, visit);
   };
   auto searchLocked = [&](const std::function<std::vector<Point>(double)>& move, double low,
                           double high, int samples) {
@@ -710,11 +735,16 @@ std::vector<CorrectionCandidate> lockedBetaRootSearch(std::span<const Point> poi
       if (j >= n) continue;
       const double span = points[j + 1].x - points[j].x;
       const auto f = [&](double x) -> std::optional<double> {
+        if (work < n) return std::nullopt;
+        work -= n;
         const auto relaxed = solveBetaRatios(move(x), curves, options, true);
         if (!relaxed) return std::nullopt;
         return relaxed->betas[j] - span;
       };
-      for (double root : sampledRoots(f, low, high, samples)) addCandidates(move(root));
+      for (double root : sampledRoots(f, low, high, samples)) {
+        if (!wanted) return;
+        addCandidates(move(root));
+      }
     }
   };
 
@@ -744,6 +774,7 @@ std::vector<CorrectionCandidate> lockedBetaRootSearch(std::span<const Point> poi
         return moved;
       };
       searchLocked(transfer, low, high, kTransferSamples);
+      if (!wanted || work < n) return wanted;
     }
   }
 
@@ -760,7 +791,19 @@ std::vector<CorrectionCandidate> lockedBetaRootSearch(std::span<const Point> poi
       return moved;
     };
     searchLocked(movePoint, low, high, kPointMoveSamples);
+    if (!wanted || work < n) return wanted;
   }
+  return wanted;
+}
+
+std::vector<CorrectionCandidate> lockedBetaRootSearch(std::span<const Point> points,
+                                                      std::span<const std::string> curves,
+                                                      const CorrectionOptions& options) {
+  std::vector<CorrectionCandidate> candidates;
+  visitLockedBetaRootSearch(points, curves, options, [&](CorrectionCandidate candidate) {
+    candidates.push_back(std::move(candidate));
+    return true;
+  });
   return candidates;
 }
 

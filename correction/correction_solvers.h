@@ -15,6 +15,8 @@
 #include "model/project.h"
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -47,6 +49,9 @@ struct CorrectionCandidate {
   std::vector<CustomCurveDefinition> customCurves;
   std::optional<double> rollerEccentricity;  // mm; absent keeps the project's
 };
+
+// Receives candidates one at a time; false asks for no more, and the generation stops there.
+using CandidateVisitor = std::function<bool(CorrectionCandidate)>;
 
 // Identifies a candidate among others and in ranked ids: the codes joined by "|", "::", each
 // point as "angle,displacement" with 5 decimals joined by "|", then "::e=" and the eccentricity
@@ -111,7 +116,9 @@ std::optional<BetaSolveResult> solveBetaRatios(std::span<const Point> points,
 
 // The solved spans first, then exchanges of ±12% and ±25% of scale between every two unlocked
 // components that keep the total: continuity holds inside components, so every variant keeps it.
-std::vector<std::vector<double>> betaVariants(const BetaSolveResult& result);
+// There are 1 + 4·C(C−1)/2 of them for C components: at most `limit` are built.
+std::vector<std::vector<double>> betaVariants(const BetaSolveResult& result,
+                                              std::size_t limit = SIZE_MAX);
 
 // Point 0 at 0°, each following point but the last at the running sum of the spans, keeping its
 // displacement and conditions; the last point keeps its angle and takes the first displacement.
@@ -127,15 +134,27 @@ std::vector<bool> keptDisplacements(std::span<const Point> points,
                                     const std::vector<bool>& keptChanges,
                                     std::span<const std::size_t> anchors);
 
-// One candidate per variant of the strict span solve: new spans only, the curves copied.
+// One candidate per variant of the strict span solve, in betaVariants' order: new spans only,
+// the curves copied; at most `limit` of them.
 std::vector<CorrectionCandidate> betaCandidates(std::span<const Point> points,
                                                 std::span<const std::string> curves,
-                                                const CorrectionOptions& options);
+                                                const CorrectionOptions& options,
+                                                std::size_t limit = SIZE_MAX);
+
+// betaCandidates handed to the visitor one at a time, each variant built only when the visitor
+// asks for it; false when the visitor asked for no more.
+bool visitBetaCandidates(std::span<const Point> points, std::span<const std::string> curves,
+                         const CorrectionOptions& options, const CandidateVisitor& visit);
+
+// Segments beyond which the length solve gives nothing: its elimination costs the cube of three
+// times the segments, per displacement it has to pin at 0.
+inline constexpr std::size_t kLargestLengthSolve = 128;
 
 // New displacements, spans unchanged: the points closest to the original ones (relative to their
 // size) whose changes make every matched derivative continuous, keeping the locked changes, the
 // lowest and the highest displacement, no displacement below 0 and every law's direction. The
 // last point returns to the first displacement; a cycle that closes automatically starts at 0.
+// None for a cycle of more than kLargestLengthSolve segments.
 std::optional<std::vector<Point>> solveLengths(std::span<const Point> points,
                                                std::span<const std::string> curves,
                                                const CorrectionOptions& options);
@@ -149,10 +168,18 @@ std::vector<CorrectionCandidate> lengthCandidates(std::span<const Point> points,
 // between two free segments, and of single points, under which the span solve with relaxed locks
 // keeps a locked span exactly; at each such move, the strict solve's candidates (new changes and
 // new spans). Nothing without locked segments. Moves stay within the ΔL limit; a move that runs
-// a law against its segment's direction, or makes a dwell change, gives no candidate.
+// a law against its segment's direction, or makes a dwell change, gives no candidate. The
+// search stops once its span solves have handled kRootSearchWork segments in all, which only
+// long cycles reach.
 std::vector<CorrectionCandidate> lockedBetaRootSearch(std::span<const Point> points,
                                                       std::span<const std::string> curves,
                                                       const CorrectionOptions& options);
+
+// The same candidates handed to the visitor one at a time; false when it asked for no more.
+bool visitLockedBetaRootSearch(std::span<const Point> points, std::span<const std::string> curves,
+                               const CorrectionOptions& options, const CandidateVisitor& visit);
+
+inline constexpr std::size_t kRootSearchWork = 1000000;
 
 template <>
 struct EnumTexts<CorrectionMode> {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <numeric>
 #include <optional>
@@ -29,12 +30,18 @@ constexpr std::size_t kCurvesCap = 160;
 // Below this many candidates from the direct solvers the curves method also searches.
 constexpr std::size_t kCurvesSearchThreshold = 80;
 constexpr std::size_t kTransitionSequenceLimit = 1500;
+// Candidates the methods that keep the laws propose at most: far more than a short cycle gives
+// (a run evaluates 120), so that only long cycles, whose span solves have thousands of variants,
+// are cut short.
+constexpr std::size_t kKeepingCap = 5000;
 constexpr std::size_t kTransitionCap = 140;
-// A transition adds a segment; cycles this long already have enough of them.
-constexpr std::size_t kTransitionSegmentLimit = 8;
 constexpr std::size_t kBetaPerSequence = 3;
 constexpr std::size_t kLengthPerSequence = 1;
 constexpr std::size_t kSearchPerSequence = 4;
+// Multiply-adds the curves and transition methods may spend on all their searches and length
+// solves together, on top of each search's own bound: thirty times what the short cycles of the
+// tests spend.
+constexpr double kMethodWork = 1e9;
 // Displacement nudges move a point by this fraction of the largest displacement at most.
 constexpr double kNudgeStep = 0.1;
 
@@ -92,250 +99,6 @@ std::vector<std::string> solverCurves(std::span<const Point> points,
   return solver;
 }
 
-void append(Candidates& to, Candidates from, std::size_t first = SIZE_MAX) {
-  const std::size_t count = std::min(first, from.size());
-  for (std::size_t i = 0; i < count; ++i) to.push_back(std::move(from[i]));
-}
-
-// Collects up to a cap, taking only the first few of each batch.
-struct CappedCandidates {
-  std::size_t cap;
-  Candidates list;
-
-  bool full() const { return list.size() >= cap; }
-  void take(Candidates batch, std::size_t first) {
-    append(list, std::move(batch), std::min(first, cap - std::min(cap, list.size())));
-  }
-};
-
-// Span solutions after small moves of single displacements, which the exact changes may not
-// have.
-Candidates nudgedBetaCandidates(std::span<const Point> points, std::span<const std::string> curves,
-                                const CorrectionOptions& options) {
-  const std::size_t n = curves.size();
-  const double step =
-      options.maximumVariationEnabled
-          ? std::min(kNudgeStep, std::max(0.0, options.maximumDeltaVariationPercent) / 100)
-          : kNudgeStep;
-  const double move = std::max(1.0, largestDisplacement(points)) * step;
-  Candidates found;
-  for (std::size_t h = 0; h < n; ++h) {
-    if (contains(options.lockedLengths, (h + n - 1) % n) || contains(options.lockedLengths, h)) {
-      continue;
-    }
-    for (const double sign : {-1.0, 1.0}) {
-      std::vector<Point> nudged(points.begin(), points.end());
-      nudged[h].y = std::max(0.0, nudged[h].y + sign * move);
-      // The last point closes onto the first.
-      if (h == 0) nudged.back().y = std::max(0.0, nudged.back().y + sign * move);
-      append(found, betaCandidates(nudged, curves, options));
-    }
-  }
-  return found;
-}
-
-// Spans only, changes only, or both, with the laws kept.
-Candidates keepingCurves(std::span<const Point> points, std::span<const std::string> curves,
-                         const CorrectionOptions& options,
-                         std::span<const CustomCurveDefinition> customCurves) {
-  const std::vector<std::string> solver = solverCurves(points, curves, customCurves);
-  Candidates found;
-  if (options.mode == CorrectionMode::beta) {
-    append(found, searchWithLimitLadder(points, solver, options, kFullStartBudget, true, false));
-    append(found, betaCandidates(points, solver, options));
-  } else if (options.mode == CorrectionMode::length) {
-    append(found, searchWithLimitLadder(points, solver, options, kFullStartBudget, false, true));
-    append(found, lengthCandidates(points, solver, options));
-  } else {
-    append(found, searchWithLimitLadder(points, solver, options, kFullStartBudget, true, true));
-    append(found, betaCandidates(points, solver, options));
-    append(found, lengthCandidates(points, solver, options));
-    append(found, lockedBetaRootSearch(points, solver, options));
-    if (const auto corrected = solveLengths(points, solver, options)) {
-      append(found, betaCandidates(*corrected, solver, options));
-    }
-    append(found, nudgedBetaCandidates(points, solver, options));
-  }
-  // The laws never change in these methods.
-  for (CorrectionCandidate& c : found) c.curves.assign(curves.begin(), curves.end());
-  return found;
-}
-
-// Whether the widest rung of the limit ladder can have a solution at all: the junction terms are
-// linear in the logarithms and the sums monotone in them, so each residual's range over the
-// bounds is exact, and one that excludes zero rules out every rung, whose bounds all lie inside.
-// Under tight limits most other law sequences fail here, and the ladder would spend every start
-// of every rung proving it.
-bool ladderMayFind(std::span<const Point> points, std::span<const std::string> curves,
-                   const CorrectionOptions& options) {
-  const std::optional<LogSpaceProblem> problem = logSpaceProblem(points, curves, options);
-  if (!problem) return false;
-  const std::size_t n = problem->segments;
-  const auto& lower = problem->lower;
-  const auto& upper = problem->upper;
-  const auto reachesZero = [](double low, double high) {
-    return low <= kUnreachable && high >= -kUnreachable;
-  };
-  for (const auto& term : problem->junctions) {
-    std::vector<double> coefficients(2 * n, 0.0);
-    coefficients[n + term.from] += 1;
-    coefficients[term.from] -= term.order;
-    coefficients[n + term.to] -= 1;
-    coefficients[term.to] += term.order;
-    double low = term.logRatio, high = term.logRatio;
-    for (std::size_t v = 0; v < 2 * n; ++v) {
-      const double a = coefficients[v];
-      low += a * (a > 0 ? lower[v] : upper[v]);
-      high += a * (a > 0 ? upper[v] : lower[v]);
-    }
-    if (!reachesZero(low, high)) return false;
-  }
-  double spansLow = 0, spansHigh = 0, closureLow = 0, closureHigh = 0, riseLow = 0, riseHigh = 0;
-  for (std::size_t k = 0; k < n; ++k) {
-    spansLow += std::exp(lower[k]);
-    spansHigh += std::exp(upper[k]);
-    const int d = problem->directions[k];
-    const double least = d > 0 ? std::exp(lower[n + k]) : -std::exp(upper[n + k]);
-    const double most = d > 0 ? std::exp(upper[n + k]) : -std::exp(lower[n + k]);
-    if (d == 0) continue;
-    closureLow += least;
-    closureHigh += most;
-    if (problem->keepsRise && problem->inRise[k]) {
-      riseLow += least;
-      riseHigh += most;
-    }
-  }
-  if (!reachesZero(spansLow / problem->totalSpan - 1, spansHigh / problem->totalSpan - 1))
-    return false;
-  if (!reachesZero(closureLow / problem->closureScale, closureHigh / problem->closureScale))
-    return false;
-  return !problem->keepsRise ||
-         reachesZero(riseLow / problem->riseSize - 1, riseHigh / problem->riseSize - 1);
-}
-
-Candidates otherCurves(std::span<const Point> points, std::span<const std::string> curves,
-                       const CorrectionOptions& options) {
-  const auto sequences = curveSequences(points, curves, options, kSequenceLimit);
-  CappedCandidates found{kCurvesCap, {}};
-  for (const auto& sequence : sequences) {
-    if (found.full()) break;
-    found.take(betaCandidates(points, sequence, options), kBetaPerSequence);
-    found.take(lengthCandidates(points, sequence, options), kLengthPerSequence);
-  }
-  if (found.list.size() < kCurvesSearchThreshold) {
-    for (const auto& sequence : sequences) {
-      if (found.full()) break;
-      if (!ladderMayFind(points, sequence, options)) continue;
-      found.take(searchWithLimitLadder(points, sequence, options, kSequenceStartBudget),
-                 kSearchPerSequence);
-    }
-  }
-  return std::move(found.list);
-}
-
-struct SplitVariant {
-  std::vector<Point> points;
-  CorrectionOptions options;
-  std::vector<std::vector<std::string>> sequences;
-};
-
-// Segment u cut in two at its middle, both halves with its law, the locks behind it moved along.
-SplitVariant splitVariant(std::span<const Point> points, std::span<const std::string> curves,
-                          const CorrectionOptions& options, std::size_t u) {
-  SplitVariant variant;
-  variant.points.assign(points.begin(), points.end());
-  const Point middle{(points[u].x + points[u + 1].x) / 2, (points[u].y + points[u + 1].y) / 2,
-                     std::nullopt, std::nullopt, std::nullopt};
-  variant.points.insert(variant.points.begin() + static_cast<std::ptrdiff_t>(u) + 1, middle);
-  std::vector<std::string> split(curves.begin(), curves.end());
-  split.insert(split.begin() + static_cast<std::ptrdiff_t>(u) + 1, curves[u]);
-  variant.options = options;
-  for (std::size_t& k : variant.options.lockedSegments) {
-    if (k > u) ++k;
-  }
-  for (std::size_t& k : variant.options.lockedLengths) {
-    if (k >= u) ++k;
-  }
-  variant.sequences =
-      curveSequences(variant.points, split, variant.options, kTransitionSequenceLimit);
-  return variant;
-}
-
-Candidates transitions(std::span<const Point> points, std::span<const std::string> curves,
-                       const CorrectionOptions& options) {
-  const std::size_t n = curves.size();
-  if (n >= kTransitionSegmentLimit) return {};
-  std::vector<SplitVariant> variants;
-  for (std::size_t u = 0; u < n; ++u) {
-    if (contains(options.lockedSegments, u) || contains(options.lockedLengths, u)) continue;
-    if (std::fabs(points[u + 1].y - points[u].y) <= kTolerance) continue;
-    variants.push_back(splitVariant(points, curves, options, u));
-  }
-  CappedCandidates found{kTransitionCap, {}};
-  for (const SplitVariant& v : variants) {
-    for (const auto& sequence : v.sequences) {
-      if (found.full()) return std::move(found.list);
-      found.take(betaCandidates(v.points, sequence, v.options), kBetaPerSequence);
-      found.take(lengthCandidates(v.points, sequence, v.options), kLengthPerSequence);
-    }
-  }
-  for (const SplitVariant& v : variants) {
-    for (const auto& sequence : v.sequences) {
-      if (found.full()) return std::move(found.list);
-      if (!ladderMayFind(v.points, sequence, v.options)) continue;
-      found.take(searchWithLimitLadder(v.points, sequence, v.options, kSequenceStartBudget),
-                 kSearchPerSequence);
-    }
-  }
-  return std::move(found.list);
-}
-
-// The id itself, unless a custom curve the candidate keeps is already so named (one kept from an
-// earlier correction whose segment has since moved): then the first free "-2", "-3", … after it,
-// since two curves under one id would both be solved as one of them.
-std::string unusedId(const std::string& id, std::span<const std::string> curves,
-                     std::span<const CustomCurveDefinition> customCurves) {
-  const auto kept = [&](const std::string& name) {
-    return std::find(curves.begin(), curves.end(), name) != curves.end() &&
-           findCustomCurve(customCurves, name) != nullptr;
-  };
-  std::string free = id;
-  for (int suffix = 2; kept(free); ++suffix) free = id + "-" + std::to_string(suffix);
-  return free;
-}
-
-// Every free moving segment gets a new curve of the family whose end derivatives the solve
-// couples to its neighbours; its own custom curves and locked laws stay, free dwells become W.
-CorrectionCandidate conditionedCandidate(std::span<const Point> points,
-                                         std::span<const std::string> curves,
-                                         const CorrectionOptions& options,
-                                         std::span<const CustomCurveDefinition> customCurves,
-                                         CurveFamily family) {
-  CorrectionCandidate candidate;
-  candidate.points.assign(points.begin(), points.end());
-  for (std::size_t k = 0; k < curves.size(); ++k) {
-    const double from = points[k].y, to = points[k + 1].y;
-    if (const CustomCurveDefinition* own = findCustomCurve(customCurves, curves[k])) {
-      candidate.curves.push_back(curves[k]);
-      if (!findCustomCurve(candidate.customCurves, own->id)) candidate.customCurves.push_back(*own);
-    } else if (contains(options.lockedSegments, k)) {
-      candidate.curves.push_back(curves[k]);
-    } else if (nearEqual(from, to)) {
-      candidate.curves.emplace_back(kDwellCode);
-    } else {
-      CustomCurveDefinition curve = newCustomCurve(
-          family, from, to, options.curveMatchMode,
-          unusedId("custom-correction-" + std::string(enumText(family)) + "-" + std::to_string(k),
-                   curves, customCurves));
-      std::erase_if(curve.conditions,
-                    [](const CurveCondition& c) { return c.derivative != Derivative::s; });
-      candidate.curves.push_back(curve.id);
-      candidate.customCurves.push_back(std::move(curve));
-    }
-  }
-  return candidate;
-}
-
 // A candidate whose cycle the junction diagnosis does not find continuous is no correction: a
 // law against its segment's motion, a changing dwell or contradicting locks leave jumps that no
 // span or change removes. The run would refuse it after solving it.
@@ -359,7 +122,8 @@ bool continuousCandidate(const CorrectionCandidate& candidate, MatchMode mode,
 
 // The joined codes as a text whose byte order is their collation: '-' and '|' before digits,
 // digits before letters. Codes hold nothing else; any other character follows them.
-std::string collationKey(std::span<const std::string> sequence) {
+template <class Code>
+std::string collationKey(std::size_t count, Code code) {
   std::string key;
   const auto add = [&](char c) {
     if (c == '-') {
@@ -375,9 +139,9 @@ std::string collationKey(std::span<const std::string> sequence) {
       key += c;
     }
   };
-  for (std::size_t i = 0; i < sequence.size(); ++i) {
+  for (std::size_t i = 0; i < count; ++i) {
     if (i > 0) add('|');
-    for (char c : sequence[i]) add(c);
+    for (char c : code(i)) add(c);
   }
   return key;
 }
@@ -442,7 +206,8 @@ class SequenceSearch {
     }
   }
 
-  std::vector<std::vector<std::string>> run() {
+  // Per sequence found, the index of its choice on every segment.
+  std::vector<std::vector<std::uint8_t>> run() {
     path_.assign(n_, 0);
     for (std::size_t c = 0; c <= n_ && found_.size() < limit_; ++c) {
       for (std::size_t first = 0; first < choices_[0].size() && found_.size() < limit_; ++first) {
@@ -496,9 +261,8 @@ class SequenceSearch {
 
   void extend(std::size_t k, std::size_t remaining) {
     if (k == n_) {
-      std::vector<std::string> sequence;
-      for (std::size_t i = 0; i < n_; ++i) sequence.emplace_back(choices_[i][path_[i]]);
-      found_.push_back(std::move(sequence));
+      std::vector<std::uint8_t>& sequence = found_.emplace_back(n_);
+      for (std::size_t i = 0; i < n_; ++i) sequence[i] = static_cast<std::uint8_t>(path_[i]);
       return;
     }
     for (std::size_t o = 0; o < choices_[k].size() && found_.size() < limit_; ++o) {
@@ -519,37 +283,420 @@ class SequenceSearch {
   std::map<std::vector<bool>, std::vector<std::vector<CountSet>>> reachByClosing_;
   const std::vector<std::vector<CountSet>>* reach_ = nullptr;
   std::vector<std::size_t> path_;
-  std::vector<std::vector<std::string>> found_;
+  std::vector<std::vector<std::uint8_t>> found_;
+
+ public:
+  const std::vector<std::vector<std::string_view>>& choices() const { return choices_; }
 };
+
+// Law sequences as the choice each makes on every segment, one byte each, with the choices
+// themselves: a long cycle's thousands of sequences would take a text per segment each.
+struct SequenceList {
+  std::vector<std::vector<std::string>> choices;  // per segment, the current curve first
+  std::vector<std::vector<std::uint8_t>> picks;   // per sequence, in order
+
+  std::size_t size() const { return picks.size(); }
+  // Sequence s, one code per segment.
+  void fill(std::size_t s, std::vector<std::string>& sequence) const {
+    sequence.resize(choices.size());
+    for (std::size_t k = 0; k < choices.size(); ++k) sequence[k] = choices[k][picks[s][k]];
+  }
+};
+
+// The sequences of curveSequences, fewest changes first, then by their codes' collation.
+SequenceList searchSequences(std::span<const Point> points, std::span<const std::string> curves,
+                             const CorrectionOptions& options, std::size_t limit) {
+  SequenceList list;
+  if (!wellFormed(points, curves) || limit == 0) return list;
+  SequenceSearch search(points, curves, options, limit);
+  std::vector<std::vector<std::uint8_t>> found = search.run();
+  for (const auto& segmentChoices : search.choices()) {
+    list.choices.emplace_back(segmentChoices.begin(), segmentChoices.end());
+  }
+  // Sorted through their indexes; choice 0 is the current curve.
+  std::vector<std::size_t> changes(found.size(), 0);
+  std::vector<std::string> keys(found.size());
+  for (std::size_t s = 0; s < found.size(); ++s) {
+    for (std::uint8_t pick : found[s]) changes[s] += pick == 0 ? 0 : 1;
+    keys[s] = collationKey(curves.size(), [&](std::size_t k) -> const std::string& {
+      return list.choices[k][found[s][k]];
+    });
+  }
+  std::vector<std::size_t> order(found.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    if (changes[a] != changes[b]) return changes[a] < changes[b];
+    return keys[a] < keys[b];
+  });
+  list.picks.reserve(order.size());
+  for (std::size_t s : order) list.picks.push_back(std::move(found[s]));
+  return list;
+}
+
+// A method's candidates on their way to the visitor: each counted, then tested for continuity,
+// until the method's cap is reached or the visitor wants no more. Nothing is built past that
+// point, so that a method's cost follows its cap rather than the number of variants it could
+// list.
+class Proposals {
+ public:
+  Proposals(const CandidateVisitor& visit, std::size_t cap, MatchMode mode,
+            std::span<const CustomCurveDefinition> customCurves)
+      : visit_(visit), cap_(cap), mode_(mode), customCurves_(customCurves) {}
+
+  // False once nothing more is wanted.
+  bool offer(CorrectionCandidate candidate) {
+    if (done()) return false;
+    ++proposed_;
+    if (continuousCandidate(candidate, mode_, customCurves_) && !visit_(std::move(candidate))) {
+      stopped_ = true;
+    }
+    return !done();
+  }
+  // Offers the candidates of a list in order, at most `first` of them; false once nothing more is
+  // wanted.
+  bool offer(Candidates batch, std::size_t first = SIZE_MAX) {
+    for (std::size_t i = 0; i < std::min(first, batch.size()); ++i) {
+      if (!offer(std::move(batch[i]))) return false;
+    }
+    return !done();
+  }
+  // A visitor that offers at most `first` candidates of one batch.
+  CandidateVisitor taking(std::size_t first) {
+    return [this, first, taken = std::size_t{0}](CorrectionCandidate candidate) mutable {
+      return offer(std::move(candidate)) && ++taken < first;
+    };
+  }
+  bool done() const { return stopped_ || proposed_ >= cap_; }
+  std::size_t proposed() const { return proposed_; }
+
+ private:
+  const CandidateVisitor& visit_;
+  std::size_t cap_;
+  MatchMode mode_;
+  std::span<const CustomCurveDefinition> customCurves_;
+  std::size_t proposed_ = 0;
+  bool stopped_ = false;
+};
+
+// Span solutions after small moves of single displacements, which the exact changes may not
+// have.
+void nudgedBetaCandidates(std::span<const Point> points, std::span<const std::string> curves,
+                          const CorrectionOptions& options, const CandidateVisitor& visit) {
+  const std::size_t n = curves.size();
+  const double step =
+      options.maximumVariationEnabled
+          ? std::min(kNudgeStep, std::max(0.0, options.maximumDeltaVariationPercent) / 100)
+          : kNudgeStep;
+  const double move = std::max(1.0, largestDisplacement(points)) * step;
+  std::vector<Point> nudged;
+  for (std::size_t h = 0; h < n; ++h) {
+    if (contains(options.lockedLengths, (h + n - 1) % n) || contains(options.lockedLengths, h)) {
+      continue;
+    }
+    for (const double sign : {-1.0, 1.0}) {
+      nudged.assign(points.begin(), points.end());
+      nudged[h].y = std::max(0.0, nudged[h].y + sign * move);
+      // The last point closes onto the first.
+      if (h == 0) nudged.back().y = std::max(0.0, nudged.back().y + sign * move);
+      if (!visitBetaCandidates(nudged, curves, options, visit)) return;
+    }
+  }
+}
+
+std::size_t capOf(CorrectionMode mode) {
+  switch (mode) {
+    case CorrectionMode::curves:
+      return kCurvesCap;
+    case CorrectionMode::transition:
+      return kTransitionCap;
+    case CorrectionMode::beta:
+    case CorrectionMode::length:
+    case CorrectionMode::betaLength:
+    case CorrectionMode::conditioned:
+      break;
+  }
+  return kKeepingCap;
+}
+
+// Spans only, changes only, or both, with the laws kept.
+void keepingCurves(std::span<const Point> points, std::span<const std::string> curves,
+                   const CorrectionOptions& options,
+                   std::span<const CustomCurveDefinition> customCurves, Proposals& proposals) {
+  const std::vector<std::string> solver = solverCurves(points, curves, customCurves);
+  // The laws never change in these methods.
+  const CandidateVisitor offer = [&](CorrectionCandidate c) {
+    c.curves.assign(curves.begin(), curves.end());
+    return proposals.offer(std::move(c));
+  };
+  const auto offerAll = [&](Candidates batch) {
+    for (CorrectionCandidate& c : batch) {
+      if (!offer(std::move(c))) return false;
+    }
+    return true;
+  };
+  if (options.mode == CorrectionMode::beta) {
+    if (offerAll(searchWithLimitLadder(points, solver, options, kFullStartBudget, true, false))) {
+      visitBetaCandidates(points, solver, options, offer);
+    }
+  } else if (options.mode == CorrectionMode::length) {
+    if (offerAll(searchWithLimitLadder(points, solver, options, kFullStartBudget, false, true))) {
+      offerAll(lengthCandidates(points, solver, options));
+    }
+  } else {
+    if (!offerAll(searchWithLimitLadder(points, solver, options, kFullStartBudget, true, true)) ||
+        !visitBetaCandidates(points, solver, options, offer) ||
+        !offerAll(lengthCandidates(points, solver, options)) ||
+        !visitLockedBetaRootSearch(points, solver, options, offer)) {
+      return;
+    }
+    if (const auto corrected = solveLengths(points, solver, options)) {
+      if (!visitBetaCandidates(*corrected, solver, options, offer)) return;
+    }
+    nudgedBetaCandidates(points, solver, options, offer);
+  }
+}
+
+// Whether the widest rung of the limit ladder can have a solution at all: the junction terms are
+// linear in the logarithms and the sums monotone in them, so each residual's range over the
+// bounds is exact, and one that excludes zero rules out every rung, whose bounds all lie inside.
+// Under tight limits most other law sequences fail here, and the ladder would spend every start
+// of every rung proving it.
+bool ladderMayFind(std::span<const Point> points, std::span<const std::string> curves,
+                   const CorrectionOptions& options) {
+  const std::optional<LogSpaceProblem> problem = logSpaceProblem(points, curves, options);
+  if (!problem) return false;
+  const std::size_t n = problem->segments;
+  const auto& lower = problem->lower;
+  const auto& upper = problem->upper;
+  const auto reachesZero = [](double low, double high) {
+    return low <= kUnreachable && high >= -kUnreachable;
+  };
+  for (const auto& term : problem->junctions) {
+    // The term's four coefficients, those on one variable added together.
+    std::pair<std::size_t, double> coefficients[] = {
+        {n + term.from, 1.0}, {term.from, -term.order}, {n + term.to, -1.0}, {term.to, term.order}};
+    double low = term.logRatio, high = term.logRatio;
+    for (std::size_t i = 0; i < std::size(coefficients); ++i) {
+      auto [v, a] = coefficients[i];
+      bool counted = false;
+      for (std::size_t j = 0; j < i; ++j) counted = counted || coefficients[j].first == v;
+      if (counted) continue;
+      for (std::size_t j = i + 1; j < std::size(coefficients); ++j) {
+        if (coefficients[j].first == v) a += coefficients[j].second;
+      }
+      low += a * (a > 0 ? lower[v] : upper[v]);
+      high += a * (a > 0 ? upper[v] : lower[v]);
+    }
+    if (!reachesZero(low, high)) return false;
+  }
+  double spansLow = 0, spansHigh = 0, closureLow = 0, closureHigh = 0, riseLow = 0, riseHigh = 0;
+  for (std::size_t k = 0; k < n; ++k) {
+    spansLow += std::exp(lower[k]);
+    spansHigh += std::exp(upper[k]);
+    const int d = problem->directions[k];
+    const double least = d > 0 ? std::exp(lower[n + k]) : -std::exp(upper[n + k]);
+    const double most = d > 0 ? std::exp(upper[n + k]) : -std::exp(lower[n + k]);
+    if (d == 0) continue;
+    closureLow += least;
+    closureHigh += most;
+    if (problem->keepsRise && problem->inRise[k]) {
+      riseLow += least;
+      riseHigh += most;
+    }
+  }
+  if (!reachesZero(spansLow / problem->totalSpan - 1, spansHigh / problem->totalSpan - 1))
+    return false;
+  if (!reachesZero(closureLow / problem->closureScale, closureHigh / problem->closureScale))
+    return false;
+  return !problem->keepsRise ||
+         reachesZero(riseLow / problem->riseSize - 1, riseHigh / problem->riseSize - 1);
+}
+
+// What a length solve costs: an elimination over the displacements and up to three junction
+// conditions per segment; nothing for a cycle it does not take.
+double lengthSolveWork(std::span<const std::string> curves) {
+  if (curves.size() > kLargestLengthSolve) return 0;
+  const double size = 3.0 * static_cast<double>(curves.size());
+  return size * size * size;
+}
+
+// The first candidates of the span and length solves for a law sequence; false once nothing
+// more is wanted.
+bool offerSolved(std::span<const Point> points, std::span<const std::string> sequence,
+                 const CorrectionOptions& options, SearchWork& work, Proposals& proposals) {
+  visitBetaCandidates(points, sequence, options, proposals.taking(kBetaPerSequence));
+  if (proposals.done()) return false;
+  if (work.spend(lengthSolveWork(sequence))) {
+    proposals.offer(lengthCandidates(points, sequence, options), kLengthPerSequence);
+  }
+  return !proposals.done();
+}
+
+// The first candidates of the limit ladder for a law sequence that may have any; false once
+// nothing more is wanted.
+bool offerSearched(std::span<const Point> points, std::span<const std::string> sequence,
+                   const CorrectionOptions& options, SearchWork& work, Proposals& proposals) {
+  if (work.exhausted()) return false;
+  if (!ladderMayFind(points, sequence, options)) return true;
+  proposals.offer(
+      searchWithLimitLadder(points, sequence, options, kSequenceStartBudget, true, true, &work),
+      kSearchPerSequence);
+  return !proposals.done();
+}
+
+void otherCurves(std::span<const Point> points, std::span<const std::string> curves,
+                 const CorrectionOptions& options, Proposals& proposals) {
+  const SequenceList sequences = searchSequences(points, curves, options, kSequenceLimit);
+  SearchWork work(kMethodWork);
+  std::vector<std::string> sequence;
+  for (std::size_t s = 0; s < sequences.size(); ++s) {
+    sequences.fill(s, sequence);
+    if (!offerSolved(points, sequence, options, work, proposals)) return;
+  }
+  if (proposals.proposed() >= kCurvesSearchThreshold) return;
+  for (std::size_t s = 0; s < sequences.size(); ++s) {
+    sequences.fill(s, sequence);
+    if (!offerSearched(points, sequence, options, work, proposals)) return;
+  }
+}
+
+struct SplitVariant {
+  std::vector<Point> points;
+  CorrectionOptions options;
+  SequenceList sequences;
+};
+
+// Segment u cut in two at its middle, both halves with its law, the locks behind it moved along.
+SplitVariant splitVariant(std::span<const Point> points, std::span<const std::string> curves,
+                          const CorrectionOptions& options, std::size_t u) {
+  SplitVariant variant;
+  variant.points.assign(points.begin(), points.end());
+  const Point middle{(points[u].x + points[u + 1].x) / 2, (points[u].y + points[u + 1].y) / 2,
+                     std::nullopt, std::nullopt, std::nullopt};
+  variant.points.insert(variant.points.begin() + static_cast<std::ptrdiff_t>(u) + 1, middle);
+  std::vector<std::string> split(curves.begin(), curves.end());
+  split.insert(split.begin() + static_cast<std::ptrdiff_t>(u) + 1, curves[u]);
+  variant.options = options;
+  for (std::size_t& k : variant.options.lockedSegments) {
+    if (k > u) ++k;
+  }
+  for (std::size_t& k : variant.options.lockedLengths) {
+    if (k >= u) ++k;
+  }
+  variant.sequences =
+      searchSequences(variant.points, split, variant.options, kTransitionSequenceLimit);
+  return variant;
+}
+
+void transitions(std::span<const Point> points, std::span<const std::string> curves,
+                 const CorrectionOptions& options, Proposals& proposals) {
+  const std::size_t n = curves.size();
+  if (n >= kTransitionSegmentLimit) return;
+  std::vector<SplitVariant> variants;
+  for (std::size_t u = 0; u < n; ++u) {
+    if (contains(options.lockedSegments, u) || contains(options.lockedLengths, u)) continue;
+    if (std::fabs(points[u + 1].y - points[u].y) <= kTolerance) continue;
+    variants.push_back(splitVariant(points, curves, options, u));
+  }
+  SearchWork work(kMethodWork);
+  std::vector<std::string> sequence;
+  for (const SplitVariant& v : variants) {
+    for (std::size_t s = 0; s < v.sequences.size(); ++s) {
+      v.sequences.fill(s, sequence);
+      if (!offerSolved(v.points, sequence, v.options, work, proposals)) return;
+    }
+  }
+  for (const SplitVariant& v : variants) {
+    for (std::size_t s = 0; s < v.sequences.size(); ++s) {
+      v.sequences.fill(s, sequence);
+      if (!offerSearched(v.points, sequence, v.options, work, proposals)) return;
+    }
+  }
+}
+
+// The id itself, unless a custom curve the candidate keeps is already so named (one kept from an
+// earlier correction whose segment has since moved): then the first free "-2", "-3", … after it,
+// since two curves under one id would both be solved as one of them.
+std::string unusedId(const std::string& id, std::span<const std::string> curves,
+                     std::span<const CustomCurveDefinition> customCurves) {
+  const auto kept = [&](const std::string& name) {
+    return std::find(curves.begin(), curves.end(), name) != curves.end() &&
+           findCustomCurve(customCurves, name) != nullptr;
+  };
+  std::string free = id;
+  for (int suffix = 2; kept(free); ++suffix) free = id + "-" + std::to_string(suffix);
+  return free;
+}
+
+// Every free moving segment gets a new curve of the family whose end derivatives the solve
+// couples to its neighbours; its own custom curves and locked laws stay, free dwells become W.
+CorrectionCandidate conditionedCandidate(std::span<const Point> points,
+                                         std::span<const std::string> curves,
+                                         const CorrectionOptions& options,
+                                         std::span<const CustomCurveDefinition> customCurves,
+                                         CurveFamily family) {
+  CorrectionCandidate candidate;
+  candidate.points.assign(points.begin(), points.end());
+  for (std::size_t k = 0; k < curves.size(); ++k) {
+    const double from = points[k].y, to = points[k + 1].y;
+    if (const CustomCurveDefinition* own = findCustomCurve(customCurves, curves[k])) {
+      candidate.curves.push_back(curves[k]);
+      if (!findCustomCurve(candidate.customCurves, own->id)) candidate.customCurves.push_back(*own);
+    } else if (contains(options.lockedSegments, k)) {
+      candidate.curves.push_back(curves[k]);
+    } else if (nearEqual(from, to)) {
+      candidate.curves.emplace_back(kDwellCode);
+    } else {
+      CustomCurveDefinition curve = newCustomCurve(
+          family, from, to, options.curveMatchMode,
+          unusedId("custom-correction-" + std::string(enumText(family)) + "-" + std::to_string(k),
+                   curves, customCurves));
+      std::erase_if(curve.conditions,
+                    [](const CurveCondition& c) { return c.derivative != Derivative::s; });
+      candidate.curves.push_back(curve.id);
+      candidate.customCurves.push_back(std::move(curve));
+    }
+  }
+  return candidate;
+}
 
 }  // namespace
 
-std::vector<CorrectionCandidate> generateCandidates(
-    std::span<const Point> points, std::span<const std::string> curves,
-    const CorrectionOptions& options, std::span<const CustomCurveDefinition> customCurves) {
-  if (!wellFormed(points, curves)) return {};
-  Candidates found;
+std::size_t visitCandidates(std::span<const Point> points, std::span<const std::string> curves,
+                            const CorrectionOptions& options,
+                            std::span<const CustomCurveDefinition> customCurves,
+                            const CandidateVisitor& visit) {
+  if (!wellFormed(points, curves)) return 0;
+  Proposals proposals(visit, capOf(options.mode), options.curveMatchMode, customCurves);
   switch (options.mode) {
     case CorrectionMode::beta:
     case CorrectionMode::length:
     case CorrectionMode::betaLength:
-      found = keepingCurves(points, curves, options, customCurves);
+      keepingCurves(points, curves, options, customCurves, proposals);
       break;
     case CorrectionMode::curves:
-      found = otherCurves(points, curves, options);
+      otherCurves(points, curves, options, proposals);
       break;
     case CorrectionMode::transition:
-      found = transitions(points, curves, options);
+      transitions(points, curves, options, proposals);
       break;
     case CorrectionMode::conditioned:
-      found.push_back(conditionedCandidate(points, curves, options, customCurves,
-                                           CurveFamily::generalPolynomial));
-      found.push_back(
-          conditionedCandidate(points, curves, options, customCurves, CurveFamily::bSpline));
+      for (const CurveFamily family : {CurveFamily::generalPolynomial, CurveFamily::bSpline}) {
+        if (!proposals.offer(conditionedCandidate(points, curves, options, customCurves, family)))
+          break;
+      }
       break;
   }
-  std::erase_if(found, [&](const CorrectionCandidate& c) {
-    return !continuousCandidate(c, options.curveMatchMode, customCurves);
+  return proposals.proposed();
+}
+
+std::vector<CorrectionCandidate> generateCandidates(
+    std::span<const Point> points, std::span<const std::string> curves,
+    const CorrectionOptions& options, std::span<const CustomCurveDefinition> customCurves) {
+  Candidates found;
+  visitCandidates(points, curves, options, customCurves, [&](CorrectionCandidate candidate) {
+    found.push_back(std::move(candidate));
+    return true;
   });
   return found;
 }
@@ -558,29 +705,10 @@ std::vector<std::vector<std::string>> curveSequences(std::span<const Point> poin
                                                      std::span<const std::string> curves,
                                                      const CorrectionOptions& options,
                                                      std::size_t limit) {
-  if (!wellFormed(points, curves) || limit == 0) return {};
-  std::vector<std::vector<std::string>> sequences =
-      SequenceSearch(points, curves, options, limit).run();
-
-  // Sorted through their indexes: moving the sequences themselves would dominate the search.
-  std::vector<std::size_t> changes(sequences.size(), 0);
-  std::vector<std::string> keys(sequences.size());
-  for (std::size_t s = 0; s < sequences.size(); ++s) {
-    for (std::size_t i = 0; i < curves.size(); ++i) {
-      if (sequences[s][i] != curves[i]) ++changes[s];
-    }
-    keys[s] = collationKey(sequences[s]);
-  }
-  std::vector<std::size_t> order(sequences.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    if (changes[a] != changes[b]) return changes[a] < changes[b];
-    return keys[a] < keys[b];
-  });
-  std::vector<std::vector<std::string>> sorted;
-  sorted.reserve(order.size());
-  for (std::size_t s : order) sorted.push_back(std::move(sequences[s]));
-  return sorted;
+  const SequenceList list = searchSequences(points, curves, options, limit);
+  std::vector<std::vector<std::string>> sequences(list.size());
+  for (std::size_t s = 0; s < list.size(); ++s) list.fill(s, sequences[s]);
+  return sequences;
 }
 
 bool acceptCandidate(std::span<const Point> points, std::span<const std::string> curves,

@@ -15,12 +15,24 @@
 
 namespace lobewright {
 
+// A transition adds a segment; cycles this long already have enough of them and get none.
+inline constexpr std::size_t kTransitionSegmentLimit = 8;
+
 // The candidates of the options' method, in the order the method's solvers produce them, keeping
 // only those the junction diagnosis finds continuous (with the candidate's custom curves, else the
 // given ones). The options' match mode is the one the candidates must satisfy.
 std::vector<CorrectionCandidate> generateCandidates(
     std::span<const Point> points, std::span<const std::string> curves,
     const CorrectionOptions& options, std::span<const CustomCurveDefinition> customCurves = {});
+
+// The same candidates handed to the visitor one at a time, each built only once the visitor has
+// taken the ones before it; returns how many the method proposed, those the junction diagnosis
+// refused included (0: the method had nothing to try). Every method proposes a bounded number:
+// 160 for curves, 140 for transition, 5000 for the others, which a short cycle never reaches.
+std::size_t visitCandidates(std::span<const Point> points, std::span<const std::string> curves,
+                            const CorrectionOptions& options,
+                            std::span<const CustomCurveDefinition> customCurves,
+                            const CandidateVisitor& visit);
 
 // Law sequences, one code per segment, that keep every segment's motion direction and are
 // compatible at every junction: the fewest changed segments first, then by their codes.

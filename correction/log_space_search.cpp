@@ -102,8 +102,14 @@ struct StepResult {
 };
 std::optional<StepResult> dampedStep(const LogSpaceProblem& problem, const std::vector<double>& x,
                                      const std::vector<double>& r, double damping,
-                                     double leastDecrease, bool& singular) {
+                                     double leastDecrease, bool& singular, SearchWork& work) {
   singular = false;
+  const double residuals = static_cast<double>(r.size());
+  const double columns = static_cast<double>(problem.movable.size());
+  // The normal matrix, its elimination and the step back through the Jacobian.
+  if (!work.spend(residuals * residuals * (columns + residuals / 3) + residuals * columns)) {
+    return std::nullopt;
+  }
   const std::vector<std::vector<double>> jacobian = logSpaceJacobian(problem, x);
   const std::size_t rows = r.size();
   std::vector<std::vector<double>> normal(rows, std::vector<double>(rows, 0.0));
@@ -149,18 +155,21 @@ std::optional<StepResult> dampedStep(const LogSpaceProblem& problem, const std::
 // on a steep law over a short span still leaves a derivative jump far above what the junction
 // diagnosis accepts, and the last span absorbs the total-angle residual. A few more full steps
 // take the residuals to rounding level; they stop as soon as one no longer helps.
-void polish(const LogSpaceProblem& problem, std::vector<double>& x, std::vector<double>& r) {
+void polish(const LogSpaceProblem& problem, std::vector<double>& x, std::vector<double>& r,
+            SearchWork& work) {
   for (int i = 0; i < kPolishSteps && largestMagnitude(r) > kRoundingLevel; ++i) {
     bool singular = false;
-    std::optional<StepResult> next = dampedStep(problem, x, r, kSmallestDamping, 0, singular);
+    std::optional<StepResult> next = dampedStep(problem, x, r, kSmallestDamping, 0, singular, work);
     if (!next || !(squaredSum(next->r) < squaredSum(r))) return;
     x = std::move(next->x);
     r = std::move(next->r);
   }
 }
 
-// Damped least squares from a start; the converged variables, or none.
-std::optional<std::vector<double>> descend(const LogSpaceProblem& problem, std::vector<double> x) {
+// Damped least squares from a start; the converged variables, or none (also when the work runs
+// out on the way).
+std::optional<std::vector<double>> descend(const LogSpaceProblem& problem, std::vector<double> x,
+                                           SearchWork& work) {
   for (std::size_t i = 0; i < x.size(); ++i) x[i] = clamp(x[i], problem.lower[i], problem.upper[i]);
   std::vector<double> r = logSpaceResiduals(problem, x);
   double damping = kInitialDamping;
@@ -168,7 +177,9 @@ std::optional<std::vector<double>> descend(const LogSpaceProblem& problem, std::
     if (largestMagnitude(r) <= kConverged) break;
     if (problem.movable.empty() || r.empty()) break;
     bool singular = false;
-    std::optional<StepResult> next = dampedStep(problem, x, r, damping, kLeastDecrease, singular);
+    std::optional<StepResult> next =
+        dampedStep(problem, x, r, damping, kLeastDecrease, singular, work);
+    if (work.exhausted()) return std::nullopt;
     if (singular) {
       damping *= kSingularDampingIncrease;
       continue;
@@ -183,7 +194,8 @@ std::optional<std::vector<double>> descend(const LogSpaceProblem& problem, std::
     }
   }
   if (largestMagnitude(r) > kAccepted) return std::nullopt;
-  if (!problem.movable.empty()) polish(problem, x, r);
+  if (!problem.movable.empty()) polish(problem, x, r, work);
+  if (work.exhausted()) return std::nullopt;
   return x;
 }
 
@@ -417,12 +429,12 @@ std::vector<std::vector<double>> logSpaceJacobian(const LogSpaceProblem& problem
   return jacobian;
 }
 
-std::vector<CorrectionCandidate> searchLogSpace(std::span<const Point> points,
-                                                std::span<const std::string> curves,
-                                                const CorrectionOptions& options, int randomStarts,
-                                                bool varySpans, bool varyChanges,
-                                                std::optional<double> spanPercent,
-                                                std::optional<double> deltaPercent) {
+std::vector<CorrectionCandidate> searchLogSpace(
+    std::span<const Point> points, std::span<const std::string> curves,
+    const CorrectionOptions& options, int randomStarts, bool varySpans, bool varyChanges,
+    std::optional<double> spanPercent, std::optional<double> deltaPercent, SearchWork* work) {
+  SearchWork own(kSearchWork);
+  SearchWork& spent = work ? *work : own;
   const std::optional<LogSpaceProblem> problem =
       logSpaceProblem(points, curves, options, varySpans, varyChanges, spanPercent, deltaPercent);
   if (!problem) return {};
@@ -437,7 +449,8 @@ std::vector<CorrectionCandidate> searchLogSpace(std::span<const Point> points,
 
   std::vector<std::pair<std::string, CorrectionCandidate>> found;
   for (const std::vector<double>& start : starts(*problem, std::max(0, randomStarts))) {
-    const std::optional<std::vector<double>> solved = descend(*problem, start);
+    if (spent.exhausted()) break;
+    const std::optional<std::vector<double>> solved = descend(*problem, start, spent);
     if (!solved) continue;
     // A variable left at the user's value stands for it exactly, which its exponential does not.
     const auto typed = [&](std::size_t v) { return (*solved)[v] == problem->uncorrected[v]; };
@@ -481,7 +494,9 @@ std::vector<CorrectionCandidate> searchWithLimitLadder(std::span<const Point> po
                                                        std::span<const std::string> curves,
                                                        const CorrectionOptions& options,
                                                        int startBudget, bool varySpans,
-                                                       bool varyChanges) {
+                                                       bool varyChanges, SearchWork* work) {
+  SearchWork own(kSearchWork);
+  SearchWork& spent = work ? *work : own;
   using Rung = std::pair<std::optional<double>, std::optional<double>>;
   std::vector<Rung> rungs;
   const auto addRung = [&](Rung rung) {
@@ -502,9 +517,10 @@ std::vector<CorrectionCandidate> searchWithLimitLadder(std::span<const Point> po
 
   std::vector<std::pair<std::string, CorrectionCandidate>> found;
   for (const auto& [spanPercent, deltaPercent] : rungs) {
+    if (spent.exhausted()) break;
     for (CorrectionCandidate& candidate :
          searchLogSpace(points, curves, options, rungStarts, varySpans, varyChanges, spanPercent,
-                        deltaPercent))
+                        deltaPercent, &spent))
       collect(found, std::move(candidate));
   }
   return candidatesOf(std::move(found));

@@ -18,6 +18,31 @@
 
 namespace lobewright {
 
+// Multiply-adds the damped steps of the searches sharing it may still spend. A step costs about
+// the cube of the problem's residual count, so a long cycle's search would otherwise run for
+// hours; a short cycle's never comes near the amount.
+class SearchWork {
+ public:
+  explicit SearchWork(double amount) : left_(amount) {}
+  // Takes the amount when it is left; false (and nothing left) otherwise.
+  bool spend(double amount) {
+    if (amount > left_) {
+      left_ = 0;
+      return false;
+    }
+    left_ -= amount;
+    return true;
+  }
+  bool exhausted() const { return left_ <= 0; }
+
+ private:
+  double left_;
+};
+
+// What one search with its limit ladder may spend when it shares nothing: ten times what the
+// search on the eight-segment cams of the tests spends.
+inline constexpr double kSearchWork = 2e8;
+
 // The iteration's problem: 2n variables, log β_k (degrees) for k < n, then log |ΔL_k| (mm),
 // each between its bounds; the residual terms are fixed at construction.
 struct LogSpaceProblem {
@@ -61,22 +86,23 @@ std::vector<std::vector<double>> logSpaceJacobian(const LogSpaceProblem& problem
 
 // Up to 80 candidates with new spans and/or changes, curves copied, from the uncorrected
 // values, the middle of the bounds and randomStarts pseudo-random starts, in that order. The
-// percentages override the options' own limits for spans and for changes.
-std::vector<CorrectionCandidate> searchLogSpace(std::span<const Point> points,
-                                                std::span<const std::string> curves,
-                                                const CorrectionOptions& options,
-                                                int randomStarts = 48, bool varySpans = true,
-                                                bool varyChanges = true,
-                                                std::optional<double> spanPercent = std::nullopt,
-                                                std::optional<double> deltaPercent = std::nullopt);
+// percentages override the options' own limits for spans and for changes. The steps spend
+// `work` (kSearchWork of its own when none is given); the search ends when it runs out.
+std::vector<CorrectionCandidate> searchLogSpace(
+    std::span<const Point> points, std::span<const std::string> curves,
+    const CorrectionOptions& options, int randomStarts = 48, bool varySpans = true,
+    bool varyChanges = true, std::optional<double> spanPercent = std::nullopt,
+    std::optional<double> deltaPercent = std::nullopt, SearchWork* work = nullptr);
 
 // The union of searches under widening limits: fractions of the options' limits when they are
 // on, otherwise from none up to far beyond the cycle and then unlimited, so that the smallest
-// corrections are found first.
+// corrections are found first. Every rung spends `work` (kSearchWork of its own when none is
+// given), so that a method can bound all its searches together.
 std::vector<CorrectionCandidate> searchWithLimitLadder(std::span<const Point> points,
                                                        std::span<const std::string> curves,
                                                        const CorrectionOptions& options,
                                                        int startBudget = 48, bool varySpans = true,
-                                                       bool varyChanges = true);
+                                                       bool varyChanges = true,
+                                                       SearchWork* work = nullptr);
 
 }  // namespace lobewright

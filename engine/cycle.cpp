@@ -80,6 +80,22 @@ double sampleSegment(const SegmentEvaluation& segment, double span, double segme
 
 }  // namespace
 
+std::optional<Message> calculationProblem(std::span<const Point> points) {
+  if (points.size() < 2) return Message{"addTwoPoints", {}};
+  const double last = points.back().x;
+  if (last > 360 + kWorkspaceClosingThreshold) return Message{"errorBetaTotal", {}};
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    if (!(points[i].x > points[i - 1].x)) return Message{"errorPositiveBeta", {}};
+  }
+  // The solver takes a cycle from exactly 0° to exactly 360°; the main window closes one that
+  // stops short by more than its threshold, and one closer to a full turn reaches the solver
+  // as it stands.
+  if (points.front().x != 0 || (last != 360 && !(last < 360 - kWorkspaceClosingThreshold))) {
+    return Message{"fullCycleRequired", {}};
+  }
+  return std::nullopt;
+}
+
 ClosedCycle closeCycle(std::span<const Point> points, std::span<const std::string> curves,
                        double threshold) {
   ClosedCycle result{{points.begin(), points.end()}, {curves.begin(), curves.end()}, false};
@@ -160,8 +176,16 @@ Solution sampleCycle(std::span<const double> spans, std::span<const SegmentEvalu
   }
   double total = 0;
   for (std::size_t k = 0; k < segments.size(); ++k) total += spans[k];
+  return sampleCycleAt(spans, segments, sampleAngles(total, resolution));
+}
+
+Solution sampleCycleAt(std::span<const double> spans, std::span<const SegmentEvaluation> segments,
+                       std::vector<double> theta) {
+  if (segments.empty() || spans.size() < segments.size()) {
+    throw std::invalid_argument("sampleCycleAt: every segment needs a span");
+  }
   Solution solution;
-  solution.theta = sampleAngles(total, resolution);
+  solution.theta = std::move(theta);
   const std::size_t samples = solution.theta.size();
   solution.S.resize(samples);
   solution.V.resize(samples);
@@ -190,6 +214,21 @@ Solution sampleCycle(std::span<const double> spans, std::span<const SegmentEvalu
   return solution;
 }
 
+std::vector<SegmentEvaluation> solvedSegments(std::span<const Point> points,
+                                              std::span<const std::string> curves,
+                                              std::span<const CustomCurveDefinition> customCurves,
+                                              MatchMode mode) {
+  std::vector<double> spans(curves.size());
+  for (std::size_t k = 0; k < curves.size() && k + 1 < points.size(); ++k) {
+    spans[k] = points[k + 1].x - points[k].x;
+  }
+  // Coupling only changes custom curves; without any there is nothing to couple.
+  if (customCurves.empty()) return evaluateSegments(curves, spans, points, customCurves);
+  const std::vector<CustomCurveDefinition> coupled =
+      coupleCustomCurves(points, curves, customCurves, mode);
+  return evaluateSegments(curves, spans, points, coupled);
+}
+
 std::vector<CycleResult> solveCycle(std::span<const Point> points,
                                     std::span<const std::vector<std::string>> candidates,
                                     double resolution, bool requireContinuous, MatchMode mode,
@@ -215,10 +254,8 @@ std::vector<CycleResult> solveCycle(std::span<const Point> points,
   std::vector<std::string> combination(segmentCount);
   while (true) {
     for (std::size_t k = 0; k < segmentCount; ++k) combination[k] = candidates[k][choice[k]];
-    const std::vector<CustomCurveDefinition> coupled =
-        coupleCustomCurves(points, combination, customCurves, mode);
     const std::vector<SegmentEvaluation> segments =
-        evaluateSegments(combination, spans, points, coupled);
+        solvedSegments(points, combination, customCurves, mode);
     const bool continuous = isCycleContinuous(segments, mode);
     if (continuous || !requireContinuous) {
       CycleResult result;

@@ -3,8 +3,10 @@
 #pragma once
 
 #include "engine/law.h"
+#include "i18n/dictionary.h"
 #include "model/project.h"
 
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -67,14 +69,37 @@ ClosedCycle closeCycle(std::span<const Point> points, std::span<const std::strin
 ClosedCycle closeWorkspaceCycle(std::span<const Point> points,
                                 std::span<const std::string> selectedCurves);
 
+// Why the main window's solver would refuse these points, or nothing: fewer than two points
+// (`addTwoPoints`), a last angle past 360° by more than the interface's tolerance
+// (`errorBetaTotal`), an angle not after the one before (`errorPositiveBeta`), a first angle
+// other than 0° or a last angle that neither is 360° nor lies below it by more than the
+// workspace's closing threshold (`fullCycleRequired`). Every command and window that solves,
+// diagnoses or corrects a project asks this one rule first, so that none of them works on points
+// another refuses; once it holds, both closing thresholds close the same cycles.
+std::optional<Message> calculationProblem(std::span<const Point> points);
+
 std::vector<SegmentEvaluation> evaluateSegments(
     std::span<const std::string> curves, std::span<const double> spans,
     std::span<const Point> points, std::span<const CustomCurveDefinition> customCurves);
 
 bool isCycleContinuous(std::span<const SegmentEvaluation> segments, MatchMode mode);
 
+// The segments of a chain exactly as solveCycle evaluates them: the custom curves coupled to
+// their neighbours under the match mode, then every law resolved over its span. Whatever
+// measures a solved chain builds its laws through this. Raises like solveCycle.
+std::vector<SegmentEvaluation> solvedSegments(std::span<const Point> points,
+                                              std::span<const std::string> curves,
+                                              std::span<const CustomCurveDefinition> customCurves,
+                                              MatchMode mode);
+
 Solution sampleCycle(std::span<const double> spans, std::span<const SegmentEvaluation> segments,
                      double resolution);
+
+// The segments sampled at the given angles (degrees from the cycle's start, ascending, within
+// the sum of the spans); a sample on a junction belongs to the segment on its left. Raises
+// EngineError when a value overflows.
+Solution sampleCycleAt(std::span<const double> spans, std::span<const SegmentEvaluation> segments,
+                       std::vector<double> theta);
 
 // Every combination of the candidate lists (first segment slowest), solved and sampled; when
 // continuity is required the discontinuous ones are dropped. Raises EngineError.

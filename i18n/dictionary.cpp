@@ -591,6 +591,11 @@ constexpr Entry kMessages[] = {
      "The curves have a structural mismatch at this junction. Try allowing curve changes or "
      "creating a transition."},
     {"correctionTitle", "Corrigir descontinuidades", "Correct discontinuities"},
+    {"correctionTransitionSegmentsFailure",
+     "Uma transição acrescenta um segmento e só é criada em ciclos com menos de 8 segmentos. "
+     "Escolha outro método.",
+     "A transition adds a segment and is only created on cycles of fewer than 8 segments. "
+     "Choose another method."},
     {"counterclockwise", "Anti-horário", "Counterclockwise"},
     {"curvature", "Raio de curvatura", "Radius of curvature"},
     {"curvatureRadiusOption", "Raio de curvatura", "Radius of curvature"},

@@ -35,12 +35,6 @@ bool spansPositive(std::span<const Point> points) {
   return true;
 }
 
-std::optional<Message> calculationProblem(std::span<const Point> points) {
-  if (!lastAngleWithinTurn(points)) return Message{"errorBetaTotal", {}};
-  if (!pointsValid(points)) return Message{"errorPositiveBeta", {}};
-  return std::nullopt;
-}
-
 std::optional<CycleResult> solveWorkspaceCycle(
     std::span<const Point> points, std::span<const std::string> selectedCurves, double resolution,
     bool requireContinuous, MatchMode mode, std::span<const CustomCurveDefinition> customCurves) {

@@ -5,7 +5,6 @@
 
 #include "correction/possible_solutions.h"
 #include "engine/cycle.h"
-#include "i18n/dictionary.h"
 #include "model/project.h"
 
 #include <optional>
@@ -28,8 +27,8 @@ inline constexpr double kInterfaceAngleTolerance = 1e-6;
 bool pointsValid(std::span<const Point> points);
 // Last angle at most 360° and every span wider than the interface tolerance.
 bool spansPositive(std::span<const Point> points);
-// Why these points cannot be calculated (`errorBetaTotal`, `errorPositiveBeta`), or nothing.
-std::optional<Message> calculationProblem(std::span<const Point> points);
+// Why points cannot be calculated is the engine's calculationProblem (engine/cycle.h), the one
+// rule every command and window applies.
 
 // The chain of closeWorkspaceCycle (segments without a law dwell; a cycle that stops short of
 // 360° is closed by a dwell back to the first point's displacement) solved; the result is

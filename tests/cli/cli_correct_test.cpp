@@ -9,6 +9,7 @@
 #include "tests/support/cycles.h"
 #include "tests/support/discontinuous_cycles.h"
 #include "tests/support/folder_test.h"
+#include "workspace/cycle_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -172,6 +173,71 @@ TEST_F(CliCorrect, AppliesARankedSolutionToANewFile) {
     EXPECT_EQ(fixed.settings.displayDecimalPlaces, project.settings.displayDecimalPlaces);
   }
   EXPECT_GT(written, 0u);
+}
+
+// A correction found under another match mode than the project's: the file written solves, as
+// the main window solves it, to exactly the listed solution, jerk included.
+TEST_F(CliCorrect, AnAppliedSolutionSolvesToWhatWasListed) {
+  Project project = test::discontinuousExample(1);
+  project.curveMatchMode = MatchMode::va;
+  const std::string file = saved("one.lbwp", project);
+  CorrectionOptions options;
+  options.mode = CorrectionMode::conditioned;
+  options.minimumBeta = 0.01;
+  const CorrectionRunResult listed =
+      runCorrection(project.points, project.selectedCurves, options, CorrectionObjective::all,
+                    rollerParametersOf(project), MatchMode::vaj, project.customCurves);
+  ASSERT_FALSE(listed.solutions.empty());
+  for (std::size_t rank = 1; rank <= listed.solutions.size(); ++rank) {
+    SCOPED_TRACE(rank);
+    const std::string out = path("fixed" + std::to_string(rank) + ".lbwp");
+    const CliRun applied = run({"correct", file, "--mode", "conditioned", "--match", "vaj",
+                                "--apply", std::to_string(rank), "-o", out});
+    ASSERT_EQ(applied.code, 0) << applied.err;
+    const ProjectReadResult read =
+        readProjectFile(this->read("fixed" + std::to_string(rank) + ".lbwp"));
+    ASSERT_TRUE(read.project);
+    const Project fixed = loadedInWorkspace(*read.project);
+    EXPECT_EQ(fixed.curveMatchMode, MatchMode::vaj);
+    const std::optional<CycleResult> solved = solveWorkspaceCycle(
+        fixed.points, fixed.selectedCurves, 4, false, fixed.curveMatchMode, fixed.customCurves);
+    ASSERT_TRUE(solved);
+    const Solution& expected = listed.solutions[rank - 1].solution.plot;
+    EXPECT_EQ(solved->plot.theta, expected.theta);
+    EXPECT_EQ(solved->plot.S, expected.S);
+    EXPECT_EQ(solved->plot.A, expected.A);
+    EXPECT_EQ(solved->plot.J, expected.J);
+    EXPECT_TRUE(solved->isContinuous);
+  }
+}
+
+// Points solve refuses are refused by every command that calculates, with solve's reason, and
+// no correction of them is written.
+TEST_F(CliCorrect, EveryCommandRefusesWhatSolveRefuses) {
+  for (const double last : {359.9999995, 360.0000005}) {
+    SCOPED_TRACE(last);
+    Project project = test::discontinuousExample(1);
+    project.points.back().x = last;
+    const std::string file = saved("short.lbwp", project);
+    const std::string reason = translate("fullCycleRequired", {}, Language::en) + "\n";
+    const std::vector<std::vector<std::string>> commands = {
+        {"solve", file},
+        {"diagnose", file},
+        {"suggest", file},
+        {"correct", file, "--mode", "curves"},
+        {"correct", file, "--mode", "conditioned", "--format", "json"},
+        {"correct", file, "--mode", "curves", "--apply", "1", "-o", path("out.lbwp")},
+    };
+    for (std::vector<std::string> command : commands) {
+      SCOPED_TRACE(command.front());
+      command.insert(command.end(), {"--lang", "en"});
+      const CliRun r = run(command);
+      EXPECT_EQ(r.code, 1);
+      EXPECT_TRUE(r.out.empty());
+      EXPECT_EQ(r.err, reason);
+    }
+    EXPECT_FALSE(std::filesystem::exists(path("out.lbwp")));
+  }
 }
 
 // However -o spells the source, nothing is corrected and the source keeps its bytes.

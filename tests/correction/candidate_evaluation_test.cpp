@@ -3,6 +3,7 @@
 #include "engine/cycle.h"
 #include "i18n/dictionary.h"
 #include "project/examples.h"
+#include "tests/support/discontinuous_cycles.h"
 #include "tests/support/points.h"
 
 #include <gtest/gtest.h>
@@ -312,7 +313,9 @@ TEST(EvaluateCandidate, MeasuresTheSolvedCycle) {
   const auto searched =
       evaluateCandidate(cycle.points, cycle.curves, candidate, roller, true, MatchMode::va);
   ASSERT_TRUE(searched);
-  EXPECT_EQ(searched->rollerEccentricity, searchEccentricity(samples, roller));
+  EXPECT_EQ(
+      searched->rollerEccentricity,
+      searchEccentricity(measuredSamples(cycle.points, cycle.curves, {}, MatchMode::va), roller));
   EXPECT_TRUE(searched->metrics.changedEccentricity);
   EXPECT_LT(searched->metrics.maximumPressureAngle, judged->metrics.maximumPressureAngle);
   EXPECT_GT(searched->metrics.changeScore, 0);
@@ -346,6 +349,57 @@ TEST(EvaluateCandidate, MeasuresPeaksBetweenTheSamples) {
               1e-6 / (beta * beta * beta));
 }
 
+// A return that drops 35 mm in 0.0143° falls between two samples at 4 per degree. The pressure
+// angle and the pitch radius it needs are measured against the same cycle solved at 2000
+// samples per degree, a few dozen inside the drop, with the pressure angle worked out here.
+TEST(EvaluateCandidate, MeasuresEverySegmentWhateverItsSpan) {
+  const std::vector<Point> points =
+      pointsOf({{0, 0}, {170, 35}, {180, 35}, {180.0143, 0}, {360, 0}});
+  const Curves curves = {"P345-S", "W", "P345-D", "W"};
+  const RollerParameters roller{0, 80, 12, RotationDirection::clockwise};
+  const CorrectionCandidate candidate{points, curves, {}, std::nullopt};
+  const auto evaluated = evaluateCandidate(points, curves, candidate, roller, false, MatchMode::va);
+  ASSERT_TRUE(evaluated);
+
+  Project dense = exampleProject(1);
+  dense.points = points;
+  dense.selectedCurves = curves;
+  const Solution fine = solved(dense, 2000);
+  const double angle = maximumPressureAngle(fine, 80, 0, RotationDirection::clockwise);
+  EXPECT_GT(angle, 89.9);
+  EXPECT_NEAR(evaluated->metrics.maximumPressureAngle, angle, 1e-3);
+  // The smallest pitch radius keeping 30°, from the samples, without eccentricity.
+  double distance = 0;
+  for (std::size_t i = 0; i < fine.S.size(); ++i) {
+    distance = std::max(distance, std::fabs(fine.V[i]) * std::sqrt(3.0) - fine.S[i]);
+  }
+  EXPECT_GT(distance, 1e5);
+  EXPECT_NEAR(evaluated->metrics.minimumPrimitiveRadius, distance, 2e-3 * distance);
+  // The search sees the drop too: no eccentricity inside the pitch circle tames it.
+  const auto searched = evaluateCandidate(points, curves, candidate, roller, true, MatchMode::va);
+  ASSERT_TRUE(searched);
+  EXPECT_GT(searched->metrics.maximumPressureAngle, 89.9);
+}
+
+// Custom curves that only the coupling completes are measured as the cycle solver builds them.
+TEST(EvaluateCandidate, BuildsCustomCurvesAsTheCycleSolverDoes) {
+  for (const CurveFamily family : {CurveFamily::bSpline, CurveFamily::generalPolynomial}) {
+    SCOPED_TRACE(enumText(family));
+    const Project project = test::continuousBlankCustomRise(family);
+    const CorrectionCandidate candidate{project.points, project.selectedCurves,
+                                        project.customCurves, std::nullopt};
+    const auto evaluated = evaluateCandidate(project.points, project.selectedCurves, candidate,
+                                             std::nullopt, false, MatchMode::va);
+    ASSERT_TRUE(evaluated);
+    const Solution expected = solved(project, 4);
+    EXPECT_EQ(evaluated->solution.plot.S, expected.S);
+    EXPECT_EQ(evaluated->solution.plot.J, expected.J);
+    EXPECT_EQ(evaluated->metrics.changeScore, 0);
+    // The coupled rise is the 3-4-5 law: its velocity peak, 1.875 L/β.
+    EXPECT_NEAR(evaluated->metrics.maximumVelocity, 1.875 * 10 / std::numbers::pi, 1e-6);
+  }
+}
+
 TEST(EvaluateCandidate, RefusesWhatDoesNotSolveToAContinuousCycle) {
   const RiseReturn cycle;
   struct Case {
@@ -369,6 +423,12 @@ TEST(EvaluateCandidate, RefusesWhatDoesNotSolveToAContinuousCycle) {
        std::nullopt},
       {"eccentricity beyond the pitch radius", cycle.points, cycle.curves, va,
        RollerParameters{30, 20, 5, {}}},
+      // Points the main window's solver refuses: a last point neither at 360° nor short of it
+      // by more than its closing threshold.
+      {"a hair short of a full turn", pointsOf({{0, 0}, {180, 10}, {359.9999995, 0}}), cycle.curves,
+       va, std::nullopt},
+      {"a hair past a full turn", pointsOf({{0, 0}, {180, 10}, {360.0000005, 0}}), cycle.curves, va,
+       std::nullopt},
       // Continuous, but the follower would sink below its lowest position.
       {"below zero", pointsOf({{0, -1e-12}, {180, 10}, {360, -1e-12}}), cycle.curves, va,
        std::nullopt},

@@ -1,5 +1,6 @@
 #include "correction/correction_run.h"
 
+#include "engine/errors.h"
 #include "project/examples.h"
 #include "project/project_text.h"
 #include "tests/support/cycles.h"
@@ -221,6 +222,73 @@ TEST(RunCorrection, AContinuousCycleIsItsOwnBestCorrection) {
   }
 }
 
+// A B-spline given only its displacements, or a polynomial whose end derivatives are blank, is
+// completed by the coupling to its neighbours; the candidate is measured with it so completed.
+TEST(RunCorrection, CustomCurvesCompletedByTheCouplingBlockNoMethod) {
+  for (const CurveFamily family : {CurveFamily::bSpline, CurveFamily::generalPolynomial}) {
+    SCOPED_TRACE(enumText(family));
+    const Project project = test::continuousBlankCustomRise(family);
+    ASSERT_TRUE(continuous(project.points, project.selectedCurves, project.curveMatchMode,
+                           project.customCurves));
+    for (const CorrectionMode mode :
+         {CorrectionMode::beta, CorrectionMode::length, CorrectionMode::betaLength}) {
+      SCOPED_TRACE(enumText(mode));
+      CorrectionOptions options;
+      options.mode = mode;
+      const CorrectionRunResult result = run(project, options, CorrectionObjective::change);
+      ASSERT_FALSE(result.solutions.empty());
+      const RankedSolution& first = result.solutions.front();
+      EXPECT_EQ(first.metrics.changeScore, 0);
+      ASSERT_EQ(first.points.size(), project.points.size());
+      for (std::size_t i = 0; i < first.points.size(); ++i) {
+        EXPECT_EQ(first.points[i].x, project.points[i].x);
+        EXPECT_EQ(first.points[i].y, project.points[i].y);
+      }
+      EXPECT_EQ(first.curves, project.selectedCurves);
+    }
+  }
+  // The conditioned method offers its B-spline candidate beside the polynomial one.
+  CorrectionOptions options;
+  options.mode = CorrectionMode::conditioned;
+  const CorrectionRunResult result =
+      run(test::discontinuousExample(1), options, CorrectionObjective::change);
+  std::vector<CurveFamily> families;
+  for (const RankedSolution& s : result.solutions) {
+    for (const CustomCurveDefinition& curve : s.customCurves) {
+      if (std::find(s.curves.begin(), s.curves.end(), curve.id) != s.curves.end()) {
+        families.push_back(curve.family);
+      }
+    }
+  }
+  EXPECT_NE(std::find(families.begin(), families.end(), CurveFamily::bSpline), families.end());
+  EXPECT_NE(std::find(families.begin(), families.end(), CurveFamily::generalPolynomial),
+            families.end());
+}
+
+// Points the main window's solver refuses are refused here with its reason, never corrected.
+TEST(RunCorrection, RefusesPointsTheSolverRefuses) {
+  const std::vector<Point> cases[] = {
+      pointsOf({{0, 0}, {180, 10}, {359.9999995, 0}}),
+      pointsOf({{0, 0}, {180, 10}, {360.0000005, 0}}),
+      pointsOf({{0, 0}, {180, 10}, {361, 0}}),
+      pointsOf({{5, 0}, {180, 10}, {360, 0}}),
+  };
+  for (const std::vector<Point>& points : cases) {
+    SCOPED_TRACE(points.back().x);
+    const Curves curves = {"P345-S", "P345-D"};
+    for (const CorrectionMode mode : kModes) {
+      CorrectionOptions options;
+      options.mode = mode;
+      try {
+        runCorrection(points, curves, options);
+        ADD_FAILURE() << "a run on points the solver refuses";
+      } catch (const EngineError& error) {
+        EXPECT_EQ(error.asMessage(), calculationProblem(points));
+      }
+    }
+  }
+}
+
 TEST(RunCorrection, TheEccentricityIsSearchedOnlyForThePressureAngle) {
   const Project project = test::eightSegmentRoller();
   CorrectionOptions options;
@@ -238,7 +306,9 @@ TEST(RunCorrection, TheEccentricityIsSearchedOnlyForThePressureAngle) {
   const CorrectionRunResult searched = run(project, options, CorrectionObjective::pressure);
   ASSERT_FALSE(searched.solutions.empty());
   for (const RankedSolution& s : searched.solutions) {
-    EXPECT_EQ(s.rollerEccentricity, searchEccentricity(s.solution.plot, *roller));
+    const Solution measured =
+        measuredSamples(s.points, s.curves, s.customCurves, project.curveMatchMode);
+    EXPECT_EQ(s.rollerEccentricity, searchEccentricity(measured, *roller));
     EXPECT_EQ(s.metrics.changedEccentricity, s.rollerEccentricity != roller->eccentricity);
     // The id carries the eccentricity found.
     const std::string key = candidateKey({s.points, s.curves, {}, s.rollerEccentricity});
@@ -301,6 +371,68 @@ TEST(RunCorrection, AnEmptyOutcomeSaysWhy) {
     EXPECT_TRUE(result.solutions.empty());
     EXPECT_EQ(result.failure, c.failure);
     EXPECT_EQ(result.diagnostics.size(), segments);
+  }
+}
+
+// Limits are blamed only when the user chose some; otherwise the reason is the method's own.
+TEST(RunCorrection, AnEmptyOutcomeBlamesOnlyLimitsTheUserChose) {
+  // The cycle stops at 300° above its start: the closing dwell steps down, which neither new
+  // curves on the same spans and changes nor a locked segment can mend.
+  Project stepping = exampleProject(1);
+  stepping.points = pointsOf({{0, 0}, {180, 10}, {300, 5}});
+  stepping.selectedCurves = {"P345-S", "P345-D"};
+  const Project eight = test::eightSegmentRoller();
+  struct Case {
+    const char* name;
+    const Project& project;
+    CorrectionMode mode;
+    std::vector<std::size_t> lockedSegments;
+    bool limits;
+    CorrectionFailure failure;
+  };
+  const Case cases[] = {
+      {"coupled curves cannot mend a closing step",
+       stepping,
+       CorrectionMode::conditioned,
+       {},
+       false,
+       CorrectionFailure::noCandidate},
+      {"the same with a lock",
+       stepping,
+       CorrectionMode::conditioned,
+       {0},
+       false,
+       CorrectionFailure::noCandidate},
+      {"no transition on eight segments",
+       eight,
+       CorrectionMode::transition,
+       {},
+       false,
+       CorrectionFailure::tooManySegments},
+      {"nor with limits",
+       eight,
+       CorrectionMode::transition,
+       {},
+       true,
+       CorrectionFailure::tooManySegments},
+      {"limits so tight nothing moves",
+       eight,
+       CorrectionMode::beta,
+       {},
+       true,
+       CorrectionFailure::limits},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CorrectionOptions options;
+    options.mode = c.mode;
+    options.lockedSegments = c.lockedSegments;
+    options.maximumVariationEnabled = c.limits;
+    options.maximumBetaVariationPercent = 0;
+    options.maximumDeltaVariationPercent = 0;
+    const CorrectionRunResult result = run(c.project, options);
+    EXPECT_TRUE(result.solutions.empty());
+    EXPECT_EQ(result.failure, c.failure);
   }
 }
 

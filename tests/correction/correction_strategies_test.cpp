@@ -361,6 +361,51 @@ TEST(CorrectionStrategies, TwoRunsGiveTheSameCandidates) {
   }
 }
 
+// Candidates are built only as they are taken: a visitor that takes a few stops the method
+// there, and what it took is where the full list starts. On a long cycle every method stays
+// within its cap, where the span solve alone has millions of variants.
+TEST(CorrectionStrategies, CandidatesAreBuiltOnlyAsTheyAreTaken) {
+  const Cycle cycle = cycleNamed("eight-segment roller");
+  for (CorrectionMode mode : kModes) {
+    SCOPED_TRACE(enumText(mode));
+    const CorrectionOptions options = optionsFor(cycle, mode);
+    const auto all = generateCandidates(cycle.points, cycle.curves, options, cycle.customCurves);
+    if (all.size() < 2) continue;
+    std::vector<CorrectionCandidate> taken;
+    const std::size_t proposed = visitCandidates(cycle.points, cycle.curves, options,
+                                                 cycle.customCurves, [&](CorrectionCandidate c) {
+                                                   taken.push_back(std::move(c));
+                                                   return taken.size() < 2;
+                                                 });
+    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_EQ(candidateKey(taken[0]), candidateKey(all[0]));
+    EXPECT_EQ(candidateKey(taken[1]), candidateKey(all[1]));
+    EXPECT_LE(proposed, all.size());
+  }
+
+  const Project project = test::repeatedEightSegmentRoller(125);
+  const std::optional<BetaSolveResult> solved =
+      solveBetaRatios(project.points, project.selectedCurves, CorrectionOptions{});
+  ASSERT_TRUE(solved);
+  EXPECT_GT(solved->components.size(), 250u);  // 4·C(C−1)/2 variants: over 100000
+  EXPECT_EQ(betaVariants(*solved, 7).size(), 7u);
+  EXPECT_EQ(betaCandidates(project.points, project.selectedCurves, CorrectionOptions{}, 7).size(),
+            7u);
+  for (CorrectionMode mode : {CorrectionMode::beta, CorrectionMode::curves}) {
+    SCOPED_TRACE(enumText(mode));
+    CorrectionOptions options;
+    options.mode = mode;
+    std::size_t visited = 0;
+    const std::size_t proposed = visitCandidates(project.points, project.selectedCurves, options,
+                                                 {}, [&](CorrectionCandidate) {
+                                                   ++visited;
+                                                   return true;
+                                                 });
+    EXPECT_LE(visited, proposed);
+    EXPECT_LE(proposed, mode == CorrectionMode::curves ? 160u : 5000u);
+  }
+}
+
 // Law sequences found by trying every combination of each segment's choices: the current law
 // first, then the laws the direction rule allows. Taken in the order a depth-first search meets
 // them for 0, 1, 2 … changes, cut at the limit, then sorted by changes and collated text.

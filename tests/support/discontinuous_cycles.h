@@ -6,8 +6,11 @@
 // checking that what a correction keeps comes back exactly as typed.
 #pragma once
 
+#include "engine/custom_curve.h"
 #include "model/project.h"
 #include "project/examples.h"
+
+#include <algorithm>
 
 #include <string>
 #include <utility>
@@ -36,6 +39,51 @@ inline Project eightSegmentRoller() {
   project.cam.rollerPrimitiveRadius = "80";
   project.cam.rollerRadius = "12";
   project.cam.rollerEccentricity = "5";
+  return project;
+}
+
+// A continuous rise and return whose rise is a custom curve that only the coupling to its
+// neighbours completes: a B-spline with its two displacements alone, or a condition-driven
+// polynomial whose end velocities and accelerations are enabled but blank.
+inline Project continuousBlankCustomRise(CurveFamily family) {
+  Project project = exampleProject(1);
+  project.points.clear();
+  for (const auto& [x, y] : {std::pair{0.0, 0.0}, {180.0, 10.0}, {360.0, 0.0}}) {
+    project.points.push_back(Point{x, y, {}, {}, {}});
+  }
+  CustomCurveDefinition curve = newCustomCurve(family, 0, 10, MatchMode::va, "custom-blank-rise");
+  if (family == CurveFamily::bSpline) {
+    std::erase_if(curve.conditions,
+                  [](const CurveCondition& c) { return c.derivative != Derivative::s; });
+  } else {
+    curve.polynomialMode = PolynomialMode::conditionDriven;
+    for (CurveCondition& condition : curve.conditions) {
+      if (condition.derivative != Derivative::s) condition.value = Nullable<double>();
+    }
+  }
+  project.selectedCurves = {curve.id, "P345-D"};
+  project.customCurves = {curve};
+  project.curveMatchMode = MatchMode::va;
+  return project;
+}
+
+// The eight-segment roller cam's motion repeated `repeats` times over one turn: 8 × repeats
+// segments, with the same jumps in every repetition.
+inline Project repeatedEightSegmentRoller(int repeats) {
+  Project project = eightSegmentRoller();
+  const std::vector<Point> once = project.points;
+  const std::vector<std::string> laws = project.selectedCurves;
+  project.points.assign(1, once.front());
+  project.selectedCurves.clear();
+  for (int r = 0; r < repeats; ++r) {
+    for (std::size_t k = 1; k < once.size(); ++k) {
+      Point point = once[k];
+      point.x = (r * 360 + once[k].x) / repeats;
+      project.points.push_back(point);
+    }
+    project.selectedCurves.insert(project.selectedCurves.end(), laws.begin(), laws.end());
+  }
+  project.points.back().x = 360;
   return project;
 }
 

@@ -303,6 +303,8 @@ TEST(CorrectionDialog, AnEmptyRunSaysWhy) {
   CorrectionSnapshot unbuildable = rollerSnapshot();
   unbuildable.customCurves = {broken};
   unbuildable.curves.at(2) = broken.id;
+  CorrectionSnapshot nearlyFullTurn = rollerSnapshot();
+  nearlyFullTurn.points.back().x = 359.9999995;
 
   const struct {
     const char* name;
@@ -314,9 +316,12 @@ TEST(CorrectionDialog, AnEmptyRunSaysWhy) {
       {"structural", rollerSnapshot(), CorrectionMode::beta, Language::en,
        "The curves have a structural mismatch at this junction. Try allowing curve changes or "
        "creating a transition."},
-      {"limits", rollerSnapshot(), CorrectionMode::transition, Language::pt,
-       "Os limites escolhidos impedem a correção. Aumente a variação máxima ou remova alguns "
-       "bloqueios."},
+      // No limit was chosen: the reason is the cycle's length.
+      {"too many segments", rollerSnapshot(), CorrectionMode::transition, Language::pt,
+       "Uma transição acrescenta um segmento e só é criada em ciclos com menos de 8 segmentos. "
+       "Escolha outro método."},
+      {"points the solver refuses", nearlyFullTurn, CorrectionMode::beta, Language::en,
+       "The cycle must start at 0° and end at 360°."},
       {"unbuildable curve", unbuildable, CorrectionMode::curves, Language::en, ""},
   };
   for (const auto& c : cases) {

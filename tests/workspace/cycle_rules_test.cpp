@@ -21,7 +21,12 @@ TEST(CycleRules, PointChecksAsTheMainWindowMakesThem) {
     const char* problem;  // nullptr: none
   } cases[] = {
       {pointsOf({{0, 0}, {180, 10}, {360, 0}}), true, true, nullptr},
-      {pointsOf({{0, 0}, {180, 10}, {360.000001, 0}}), true, true, nullptr},
+      // Within the interface's tolerance of a full turn, but the solver takes exactly 360°.
+      {pointsOf({{0, 0}, {180, 10}, {360.000001, 0}}), true, true, "fullCycleRequired"},
+      {pointsOf({{0, 0}, {180, 10}, {359.9999995, 0}}), true, true, "fullCycleRequired"},
+      {pointsOf({{0, 0}, {180, 10}, {359.99999, 0}}), true, true, nullptr},
+      {pointsOf({{5, 0}, {180, 10}, {360, 0}}), true, true, "fullCycleRequired"},
+      {pointsOf({{0, 0}}), true, true, "addTwoPoints"},
       {pointsOf({{0, 0}, {180, 10}, {360.00001, 0}}), false, false, "errorBetaTotal"},
       {pointsOf({{0, 0}, {0, 10}, {360, 10}}), false, false, "errorPositiveBeta"},
       {pointsOf({{0, 0}, {90, 10}, {90, 20}, {360, 0}}), false, false, "errorPositiveBeta"},
