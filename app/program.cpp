@@ -3,14 +3,17 @@
 #include "base/heap.h"
 #include "host/host.h"
 #include "host/qt_platform.h"
+#include "i18n/environment_language.h"
 #include "ui/logo.h"
 #include "ui/page_router.h"
 #include "ui/user_store.h"
+#include "workspace/startup_options.h"
 #include "workspace/startup_project.h"
 
 #include <QApplication>
 #include <QStyleFactory>
 
+#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,10 +22,20 @@ namespace lobewright {
 
 int runProgram(int argc, char** argv, const std::function<void(QApplication&)>& beforeLoop) {
   keepHeapBetweenComputations();
+  // --help, --version and a mistyped option are answered before Qt looks for a display, so they
+  // work from any terminal and never open a window.
+  const std::vector<std::string> given(argv + 1, argv + argc);
+  if (const auto answer = terminalAnswer(given, languageFromEnvironment(), LOBEWRIGHT_VERSION)) {
+    std::cout << answer->output << std::flush;
+    std::cerr << answer->errors << std::flush;
+    return answer->exitCode;
+  }
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Lobewright"));
   QApplication::setOrganizationName(QStringLiteral("Lobewright"));
   QApplication::setApplicationVersion(QStringLiteral(LOBEWRIGHT_VERSION));
+  // The installed menu entry's name, so that the desktop ties the windows to it and its icon.
+  QApplication::setDesktopFileName(QStringLiteral("lobewright"));
   // One style everywhere, so the program's palette applies whole on every system.
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 

@@ -16,6 +16,7 @@
 #include "export/xlsx.h"
 #include "geometry/dynamics.h"
 #include "i18n/dictionary.h"
+#include "i18n/environment_language.h"
 #include "i18n/number_text.h"
 #include "project/examples.h"
 #include "project/project_file.h"
@@ -30,6 +31,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <numbers>
 #include <optional>
@@ -122,16 +124,6 @@ double parseNumber(std::string_view option, std::string_view text) {
                                {{"option", std::string(option)}, {"text", std::string(text)}}));
   }
   return value;
-}
-
-Language languageFromEnvironment() {
-  for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') {
-      return std::string_view(value).starts_with("pt") ? Language::pt : Language::en;
-    }
-  }
-  return Language::en;
 }
 
 // "a, b or c" in the current language.
@@ -957,6 +949,10 @@ int runCli(std::span<const std::string> args, std::ostream& out, std::ostream& e
     const auto rest = args.subspan(first + 1);
     if (command == "--help" || command == "-h" || command == "help") {
       out << translate("cliUsage");
+      return 0;
+    }
+    if (command == "--version") {
+      out << "lobewright-cli " LOBEWRIGHT_VERSION "\n";
       return 0;
     }
     if (command == "solve") return solveCommand(rest, out);

@@ -376,11 +376,14 @@ std::optional<std::string> QtPlatform::programFolder() {
 }
 
 std::optional<std::string> QtPlatform::resourceFolder() {
-  // The installed data folder (share/lobewright under the prefix), when there is one.
-  for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::AppDataLocation)) {
-    if (QFileInfo(folder).isDir()) return nativePath(folder);
-  }
-  return std::nullopt;
+  // Found from the program's own folder, so that any installation prefix works, and so does a
+  // build tree, which lays the data out the same way.
+  const QString program = QCoreApplication::applicationDirPath();
+  if (program.isEmpty()) return std::nullopt;
+  const QString folder =
+      QDir::cleanPath(program + QStringLiteral("/" LOBEWRIGHT_DATA_FROM_PROGRAM));
+  if (!QFileInfo(folder).isDir()) return std::nullopt;
+  return nativePath(folder);
 }
 
 bool QtPlatform::openUrl(const std::string& url) {

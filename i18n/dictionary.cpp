@@ -455,7 +455,8 @@ constexpr Entry kMessages[] = {
      "            do projeto como pasta de trabalho XLSX (export xlsx) ou o relatório do\n"
      "            projeto em PDF (export pdf)\n"
      "\n"
-     "Execute 'lobewright-cli <comando> --help' para ver as opções de um comando.\n",
+     "Execute 'lobewright-cli <comando> --help' para ver as opções de um comando e\n"
+     "'lobewright-cli --version' para ver a versão.\n",
      "usage: lobewright-cli <command> [options]\n"
      "\n"
      "commands:\n"
@@ -472,7 +473,8 @@ constexpr Entry kMessages[] = {
      "            design as an XLSX workbook (export xlsx) or the project report as a PDF\n"
      "            (export pdf)\n"
      "\n"
-     "Run 'lobewright-cli <command> --help' for the options of a command.\n"},
+     "Run 'lobewright-cli <command> --help' for the options of a command and\n"
+     "'lobewright-cli --version' for the version.\n"},
     {"clockwise", "Horário", "Clockwise"},
     {"close", "Fechar", "Close"},
     {"completeCycle", "— ciclo completo", "— complete cycle"},
@@ -1116,6 +1118,33 @@ constexpr Entry kMessages[] = {
     {"solutionResolution", "Resolução da solução (pontos/°)", "Solution resolution (points/°)"},
     {"startupExampleUnknown", "O Lobewright tem os exemplos 1, 2 e 3.",
      "Lobewright has examples 1, 2 and 3."},
+    {"startupUnknownOption", "lobewright: opção desconhecida: {option}",
+     "lobewright: unknown option: {option}"},
+    {"startupUsage",
+     "uso: lobewright [ARQUIVO.lbwp | --example N]\n"
+     "\n"
+     "Abre o programa Lobewright com o projeto gravado em ARQUIVO.lbwp, com um dos\n"
+     "exemplos embutidos ou, sem argumentos, com um projeto novo.\n"
+     "\n"
+     "opções:\n"
+     "  --example N  abre o exemplo embutido N (1, 2 ou 3)\n"
+     "  -h, --help   mostra esta ajuda e sai\n"
+     "  --version    mostra o nome e a versão do programa e sai\n"
+     "\n"
+     "As opções padrão do Qt (-platform, -style e outras) também são aceitas. Para calcular\n"
+     "e exportar sem janelas, use o lobewright-cli.\n",
+     "usage: lobewright [FILE.lbwp | --example N]\n"
+     "\n"
+     "Opens the Lobewright desktop program with the project saved in FILE.lbwp, with one\n"
+     "of the built-in examples or, without arguments, with a new project.\n"
+     "\n"
+     "options:\n"
+     "  --example N  open the built-in example N (1, 2 or 3)\n"
+     "  -h, --help   print this help and quit\n"
+     "  --version    print the program's name and version and quit\n"
+     "\n"
+     "Qt's standard options (-platform, -style and others) are accepted too. To calculate\n"
+     "and export without windows, use lobewright-cli.\n"},
     {"surfaceCurvatureRadius", "Raio da superfície (mm)", "Surface radius (mm)"},
     {"svajCam", "EVAP (came)", "SVAJ (cam)"},
     {"svajFollower", "EVAP (seguidor)", "SVAJ (follower)"},

@@ -153,6 +153,10 @@ TEST(CliLanguage, TheEnvironmentChoosesWithoutLang) {
   EXPECT_EQ(run({"solve", "--example", "1", "--lang", "de"}).err, "--lang deve ser pt ou en\n");
   // --lang overrides the environment, wherever it stands.
   EXPECT_EQ(run({"solve", "--example", "9", "--lang", "en"}).err, "the examples are 1, 2 and 3\n");
+  // The usage too, for the tool and for a command.
+  EXPECT_EQ(run({"--help"}).out, translate("cliUsage", {}, Language::pt));
+  EXPECT_EQ(run({"--help", "--lang", "en"}).out, translate("cliUsage", {}, Language::en));
+  EXPECT_TRUE(run({"check", "--help"}).out.starts_with("uso: lobewright-cli check"));
 }
 
 TEST(CliLanguage, CheckSummaryIsTranslated) {

@@ -236,6 +236,15 @@ TEST_F(CliProgram, CheckSaysWhatSolveRefuses) {
   }
 }
 
+TEST_F(CliProgram, AnswersItsVersion) {
+  for (const std::string arguments : {"--version", "--lang pt --version"}) {
+    const Result r = runProgram(arguments);
+    EXPECT_EQ(r.code, 0) << arguments;
+    EXPECT_EQ(r.out, "lobewright-cli " LOBEWRIGHT_VERSION "\n") << arguments;
+  }
+  EXPECT_EQ(runProgram("--versions").code, 2);
+}
+
 TEST_F(CliProgram, WrongUsageExitsWith2) {
   for (const std::string arguments : {"", "solve", "check", "example 7 -o x.lbwp", "example 1",
                                       "format a.lbwp", "solve a.lbwp --example 1", "bogus"}) {

@@ -5,6 +5,8 @@
 #include "project/project_file.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDir>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QTemporaryDir>
@@ -302,6 +304,40 @@ class QtPlatformTest : public QObject {
       QCOMPARE(platform.readFile(source, 100).bytes, std::string("project"));
     }
     QVERIFY(!platform.writeFile((root / "other.dxf").string(), "drawing", sources));
+  }
+
+  // The build tree lays the guides out as an installation does, in share/lobewright beside the
+  // programs' bin/: Help finds them there with no development folder to fall back on, and they
+  // are the committed guides.
+  void theUserGuidesAreFoundFromTheProgramsFolder() {
+    struct GuideOpener : QtPlatform {
+      using QtPlatform::QtPlatform;
+      std::optional<int> openWithDefaultApplication(const std::string& path) override {
+        opened.push_back(path);
+        return std::nullopt;
+      }
+      std::vector<std::string> opened;
+    };
+    Pages pages;
+    GuideOpener platform(pages);
+    const std::string data = QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                                             QStringLiteral("/../share/lobewright"))
+                                 .toStdString();
+    QCOMPARE(platform.resourceFolder().value_or(""), data);
+    HostSettings settings = builtHostSettings();
+    const std::filesystem::path committed =
+        std::filesystem::path(settings.developmentFolder) / "docs";
+    settings.developmentFolder.clear();
+    Host host(platform, settings);
+    for (const auto& [lang, name] : {std::pair{"en", "Lobewright User's Guide.pdf"},
+                                     std::pair{"pt", "Lobewright Guia do Usuário.pdf"}}) {
+      const CommandAnswer answer =
+          host.handleCommand(kMainWindow, commands::kOpenUserGuide, {{"lang", lang}});
+      QVERIFY2(answer.ok(), answer.error.value_or("").c_str());
+      QCOMPARE(platform.opened.back(), data + "/docs/" + name);
+      QCOMPARE(platform.readFile(platform.opened.back(), 50'000'000).bytes,
+               platform.readFile((committed / name).string(), 50'000'000).bytes);
+    }
   }
 };
 
