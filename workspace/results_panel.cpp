@@ -65,6 +65,17 @@ std::vector<double> head(const std::vector<double>& values, std::size_t n) {
   return {values.begin(), values.begin() + static_cast<std::ptrdiff_t>(std::min(n, values.size()))};
 }
 
+// What an empty chart or table says: why nothing could be solved or synthesised, and only when
+// nothing is wrong, which law to choose.
+Message emptyMessage(const MainController& controller, const char* selectKey) {
+  if (controller.displayProblem()) return *controller.displayProblem();
+  const std::optional<std::string>& profileError = controller.camModel().profileError();
+  if (controller.displayedSolution() && profileError) {
+    return Message{"profileUnavailable", {{"reason", *profileError}}};
+  }
+  return Message{selectKey, {}};
+}
+
 }  // namespace
 
 std::string_view tableChoiceKey(TableChoice choice) {
@@ -135,8 +146,9 @@ ResultCharts resultCharts(const MainController& controller, ChartChoice choice) 
   const double scale = lengthDisplayScale(controller.settings().measurementUnit);
   if (choice != ChartChoice::pressureCurvature) {
     if (!controller.displayedSolution()) {
-      result.emptyKey =
-          choice == ChartChoice::svajCam ? "selectCurveCamSvaj" : "selectCurveFollowerSvaj";
+      result.empty =
+          emptyMessage(controller, choice == ChartChoice::svajCam ? "selectCurveCamSvaj"
+                                                                  : "selectCurveFollowerSvaj");
       return result;
     }
     const MotionReference reference =
@@ -163,7 +175,7 @@ ResultCharts resultCharts(const MainController& controller, ChartChoice choice) 
 
   const std::optional<Profile>& profile = controller.camModel().profile();
   if (!controller.displayedSolution() || !profile) {
-    result.emptyKey = "selectCurvePressureCurvature";
+    result.empty = emptyMessage(controller, "selectCurvePressureCurvature");
     return result;
   }
   const std::vector<double>& theta = controller.displayedSolution()->theta;
@@ -209,7 +221,7 @@ ResultTable resultTable(const MainController& controller, TableChoice choice) {
     case TableChoice::pitch: {
       const bool pitch = choice == TableChoice::pitch;
       if (!solution || !profile || (pitch && !profile->pitchPoints)) {
-        table.emptyKey = pitch ? "selectCurvePitch" : "selectCurveContour";
+        table.empty = emptyMessage(controller, pitch ? "selectCurvePitch" : "selectCurveContour");
         return table;
       }
       table.headers = {translate("angle", {}, controller.language()) + " (°)", "X (" + length + ")",
@@ -223,8 +235,9 @@ ResultTable resultTable(const MainController& controller, TableChoice choice) {
       const MotionReference reference =
           choice == TableChoice::svajCam ? MotionReference::cam : MotionReference::follower;
       if (!solution) {
-        table.emptyKey =
-            reference == MotionReference::cam ? "selectCurveCamSvaj" : "selectCurveFollowerSvaj";
+        table.empty =
+            emptyMessage(controller, reference == MotionReference::cam ? "selectCurveCamSvaj"
+                                                                       : "selectCurveFollowerSvaj");
         return table;
       }
       const Solution shown = shownSolution(controller, reference);
@@ -241,7 +254,7 @@ ResultTable resultTable(const MainController& controller, TableChoice choice) {
     }
     case TableChoice::pressure:
       if (!solution || !profile) {
-        table.emptyKey = "selectCurvePressure";
+        table.empty = emptyMessage(controller, "selectCurvePressure");
         return table;
       }
       table.headers = {angle, translate("pressureAngleDegrees", {}, controller.language())};
@@ -250,7 +263,7 @@ ResultTable resultTable(const MainController& controller, TableChoice choice) {
       return table;
     case TableChoice::curvature: {
       if (!solution || !profile || !profile->pitchCurvatureRadii) {
-        table.emptyKey = "selectCurveCurvature";
+        table.empty = emptyMessage(controller, "selectCurveCurvature");
         return table;
       }
       const std::vector<double>& pitch = *profile->pitchCurvatureRadii;

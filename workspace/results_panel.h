@@ -54,11 +54,11 @@ struct ResultChart {
   bool svaj = false;
 };
 
-// The charts for a choice (four SVAJ charts, or pressure angle and curvature), or the key of the
-// text shown instead when there is nothing to draw.
+// The charts for a choice (four SVAJ charts, or pressure angle and curvature), or the text shown
+// instead when there is nothing to draw: why nothing can be solved, or else what to choose.
 struct ResultCharts {
   std::vector<ResultChart> charts;
-  std::optional<std::string> emptyKey;
+  std::optional<Message> empty;
 };
 
 ResultCharts resultCharts(const MainController& controller, ChartChoice choice);
@@ -68,7 +68,7 @@ ResultCharts resultCharts(const MainController& controller, ChartChoice choice);
 struct ResultTable {
   std::vector<std::string> headers;
   std::vector<std::vector<double>> columns;  // columns[c][row]
-  std::optional<std::string> emptyKey;       // no data: the text shown instead
+  std::optional<Message> empty;              // no data: the text shown instead
   std::size_t rows() const { return columns.empty() ? 0 : columns.front().size(); }
 };
 
