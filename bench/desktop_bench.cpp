@@ -54,14 +54,20 @@ void redrawAfterAnEdit(benchmark::State& state) {
   QApplication::processEvents();
   std::vector<std::string> curves = page.controller().selectedCurves();
   bool flip = false;
+  const int edits = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    curves[0] = flip ? "MSA-S" : "C5";
+    for (int edit = 0; edit < edits; ++edit) {
+      curves[edit % 3] = flip ? "MSA-S" : "C5";
+      page.controller().setSelectedCurves(curves);
+    }
     flip = !flip;
-    page.controller().setSelectedCurves(curves);  // the page redraws its panels and chart
+    // What the page left for the event loop, then the frame painted.
+    QCoreApplication::sendPostedEvents();
     page.repaint();
   }
 }
-BENCHMARK(redrawAfterAnEdit)->Unit(benchmark::kMillisecond);
+// One edit, and three within one frame (the page draws its charts once for them).
+BENCHMARK(redrawAfterAnEdit)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
 
 // The results column and the cam view of example 3 at resolution 10 (3601 samples), side by side
 // at about the size the main window gives them; nothing redraws them unless the benchmark asks.

@@ -97,6 +97,18 @@ std::string parentFolder(const std::string& path) {
   return separator == 0 ? path.substr(0, 1) : path.substr(0, separator);
 }
 
+// Rooted at "/", at a drive ("C:\\" or "C:/") or at a network share ("\\\\server").
+bool isAbsolutePath(std::string_view path) {
+  if (!path.empty() && kSeparators.find(path.front()) != std::string_view::npos) return true;
+  return path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) != 0 &&
+         path[1] == ':' && kSeparators.find(path[2]) != std::string_view::npos;
+}
+
+// A failed write names the file and the system's reason, as the user must know both to act.
+std::string writeFailure(const std::string& path, const std::string& reason) {
+  return path + ": " + reason;
+}
+
 std::string joinPath(const std::string& folder, std::string_view relative) {
   if (folder.empty() || kSeparators.find(folder.back()) != std::string_view::npos) {
     return folder + std::string(relative);
@@ -334,7 +346,7 @@ CommandAnswer Host::saveProjectFileToPath(std::string_view, const JsonValue& arg
   const std::string path = textArgument(arguments, "path");
   const std::string content = textArgument(arguments, "content");
   if (PlatformError error = platform_.writeFile(path, content, {})) {
-    return CommandAnswer::failure(*error);
+    return CommandAnswer::failure(writeFailure(path, *error));
   }
   rememberProjectFile(path);
   return CommandAnswer::success();
@@ -379,7 +391,7 @@ CommandAnswer Host::saveThroughDialog(const SaveDialog& dialog, const std::strin
   if (!chosen) return CommandAnswer::success(nullptr);
   const std::string path = dialog.extension ? withExtension(*chosen, *dialog.extension) : *chosen;
   if (PlatformError error = platform_.writeFile(path, content, sources)) {
-    return CommandAnswer::failure(*error);
+    return CommandAnswer::failure(writeFailure(path, *error));
   }
   rememberFolderOf(path);
   return CommandAnswer::success(path);
@@ -493,12 +505,21 @@ std::optional<std::string> Host::mainWindowIfOpen() const {
 }
 
 std::string Host::startFolder() {
-  if (lastDialogDir_) return *lastDialogDir_;
-  if (std::optional<std::string> profile = platform_.environmentVariable("USERPROFILE")) {
-    return joinPath(*profile, "Documents");
+  // A folder that does not exist, or a relative one, makes the system dialog propose a relative
+  // name that then cannot be written: only absolute folders that exist are proposed.
+  std::vector<std::string> candidates;
+  if (lastDialogDir_) candidates.push_back(*lastDialogDir_);
+  const std::optional<std::string> profile = platform_.environmentVariable("USERPROFILE");
+  if (profile) candidates.push_back(joinPath(*profile, "Documents"));
+  if (std::optional<std::string> documents = platform_.documentsFolder()) {
+    candidates.push_back(*documents);
   }
-  if (std::optional<std::string> documents = platform_.documentsFolder()) return *documents;
-  return joinPath(platform_.currentFolder(), "Documents");
+  if (profile) candidates.push_back(*profile);
+  if (std::optional<std::string> home = platform_.homeFolder()) candidates.push_back(*home);
+  for (const std::string& folder : candidates) {
+    if (isAbsolutePath(folder) && platform_.folderExists(folder)) return folder;
+  }
+  return platform_.currentFolder();
 }
 
 void Host::rememberProjectFile(const std::string& path) {

@@ -121,10 +121,15 @@ class Platform {
   // anything else is refused at once, without waiting on it.
   virtual FileContent readFile(const std::string& path, std::size_t maxBytes) = 0;
   virtual bool pathExists(const std::string& path) = 0;
+  // Whether the path names a folder (through links).
+  virtual bool folderExists(const std::string& path) = 0;
 
   // Places and environment.
   virtual std::optional<std::string> environmentVariable(const std::string& name) = 0;
+  // The user's Documents folder as the system names it, whether or not it exists.
   virtual std::optional<std::string> documentsFolder() = 0;
+  // The user's home folder, absolute.
+  virtual std::optional<std::string> homeFolder() = 0;
   virtual std::string currentFolder() = 0;
   virtual std::optional<std::string> programFolder() = 0;
   virtual std::optional<std::string> resourceFolder() = 0;

@@ -354,6 +354,10 @@ bool QtPlatform::pathExists(const std::string& path) {
   return QFileInfo::exists(qText(path));
 }
 
+bool QtPlatform::folderExists(const std::string& path) {
+  return QFileInfo(qText(path)).isDir();
+}
+
 std::optional<std::string> QtPlatform::environmentVariable(const std::string& name) {
   if (!qEnvironmentVariableIsSet(name.c_str())) return std::nullopt;
   return stdText(qEnvironmentVariable(name.c_str()));
@@ -361,6 +365,12 @@ std::optional<std::string> QtPlatform::environmentVariable(const std::string& na
 
 std::optional<std::string> QtPlatform::documentsFolder() {
   const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (folder.isEmpty()) return std::nullopt;
+  return nativePath(folder);
+}
+
+std::optional<std::string> QtPlatform::homeFolder() {
+  const QString folder = QDir::homePath();
   if (folder.isEmpty()) return std::nullopt;
   return nativePath(folder);
 }

@@ -47,9 +47,11 @@ class QtPlatform : public Platform {
   std::optional<std::uintmax_t> fileSize(const std::string& path, std::string& error) override;
   FileContent readFile(const std::string& path, std::size_t maxBytes) override;
   bool pathExists(const std::string& path) override;
+  bool folderExists(const std::string& path) override;
 
   std::optional<std::string> environmentVariable(const std::string& name) override;
   std::optional<std::string> documentsFolder() override;
+  std::optional<std::string> homeFolder() override;
   std::string currentFolder() override;
   std::optional<std::string> programFolder() override;
   std::optional<std::string> resourceFolder() override;

@@ -219,7 +219,6 @@ void CamView::styleStatic() {
   fit_->setToolTip(context_.translate("zoomFit"));
   fit_->setAccessibleName(context_.translate("zoomFit"));
   plot_->setToolTip(context_.translate("profileNavigation"));
-  empty_->setText(context_.translate("selectCurvePreview"));
 
   plot_->setBackground(themeColors(context_.theme()).panel);
   for (QCPAxis* axis : {plot_->xAxis, plot_->yAxis}) {
@@ -274,6 +273,10 @@ void CamView::showControls() {
   angleLabel_->setText(context_.translate("angle") + QStringLiteral(": ") +
                        text(formatLocaleNumber(state_.angle, context_.language(), 1, 1)) +
                        QStringLiteral("°"));
+  // Why there is no cam: what keeps the points from being solved, or else that a law is missing.
+  const std::optional<Message>& problem = controller_.displayProblem();
+  empty_->setText(problem ? text(problem->text(context_.language()))
+                          : context_.translate("selectCurvePreview"));
   empty_->setVisible(!controller_.displayedSolution());
   const std::optional<std::string>& error = controller_.camModel().profileError();
   error_->setText(error ? text(*error) : QString());

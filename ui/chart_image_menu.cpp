@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QToolTip>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -19,6 +20,8 @@ namespace {
 // the window just the same.
 constexpr QSize kMenuSize(190, 58);
 constexpr int kWindowMargin = 4;
+// Long enough to read a path and a reason.
+constexpr int kFailureShownFor = 10000;  // ms
 
 }  // namespace
 
@@ -29,18 +32,19 @@ QByteArray chartImagePng(QCustomPlot& plot) {
   return bytes;
 }
 
-bool saveChartImage(QCustomPlot& plot, HostConnection& host, const QString& fileName) {
+std::optional<std::string> saveChartImage(QCustomPlot& plot, HostConnection& host,
+                                          const QString& fileName) {
   const QByteArray png = chartImagePng(plot);
-  bool saved = false;
+  std::optional<std::string> failure = std::string();
   if (!png.isEmpty()) {
     // A cancelled dialog answers null: not a failure.
-    saved = host.call(commands::kSaveImageFileDialog,
-                      {{"fileName", fileName.toStdString()},
-                       {"content", byteList(std::string_view(png.constData(), png.size()))}})
-                .ok();
+    failure = host.call(commands::kSaveImageFileDialog,
+                        {{"fileName", fileName.toStdString()},
+                         {"content", byteList(std::string_view(png.constData(), png.size()))}})
+                  .error;
   }
-  if (!saved) qWarning("Unable to save chart image.");
-  return saved;
+  if (failure) qWarning("Unable to save chart image.");
+  return failure;
 }
 
 bool copyChartImage(QCustomPlot& plot) {
@@ -74,14 +78,22 @@ void ChartImageMenu::open(const QPoint& pointer) {
   auto* menu = new QMenu(&plot_);
   menu->setAttribute(Qt::WA_DeleteOnClose);
   menu->setMinimumWidth(kMenuSize.width());
-  menu->addAction(context_.translate("saveImageAs"),
-                  [this] { saveChartImage(plot_, host_, fileName_); });
+  menu->addAction(context_.translate("saveImageAs"), [this, pointer] { save(pointer); });
   menu->addAction(context_.translate("copyImage"), [this] { copyChartImage(plot_); });
 
   QWidget* window = plot_.window();
   const QSize size = menu->sizeHint().expandedTo(kMenuSize);
   const QPoint inWindow = chartMenuPosition(plot_.mapTo(window, pointer), window->size(), size);
   menu->popup(window->mapToGlobal(inWindow));
+}
+
+void ChartImageMenu::save(const QPoint& pointer) {
+  const std::optional<std::string> failure = saveChartImage(plot_, host_, fileName_);
+  if (!failure) return;
+  const QString text = failure->empty()
+                           ? context_.translate("chartImageSaveError")
+                           : context_.translate("chartImageSaveFailed", {{"reason", *failure}});
+  QToolTip::showText(plot_.mapToGlobal(pointer), text, &plot_, {}, kFailureShownFor);
 }
 
 }  // namespace lobewright

@@ -9,6 +9,9 @@
 #include <QSize>
 #include <QString>
 
+#include <optional>
+#include <string>
+
 class QCustomPlot;
 
 namespace lobewright {
@@ -19,8 +22,10 @@ inline constexpr const char* kDefaultChartImageName = "Lobewright.png";
 
 // The chart as PNG bytes; empty when it cannot be encoded.
 QByteArray chartImagePng(QCustomPlot& plot);
-// Hands the PNG to the host's save dialog; false (and a log line) when that fails.
-bool saveChartImage(QCustomPlot& plot, HostConnection& host, const QString& fileName);
+// Hands the PNG to the host's save dialog. Nothing when saved or cancelled; otherwise (with a log
+// line) the host's reason, empty when the chart could not be encoded.
+std::optional<std::string> saveChartImage(QCustomPlot& plot, HostConnection& host,
+                                          const QString& fileName);
 // Puts the chart on the clipboard; false (and a log line) when that fails.
 bool copyChartImage(QCustomPlot& plot);
 // Where a menu of `menu` size opens for a click at `pointer`, kept 4 px inside the window.
@@ -38,6 +43,8 @@ class ChartImageMenu : public QObject {
 
  private:
   void open(const QPoint& pointer);
+  // Saves through the host; a failure is told beside the chart, where it was asked for.
+  void save(const QPoint& pointer);
 
   QCustomPlot& plot_;
   HostConnection& host_;

@@ -201,13 +201,22 @@ void MainPage::stateChanged() {
   if (correctionOverlay_ && !controller_.correctionOpen()) correctionOverlay_->close();
   if (loaded_) files_.projectChanged();
   pageMessage_.reset();
+  // The fields being typed into follow at once; the drawings follow once the change is complete,
+  // so that the changes one action makes (a load, a reconciled edit, a preview) draw once.
   segments_->refresh();
   cam_->refresh();
+  refreshTopBar();
+  showMessages();
+  if (drawingPending_) return;
+  drawingPending_ = true;
+  QMetaObject::invokeMethod(this, &MainPage::drawResults, Qt::QueuedConnection);
+}
+
+void MainPage::drawResults() {
+  drawingPending_ = false;
   chart_->refresh();
   camView_->refresh();
   results_->refresh();
-  refreshTopBar();
-  showMessages();
 }
 
 void MainPage::refreshTopBar() {

@@ -62,6 +62,8 @@ class MainPage : public ShellPage, private MainControllerListener, private Proje
   void relayedAction(const std::string& name, const JsonValue& payload);
   void startupCheck();
   void stateChanged() override;
+  // The diagram, the cam and the results drawn for the current state; queued by stateChanged.
+  void drawResults();
   void toolsMenuChanged(bool calculateEnabled, bool correctionEnabled) override;
   void solutionsWindowRequested() override;
   // The possible solutions in their window, or over the page when the window cannot open.
@@ -118,6 +120,7 @@ class MainPage : public ShellPage, private MainControllerListener, private Proje
   std::optional<std::size_t> curveEditorSegment_;
   QPointer<QWidget> correctionOverlay_;  // the in-page correction dialog while it is open
   bool loaded_ = false;
+  bool drawingPending_ = false;  // drawResults is queued
 };
 
 }  // namespace lobewright

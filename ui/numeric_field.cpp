@@ -9,9 +9,11 @@
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <utility>
 
 namespace lobewright {
@@ -41,14 +43,18 @@ std::optional<NumericFieldReport> NumericFieldState::edit(const std::string& tex
   text_ = text;
   edited_ = true;
   const auto change = read(text);
+  refused_ = beyondLimit(change);
+  if (refused_) return std::nullopt;
   if (change) value_ = change->value;
   return change;
 }
 
 std::optional<NumericFieldReport> NumericFieldState::leave() {
   focused_ = false;
+  refused_ = false;
   const bool edited = std::exchange(edited_, false);
-  const auto change = edited ? read(text_) : std::nullopt;
+  auto change = edited ? read(text_) : std::nullopt;
+  if (beyondLimit(change)) change.reset();
   if (change) value_ = change->value;
   // Unreadable text gives way to the last value; a readable one is shown in the standard form.
   text_ = formatted();
@@ -67,6 +73,18 @@ std::string NumericFieldState::formatted() const {
   if (!value_) return {};
   return formatLocaleNumber(*value_ * options_.displayScale, language_, options_.maxDecimals,
                             options_.minDecimals);
+}
+
+std::optional<std::string> NumericFieldState::refusal() const {
+  if (!refused_ || !options_.limit) return std::nullopt;
+  const std::string bound =
+      formatLocaleNumber(*options_.limit * options_.displayScale, language_, options_.maxDecimals);
+  return translate("lengthAboveLimit", {{"limit", bound}, {"unit", options_.unit}}, language_);
+}
+
+bool NumericFieldState::beyondLimit(const std::optional<NumericFieldReport>& change) const {
+  return options_.limit && change && change->value &&
+         !(std::fabs(*change->value) <= *options_.limit);
 }
 
 double NumericFieldState::clamp(double value) const {
@@ -154,6 +172,7 @@ void NumericField::focusOutEvent(QFocusEvent* event) {
   if (event->reason() != Qt::PopupFocusReason) {
     report(state_.leave());
     showText();
+    showRefusal();
   }
   QAbstractSpinBox::focusOutEvent(event);
 }
@@ -169,6 +188,7 @@ void NumericField::keyPressEvent(QKeyEvent* event) {
 
 void NumericField::textEdited(const QString& text) {
   report(state_.edit(text.toStdString()));
+  showRefusal();
 }
 
 void NumericField::report(const std::optional<NumericFieldReport>& change) {
@@ -177,6 +197,25 @@ void NumericField::report(const std::optional<NumericFieldReport>& change) {
     emit valueEdited(*change->value);
   } else {
     emit emptied();
+  }
+}
+
+void NumericField::showRefusal() {
+  const std::optional<std::string> refusal = state_.refusal();
+  const bool refused = refusal.has_value();
+  const bool shown = property("invalid").toBool();
+  if (!refused && !shown) return;
+  if (refused != shown) {
+    setProperty("invalid", refused);
+    style()->unpolish(this);
+    style()->polish(this);
+  }
+  const QString text = refused ? QString::fromStdString(*refusal) : QString();
+  setToolTip(text);
+  if (refused) {
+    QToolTip::showText(mapToGlobal(QPoint(0, height())), text, this);
+  } else {
+    QToolTip::hideText();
   }
 }
 

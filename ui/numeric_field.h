@@ -22,6 +22,10 @@ struct NumericFieldOptions {
   std::optional<double> minimum = std::nullopt;  // stored units
   std::optional<double> maximum = std::nullopt;  // stored units
   double step = 1.0;  // a stepper click, in shown units (as a number box counts)
+  // Values beyond ±limit (stored units) are refused as typed, and the field names the bound in
+  // `unit`, the label of the shown unit.
+  std::optional<double> limit = std::nullopt;
+  std::string unit{};
 };
 
 // What an edit reports to the owner: a value in stored units, or that the box was emptied.
@@ -55,9 +59,12 @@ class NumericFieldState {
   NumericFieldReport stepBy(int steps);
 
   std::string formatted() const;
+  // While the typed value is beyond the limit: the text that names the bound.
+  std::optional<std::string> refusal() const;
 
  private:
   double clamp(double value) const;
+  bool beyondLimit(const std::optional<NumericFieldReport>& change) const;
   std::optional<NumericFieldReport> read(const std::string& text) const;
 
   NumericFieldOptions options_;
@@ -66,6 +73,7 @@ class NumericFieldState {
   std::string text_;
   bool focused_ = false;
   bool edited_ = false;
+  bool refused_ = false;
 };
 
 // The widget over NumericFieldState. It follows its window's language. Without steppers it is a
@@ -102,6 +110,8 @@ class NumericField : public QAbstractSpinBox {
   void textEdited(const QString& text);
   void report(const std::optional<NumericFieldReport>& change);
   void showText();
+  // A refused value marks the box and says the bound beside it, until the edit goes on or ends.
+  void showRefusal();
 
   NumericFieldState state_;
   bool steppers_ = false;

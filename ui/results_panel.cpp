@@ -229,8 +229,8 @@ void ResultsPanel::fillChoices() {
 void ResultsPanel::refreshCharts() {
   chartsStale_ = false;
   const ResultCharts shown = resultCharts(controller_, chartChoice_);
-  if (shown.emptyKey) {
-    chartsEmpty_->setText(context_.translate(*shown.emptyKey));
+  if (shown.empty) {
+    chartsEmpty_->setText(QString::fromStdString(shown.empty->text(context_.language())));
     chartStack_->setCurrentIndex(1);
     shownCharts_ = 0;
     return;
@@ -263,8 +263,8 @@ void ResultsPanel::applyZoom() {
 void ResultsPanel::refreshTable() {
   tableStale_ = false;
   ResultTable table = resultTable(controller_, tableChoice_);
-  if (table.emptyKey) {
-    tableEmpty_->setText(context_.translate(*table.emptyKey));
+  if (table.empty) {
+    tableEmpty_->setText(QString::fromStdString(table.empty->text(context_.language())));
     tableStack_->setCurrentIndex(1);
   } else {
     tableStack_->setCurrentIndex(0);

@@ -6,6 +6,7 @@
 #include "ui/numeric_field.h"
 #include "ui/units.h"
 #include "workspace/curve_labels.h"
+#include "workspace/cycle_rules.h"
 #include "workspace/segment_edits.h"
 #include "workspace/segment_rows.h"
 
@@ -232,6 +233,10 @@ void SegmentPanel::rebuildTables() {
       NumericFieldOptions options;
       options.minDecimals = options.maxDecimals = settings.displayDecimalPlaces;
       options.displayScale = length ? lengthScale : 1.0;
+      if (length) {
+        options.limit = kMaxLength;
+        options.unit = lengthUnitLabel(settings.measurementUnit, context_.language());
+      }
       if (role == CellRole::startAngle || role == CellRole::endAngle) {
         options.minimum = 0;
         options.maximum = 360;
@@ -444,22 +449,9 @@ void SegmentPanel::refresh() {
   count_->setValue(static_cast<int>(segmentCount(controller_.points())));
   model_->setCurrentIndex(manual ? 1 : 0);
 
-  const CycleLine line = cycleLine(controller_.points());
-  const bool complete = line.state == CycleState::complete;
-  QString cycle = context_.translate(
-      "betaTotal", {{"operator", complete ? std::string("=") : std::string("≠")}});
-  if (complete) {
-    cycle += QLatin1Char(' ') + context_.translate("completeCycle");
-  } else if (line.state == CycleState::automaticClosure) {
-    cycle += QLatin1Char(' ') +
-             context_.translate(
-                 "automaticClosure",
-                 {{"value", formatLocaleNumber(line.closingSpan, context_.language(),
-                                               controller_.settings().displayDecimalPlaces)}});
-  } else {
-    cycle += QLatin1Char(' ') + context_.translate("cannotExceed360");
-  }
-  cycle_->setText(cycle);
+  const bool complete = cycleLine(controller_.points()).state == CycleState::complete;
+  cycle_->setText(QString::fromStdString(
+      cycleLineText(controller_.points(), controller_.settings(), context_.language())));
   cycle_->setProperty("role", complete ? QStringLiteral("valid") : QStringLiteral("muted"));
 
   discontinuity_->setVisible(manual && controller_.displayedSolution() &&

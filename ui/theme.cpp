@@ -115,6 +115,7 @@ QString themeStyleSheet(Theme theme) {
              "QLineEdit, QAbstractSpinBox { background: %11; color: %2; border: 1px solid %3;"
              " border-radius: 2px; padding: 2px 4px; selection-background-color: %7; }"
              "QLineEdit:focus, QAbstractSpinBox:focus { border-color: %7; }"
+             "QAbstractSpinBox[invalid=\"true\"] { border: 1px solid %14; }"
              "QLineEdit:disabled, QAbstractSpinBox:disabled { background: %8; color: %9;"
              " border-color: %10; }"
              "QAbstractSpinBox::up-button, QAbstractSpinBox::down-button { width: 16px;"

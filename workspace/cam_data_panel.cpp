@@ -2,6 +2,7 @@
 
 #include "i18n/number_text.h"
 #include "workspace/cam_model.h"
+#include "workspace/cycle_rules.h"
 #include "workspace/length_units.h"
 
 #include <cmath>
@@ -111,12 +112,22 @@ class Builder {
     return std::nullopt;
   }
 
-  CamFieldView length(CamField field, const char* key, const std::string& text) const {
-    return {.field = field,
-            .label = label(key),
-            .editable = true,
-            .text = text,
-            .displayScale = scale_};
+  // A length beyond the bound is refused by the synthesis; the field names the bound.
+  CamFieldView length(CamField field, const char* key, const std::string& typed) const {
+    CamFieldView view{.field = field,
+                      .label = label(key),
+                      .editable = true,
+                      .text = typed,
+                      .displayScale = scale_};
+    if (beyondLengthLimit(typed)) {
+      const std::string bound =
+          formatLocaleNumber(kMaxLength * scale_, display_.language, display_.decimals);
+      view.warning = CamFieldWarning{
+          translate("lengthAboveLimit", {{"limit", bound}, {"unit", std::string(unit_)}},
+                    display_.language),
+          "lengthAboveLimitTooltip", text("lengthAboveLimitTooltip")};
+    }
+    return view;
   }
 
   CamFieldView shownLength(CamField field, const char* key, std::optional<double> value) const {

@@ -2,17 +2,28 @@
 
 #include "engine/errors.h"
 #include "i18n/number_text.h"
+#include "workspace/cycle_rules.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <utility>
+#include <vector>
 
 namespace lobewright {
 
 namespace {
 
 constexpr double kDefaultBaseRadius = 50;
+
+}  // namespace
+
+bool beyondLengthLimit(const std::string& text) {
+  const std::optional<double> value = readLocaleNumber(text);
+  return value && !(std::fabs(*value) <= kMaxLength);
+}
+
+namespace {
 
 std::string defaultSpeedText(RotationSpeedUnit unit) {
   return unit == RotationSpeedUnit::rpm ? "10" : "6,28";
@@ -181,6 +192,17 @@ void CamModel::recomputeProfile() {
   profile_.reset();
   profileError_.reset();
   if (!solution_) return;
+  // Lengths far beyond any cam are refused rather than synthesised into meaningless numbers.
+  const std::vector<const std::string*> lengths =
+      data_.follower == FollowerType::flat
+          ? std::vector<const std::string*>{&data_.flatRadius}
+          : std::vector<const std::string*>{&rollerBase_, &data_.rollerRadius,
+                                            &data_.rollerEccentricity};
+  if (std::any_of(lengths.begin(), lengths.end(),
+                  [](const std::string* text) { return beyondLengthLimit(*text); })) {
+    profileError_ = translate("errorRadiusTooLarge", {{"limit", format(kMaxLength, 0)}}, language_);
+    return;
+  }
   try {
     if (data_.follower == FollowerType::flat) {
       profile_ = flatFollowerProfile(*solution_, readLocaleNumber(data_.flatRadius), symmetric_,

@@ -12,6 +12,9 @@
 
 namespace lobewright {
 
+// A length text that reads as a number beyond kMaxLength (mm): refused by the synthesis.
+bool beyondLengthLimit(const std::string& text);
+
 // Which texts the user has typed (or a load has put in place): automatic fills leave them alone.
 struct CamTyped {
   bool flatRadius = false, rollerBaseRadius = false, rollerRadius = false,

@@ -3,6 +3,9 @@
 #include "i18n/number_text.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
 
 namespace lobewright {
 
@@ -33,6 +36,38 @@ bool spansPositive(std::span<const Point> points) {
     if (!(points[i].x - points[i - 1].x > kInterfaceAngleTolerance)) return false;
   }
   return true;
+}
+
+std::optional<Message> pointsProblem(std::span<const Point> points) {
+  if (!lastAngleWithinTurn(points)) return Message{"errorBetaTotal", {}};
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    const double start = points[i - 1].x;
+    const double end = points[i].x;
+    const std::string segment = std::to_string(i);
+    if (end < start) {
+      return Message{"errorSegmentReversed",
+                     {{"segment", segment},
+                      {"startNumber", numberParameter(start)},
+                      {"endNumber", numberParameter(end)}}};
+    }
+    if (!(end > start)) return Message{"errorZeroSpan", {{"segment", segment}}};
+  }
+  for (const Point& point : points) {
+    if (!(std::fabs(point.y) <= kMaxLength)) {
+      return Message{"errorLengthTooLarge", {{"limitNumber", numberParameter(kMaxLength)}}};
+    }
+  }
+  return std::nullopt;
+}
+
+std::string numberParameter(double value) {
+  // Fixed notation: the message reads its numbers back with the locale reader, which has no
+  // exponents.
+  const double rounded = std::round(value * 1e9) / 1e9;
+  std::array<char, 400> buffer{};
+  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
+                                    rounded == 0 ? 0.0 : rounded, std::chars_format::fixed);
+  return std::string(buffer.data(), result.ptr);
 }
 
 std::optional<CycleResult> solveWorkspaceCycle(

@@ -23,12 +23,23 @@ inline constexpr double kMinimumResolution = 0.1;
 // looser than the engine's own so that a typed 359.9999999 counts as a full turn.
 inline constexpr double kInterfaceAngleTolerance = 1e-6;
 
+// Displacements and radii (mm) beyond this are refused where they are typed: no cam comes near
+// it, and far beyond it the synthesis loses every digit of the contour to the size of the cam.
+inline constexpr double kMaxLength = 1e6;
+
 // Last angle at most 360° and every angle strictly after the one before.
 bool pointsValid(std::span<const Point> points);
 // Last angle at most 360° and every span wider than the interface tolerance.
 bool spansPositive(std::span<const Point> points);
 // Why points cannot be calculated is the engine's calculationProblem (engine/cycle.h), the one
 // rule every command and window applies.
+// Why the window draws nothing for these points, naming what is at fault: the turn exceeded
+// (`errorBetaTotal`), a segment of 0° (`errorZeroSpan`), one that ends before it starts
+// (`errorSegmentReversed`, angles typed out of order) or a displacement beyond kMaxLength
+// (`errorLengthTooLarge`); nothing when they can be solved.
+std::optional<Message> pointsProblem(std::span<const Point> points);
+// A number as a message parameter ("...Number"), rounded as the workspace stores values.
+std::string numberParameter(double value);
 
 // The chain of closeWorkspaceCycle (segments without a law dwell; a cycle that stops short of
 // 360° is closed by a dwell back to the first point's displacement) solved; the result is

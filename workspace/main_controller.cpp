@@ -414,13 +414,16 @@ void MainController::clearResults() {
 
 void MainController::refreshDisplayed() {
   displayedContinuous_ = true;
+  displayProblem_.reset();
   if (solutionMode_ == SolutionMode::exact) {
     displayed_ = exactSolution_;
+    if (!displayed_) displayProblem_ = pointsProblem(points_);
     return;
   }
   displayed_.reset();
-  if (!lobewright::pointsValid(points_)) return;
+  // Without a law the window asks for one; with laws, what keeps the points from being solved.
   if (!anyCurveChosen(selectedCurves_) && !anyCalculationRequested_) return;
+  if ((displayProblem_ = pointsProblem(points_))) return;
   try {
     std::optional<CycleResult> result =
         solveWorkspaceCycle(points_, selectedCurves_, settings_.resultResolution, false,
@@ -429,8 +432,10 @@ void MainController::refreshDisplayed() {
       displayedContinuous_ = result->isContinuous;
       displayed_ = std::move(result->plot);
     }
+  } catch (const EngineError& e) {
+    displayProblem_ = e.asMessage();
   } catch (const std::exception&) {
-    // A manual selection that cannot be solved shows nothing and says nothing.
+    displayProblem_ = Message{"errorSolveCam", {}};
   }
 }
 

@@ -69,6 +69,9 @@ class MainController {
   bool correctionEnabled() const;
   // What the charts show: the manual selection solved as it stands, or the automatic result.
   const std::optional<Solution>& displayedSolution() const { return displayed_; }
+  // Why nothing is shown although a law is chosen: points that cannot be solved, or a solve that
+  // failed; nothing while a solution is shown or no law is chosen yet.
+  const std::optional<Message>& displayProblem() const { return displayProblem_; }
   // Whether the shown manual result is continuous at every junction (true without one).
   bool displayedContinuous() const { return displayedContinuous_; }
   // The follower's dynamics at the cam data's speed for the shown solution; none without one.
@@ -176,6 +179,7 @@ class MainController {
   DynamicsData dynamics_;
 
   std::optional<Solution> displayed_;
+  std::optional<Message> displayProblem_;
   bool displayedContinuous_ = true;
   std::optional<std::pair<bool, bool>> toolsMenu_;  // last state told to the listener
   MainControllerListener* listener_ = nullptr;

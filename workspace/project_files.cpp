@@ -30,6 +30,12 @@ Message openFailureMessage(const OpenDialogAnswer& answer) {
       answer.error == kProjectFileTooLargeError ? "projectFileTooLarge" : "projectReadError", {}};
 }
 
+// An export that failed, with the reason when there is one to tell.
+Message exportFailureMessage(const std::string& reason) {
+  if (reason.empty()) return Message{"exportSaveError", {}};
+  return Message{"exportSaveFailed", {{"reason", reason}}};
+}
+
 }  // namespace
 
 ProjectFiles::ProjectFiles(MainController& controller, ProjectFilesPort& port)
@@ -80,8 +86,14 @@ bool ProjectFiles::save() {
   if (!filePath_) return saveAs();
   message_.reset();
   const Project project = controller_.project();
-  // A file that can no longer be written (moved, deleted, made read-only) is saved elsewhere.
-  if (port_.saveProjectToPath(*filePath_, writeProjectFile(project)).has_value()) return saveAs();
+  // A file that can no longer be written (moved, deleted, made read-only) is saved elsewhere;
+  // when it is not, the message says why the known file was not written.
+  if (std::optional<std::string> failure =
+          port_.saveProjectToPath(*filePath_, writeProjectFile(project))) {
+    if (saveAs()) return true;
+    if (!message_) message_ = Message{"projectSaveFailed", {{"reason", *failure}}};
+    return false;
+  }
   markClean();
   return true;
 }
@@ -102,7 +114,7 @@ bool ProjectFiles::saveAs() {
     case SaveDialogAnswer::Kind::cancelled:
       return false;
     case SaveDialogAnswer::Kind::failed:
-      message_ = Message{"projectSaveError", {}};
+      message_ = Message{"projectSaveFailed", {{"reason", answer.error}}};
       return false;
   }
   return false;
@@ -148,8 +160,12 @@ void ProjectFiles::loadStartupProject(const OpenedProject& opened) {
 
 void ProjectFiles::loadExample(int number) {
   if (number < 1 || number > kExampleCount) return;
+  // The work an example replaces is kept only by the history: it stays unsaved until it is
+  // saved or New or Open drop it after their question.
+  const bool replacesUnsavedWork = unsavedChanges();
   filePath_.reset();
   loadFresh(exampleProject(number));
+  replacedUnsavedWork_ = replacedUnsavedWork_ || replacesUnsavedWork;
   message_.reset();
 }
 
@@ -185,13 +201,12 @@ void ProjectFiles::exportDxf() {
   std::string content;
   try {
     content = camDxf(profile->points, controller_.settings().measurementUnit);
-  } catch (const std::exception&) {
-    message_ = Message{"exportSaveError", {}};
+  } catch (const std::exception& e) {
+    message_ = exportFailureMessage(e.what());
     return;
   }
-  if (port_.saveExportDialog(fileName, "dxf", content).kind == SaveDialogAnswer::Kind::failed) {
-    message_ = Message{"exportSaveError", {}};
-  }
+  const SaveDialogAnswer answer = port_.saveExportDialog(fileName, "dxf", content);
+  if (answer.kind == SaveDialogAnswer::Kind::failed) message_ = exportFailureMessage(answer.error);
 }
 
 void ProjectFiles::exportXlsx() {
@@ -205,16 +220,16 @@ void ProjectFiles::exportXlsx() {
   try {
     content = dataWorkbook(*solution, *profile, controller_.camModel().angularVelocity(),
                            controller_.project(), language);
-  } catch (const std::exception&) {
-    message_ = Message{"exportSaveError", {}};
+  } catch (const std::exception& e) {
+    message_ = exportFailureMessage(e.what());
     return;
   }
-  if (port_.saveExportDialog(fileName, "xlsx", content).kind == SaveDialogAnswer::Kind::failed) {
-    message_ = Message{"exportSaveError", {}};
-  }
+  const SaveDialogAnswer answer = port_.saveExportDialog(fileName, "xlsx", content);
+  if (answer.kind == SaveDialogAnswer::Kind::failed) message_ = exportFailureMessage(answer.error);
 }
 
 bool ProjectFiles::unsavedChanges() const {
+  if (replacedUnsavedWork_) return true;
   return !cleanAfterLoad_ && cleanText_ && *cleanText_ != canonicalText(controller_.project());
 }
 
@@ -238,20 +253,26 @@ bool ProjectFiles::confirmUnsavedChanges(SaveWith saveWith) {
 }
 
 void ProjectFiles::loadFresh(const std::optional<Project>& project) {
+  // An edit still inside its quiet time is a step of its own, not something the load replaces.
+  history_.recordPending();
   cleanAfterLoad_ = true;
+  replacedUnsavedWork_ = false;
   if (project) {
     controller_.loadProject(*project);
   } else {
     controller_.clear();
   }
-  // The controller's listener may have taken the new state already; if not, take it here.
+  // The controller's listener may have taken the new state already; if not, take it here. It is a
+  // step at once: an edit right after the load must not swallow it.
   projectChanged();
+  history_.recordPending();
   refreshTitle();
 }
 
 void ProjectFiles::markClean() {
   cleanText_ = canonicalText(controller_.project());
   cleanAfterLoad_ = false;
+  replacedUnsavedWork_ = false;
 }
 
 }  // namespace lobewright

@@ -89,7 +89,9 @@ class ProjectFiles {
   // The project named when the program started: a file read then becomes the current file, as if
   // opened; a failure to read it is the message.
   void loadStartupProject(const OpenedProject& opened);
-  // Example 1 to 3; other numbers do nothing.
+  // Example 1 to 3, without a question; other numbers do nothing. An example is no saved file:
+  // loaded over unsaved changes, the project keeps counting as changed (the work is one Undo
+  // away) until it is saved or New or Open replace it after their question.
   void loadExample(int number);
   void undo();
   void redo();
@@ -120,6 +122,9 @@ class ProjectFiles {
   std::optional<std::string> filePath_;
   std::optional<std::string> cleanText_;
   bool cleanAfterLoad_ = false;
+  // An example replaced work that was never saved: the project counts as changed until a save,
+  // New or Open.
+  bool replacedUnsavedWork_ = false;
   bool busy_ = false;
   std::optional<Message> message_;
   std::optional<std::string> shownTitle_;

@@ -44,7 +44,8 @@ std::string ReportWindow::statusText() const {
     case ReportStatus::exported:
       return translate("reportPdfExported", {}, language_);
     case ReportStatus::failed:
-      return translate("reportPdfExportError", {}, language_);
+      if (failure_.empty()) return translate("reportPdfExportError", {}, language_);
+      return translate("reportPdfExportFailed", {{"reason", failure_}}, language_);
     case ReportStatus::none:
       break;
   }
@@ -62,7 +63,7 @@ std::optional<ReportPdf> ReportWindow::beginExport() {
   try {
     return ReportPdf{reportFileName(*data_), writeReportPdf(*data_)};
   } catch (const std::exception&) {
-    finishExport({SaveDialogAnswer::Kind::failed, {}, "report_not_built"});
+    finishExport({SaveDialogAnswer::Kind::failed, {}, {}});
     return std::nullopt;
   }
 }
@@ -70,6 +71,7 @@ std::optional<ReportPdf> ReportWindow::beginExport() {
 void ReportWindow::finishExport(const SaveDialogAnswer& answer) {
   if (answer.kind == SaveDialogAnswer::Kind::saved) status_ = ReportStatus::exported;
   if (answer.kind == SaveDialogAnswer::Kind::failed) status_ = ReportStatus::failed;
+  failure_ = answer.kind == SaveDialogAnswer::Kind::failed ? answer.error : std::string();
   busy_ = false;
 }
 

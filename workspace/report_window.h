@@ -54,7 +54,7 @@ class ReportWindow {
   // the PDF could not be built (the status then says so and busy ends).
   std::optional<ReportPdf> beginExport();
   // The dialog's answer ends the export: a saved file shows success, a cancelled dialog nothing,
-  // a failure the error text.
+  // a failure the error text with the host's reason.
   void finishExport(const SaveDialogAnswer& answer);
 
  private:
@@ -63,6 +63,7 @@ class ReportWindow {
   Language language_ = Language::pt;
   bool busy_ = false;
   ReportStatus status_ = ReportStatus::none;
+  std::string failure_;  // the host's text for a failed write
 };
 
 }  // namespace lobewright

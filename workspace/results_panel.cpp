@@ -66,6 +66,17 @@ std::vector<double> head(const std::vector<double>& values, std::size_t n) {
   return {values.begin(), values.begin() + static_cast<std::ptrdiff_t>(std::min(n, values.size()))};
 }
 
+// What an empty chart or table says: why nothing could be solved or synthesised, and only when
+// nothing is wrong, which law to choose.
+Message emptyMessage(const MainController& controller, const char* selectKey) {
+  if (controller.displayProblem()) return *controller.displayProblem();
+  const std::optional<std::string>& profileError = controller.camModel().profileError();
+  if (controller.displayedSolution() && profileError) {
+    return Message{"profileUnavailable", {{"reason", *profileError}}};
+  }
+  return Message{selectKey, {}};
+}
+
 }  // namespace
 
 std::string_view tableChoiceKey(TableChoice choice) {
@@ -136,19 +147,18 @@ std::array<std::string_view, 4> svajLetters(Language language) {
 
 namespace {
 
-// The contact force and the torque of the shown solution, or the key of what is missing.
-std::variant<Dynamics, std::string> shownDynamics(const MainController& controller) {
+// The contact force and the torque of the shown solution, or what is missing.
+DynamicsOutcome shownDynamics(const MainController& controller) {
   const std::optional<DynamicsOutcome> outcome = controller.dynamicsOutcome();
-  if (!outcome) return std::string("selectCurveForces");
-  if (const auto* problem = std::get_if<Message>(&*outcome)) return problem->key;
-  return std::get<Dynamics>(*outcome);
+  if (!outcome) return emptyMessage(controller, "selectCurveForces");
+  return *outcome;
 }
 
 ResultCharts forceCharts(const MainController& controller) {
   ResultCharts result;
   auto shown = shownDynamics(controller);
-  if (const auto* key = std::get_if<std::string>(&shown)) {
-    result.emptyKey = *key;
+  if (const auto* problem = std::get_if<Message>(&shown)) {
+    result.empty = *problem;
     return result;
   }
   const Dynamics& dynamics = std::get<Dynamics>(shown);
@@ -179,8 +189,9 @@ ResultCharts resultCharts(const MainController& controller, ChartChoice choice) 
   if (choice == ChartChoice::forces) return forceCharts(controller);
   if (choice != ChartChoice::pressureCurvature) {
     if (!controller.displayedSolution()) {
-      result.emptyKey =
-          choice == ChartChoice::svajCam ? "selectCurveCamSvaj" : "selectCurveFollowerSvaj";
+      result.empty =
+          emptyMessage(controller, choice == ChartChoice::svajCam ? "selectCurveCamSvaj"
+                                                                  : "selectCurveFollowerSvaj");
       return result;
     }
     const MotionReference reference =
@@ -207,7 +218,7 @@ ResultCharts resultCharts(const MainController& controller, ChartChoice choice) 
 
   const std::optional<Profile>& profile = controller.camModel().profile();
   if (!controller.displayedSolution() || !profile) {
-    result.emptyKey = "selectCurvePressureCurvature";
+    result.empty = emptyMessage(controller, "selectCurvePressureCurvature");
     return result;
   }
   const std::vector<double>& theta = controller.displayedSolution()->theta;
@@ -253,7 +264,7 @@ ResultTable resultTable(const MainController& controller, TableChoice choice) {
     case TableChoice::pitch: {
       const bool pitch = choice == TableChoice::pitch;
       if (!solution || !profile || (pitch && !profile->pitchPoints)) {
-        table.emptyKey = pitch ? "selectCurvePitch" : "selectCurveContour";
+        table.empty = emptyMessage(controller, pitch ? "selectCurvePitch" : "selectCurveContour");
         return table;
       }
       table.headers = {translate("angle", {}, controller.language()) + " (°)", "X (" + length + ")",
@@ -267,8 +278,9 @@ ResultTable resultTable(const MainController& controller, TableChoice choice) {
       const MotionReference reference =
           choice == TableChoice::svajCam ? MotionReference::cam : MotionReference::follower;
       if (!solution) {
-        table.emptyKey =
-            reference == MotionReference::cam ? "selectCurveCamSvaj" : "selectCurveFollowerSvaj";
+        table.empty =
+            emptyMessage(controller, reference == MotionReference::cam ? "selectCurveCamSvaj"
+                                                                       : "selectCurveFollowerSvaj");
         return table;
       }
       const Solution shown = shownSolution(controller, reference);
@@ -285,7 +297,7 @@ ResultTable resultTable(const MainController& controller, TableChoice choice) {
     }
     case TableChoice::pressure:
       if (!solution || !profile) {
-        table.emptyKey = "selectCurvePressure";
+        table.empty = emptyMessage(controller, "selectCurvePressure");
         return table;
       }
       table.headers = {angle, translate("pressureAngleDegrees", {}, controller.language())};
@@ -294,7 +306,7 @@ ResultTable resultTable(const MainController& controller, TableChoice choice) {
       return table;
     case TableChoice::curvature: {
       if (!solution || !profile || !profile->pitchCurvatureRadii) {
-        table.emptyKey = "selectCurveCurvature";
+        table.empty = emptyMessage(controller, "selectCurveCurvature");
         return table;
       }
       const std::vector<double>& pitch = *profile->pitchCurvatureRadii;
@@ -310,8 +322,8 @@ ResultTable resultTable(const MainController& controller, TableChoice choice) {
     }
     case TableChoice::forces: {
       auto shown = shownDynamics(controller);
-      if (const auto* key = std::get_if<std::string>(&shown)) {
-        table.emptyKey = *key;
+      if (const auto* problem = std::get_if<Message>(&shown)) {
+        table.empty = *problem;
         return table;
       }
       Dynamics& dynamics = std::get<Dynamics>(shown);

@@ -56,10 +56,11 @@ struct ResultChart {
 };
 
 // The charts for a choice (four SVAJ charts, pressure angle and curvature, or contact force and
-// camshaft torque), or the key of the text shown instead when there is nothing to draw.
+// camshaft torque), or the text shown instead when there is nothing to draw: why nothing can be
+// solved, or else what to choose or to enter.
 struct ResultCharts {
   std::vector<ResultChart> charts;
-  std::optional<std::string> emptyKey;
+  std::optional<Message> empty;
 };
 
 ResultCharts resultCharts(const MainController& controller, ChartChoice choice);
@@ -69,7 +70,7 @@ ResultCharts resultCharts(const MainController& controller, ChartChoice choice);
 struct ResultTable {
   std::vector<std::string> headers;
   std::vector<std::vector<double>> columns;  // columns[c][row]
-  std::optional<std::string> emptyKey;       // no data: the text shown instead
+  std::optional<Message> empty;              // no data: the text shown instead
   std::size_t rows() const { return columns.empty() ? 0 : columns.front().size(); }
 };
 

@@ -4,7 +4,9 @@
 #include "correction/segment_helpers.h"
 #include "engine/coupling.h"
 #include "engine/custom_curve.h"
+#include "i18n/number_text.h"
 #include "workspace/cycle_rules.h"
+#include "workspace/length_units.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +15,10 @@
 namespace lobewright {
 
 namespace {
+
+// A closing step smaller than this (mm) is no step: the same bound the solver's continuity check
+// uses, so the line and the discontinuity warning agree.
+constexpr double kClosingStepTolerance = 1e-8;
 
 double finiteOrZero(double value) {
   return std::isfinite(value) ? value : 0;
@@ -166,9 +172,57 @@ Segments withoutCurves(Segments segments) {
 
 CycleLine cycleLine(const std::vector<Point>& points) {
   const double last = points.empty() ? 0 : points.back().x;
-  if (std::fabs(last - 360) <= kInterfaceAngleTolerance) return {CycleState::complete, 0};
-  if (last < 360) return {CycleState::automaticClosure, round9(360 - last)};
-  return {CycleState::exceeds, 0};
+  if (last > 360 + kInterfaceAngleTolerance) return {CycleState::exceeds};
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    if (points[i].x < points[i - 1].x) return {CycleState::reversed, 0, false, i};
+    if (!(points[i].x > points[i - 1].x)) return {CycleState::zeroSpan, 0, false, i};
+  }
+  if (std::fabs(last - 360) <= kInterfaceAngleTolerance) return {CycleState::complete};
+  // The closing dwell holds the first point's displacement (files and the command line rely on
+  // it), so a cycle that stops elsewhere steps there when the dwell begins.
+  const bool step = std::fabs(points.back().y - points.front().y) > kClosingStepTolerance;
+  return {CycleState::automaticClosure, round9(360 - last), step};
+}
+
+std::string cycleLineText(const std::vector<Point>& points, const ProjectSettings& settings,
+                          Language language) {
+  const CycleLine line = cycleLine(points);
+  const double last = points.empty() ? 0 : points.back().x;
+  const bool full = std::fabs(last - 360) <= kInterfaceAngleTolerance;
+  const int decimals = settings.displayDecimalPlaces;
+  const double scale = lengthDisplayScale(settings.measurementUnit);
+  const auto number = [&](double value) { return formatLocaleNumber(value, language, decimals); };
+  std::string text =
+      translate("betaTotal", {{"operator", full ? std::string("=") : std::string("≠")}}, language);
+  MessageParams params{{"unit", std::string(lengthUnitLabel(settings.measurementUnit, language))}};
+  std::string note;
+  switch (line.state) {
+    case CycleState::complete:
+      note = translate("completeCycle", {}, language);
+      break;
+    case CycleState::exceeds:
+      note = translate("cannotExceed360", {}, language);
+      break;
+    case CycleState::zeroSpan:
+      note = translate("cycleZeroSpan", {{"segment", std::to_string(line.segment)}}, language);
+      break;
+    case CycleState::reversed:
+      note = translate("cycleSegmentReversed",
+                       {{"segment", std::to_string(line.segment)},
+                        {"start", number(points[line.segment - 1].x)},
+                        {"end", number(points[line.segment].x)}},
+                       language);
+      break;
+    case CycleState::automaticClosure:
+      params.insert(params.end(), {{"span", number(line.closingSpan)},
+                                   {"first", number(points.front().y * scale)},
+                                   {"last", number(points.back().y * scale)},
+                                   {"angle", number(last)}});
+      note = translate(line.closingStep ? "automaticClosureStep" : "automaticClosure", params,
+                       language);
+      break;
+  }
+  return text + " " + note;
 }
 
 }  // namespace lobewright

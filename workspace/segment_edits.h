@@ -4,6 +4,7 @@
 // restricted to possible curves.
 #pragma once
 
+#include "i18n/dictionary.h"
 #include "model/project.h"
 
 #include <optional>
@@ -63,12 +64,19 @@ Segments withoutCurves(Segments segments);
 // curves are kept in their segments), then switched-off laws. Nothing changes unless restricted.
 std::vector<std::string> reconciledCurves(const Segments& segments, const EditRules& rules);
 
-// The line under the table that says whether the cycle is a full turn.
-enum class CycleState { complete, automaticClosure, exceeds };
+// The line under the table that says whether the cycle is a full turn, and what keeps it from
+// being solved when its angles cannot be (a segment of 0°, or one that ends before it starts).
+enum class CycleState { complete, automaticClosure, exceeds, zeroSpan, reversed };
 struct CycleLine {
   CycleState state = CycleState::complete;
-  double closingSpan = 0;  // degrees, for an automatic closure
+  double closingSpan = 0;    // degrees, for an automatic closure
+  bool closingStep = false;  // the closing dwell jumps to the first point's displacement
+  std::size_t segment = 0;   // zeroSpan and reversed: the first such segment, from 1
 };
 CycleLine cycleLine(const std::vector<Point>& points);
+// The line as the window shows it ("Σ β ≠ 360° — automatic closure: …"), in the display's
+// decimals and length unit.
+std::string cycleLineText(const std::vector<Point>& points, const ProjectSettings& settings,
+                          Language language);
 
 }  // namespace lobewright

@@ -26,6 +26,9 @@ class FakePlatform : public Platform {
   // What the tests set up.
   std::map<std::string, std::string> environment;
   std::optional<std::string> documents = "/home/user/Documents";
+  std::optional<std::string> home = "/home/user";
+  // Folders that exist besides those holding a file.
+  std::set<std::string> folders = {"/home/user", "/home/user/Documents", "/projects/current"};
   std::string current = "/projects/current";
   std::optional<std::string> program = "/opt/lobewright/bin";
   std::optional<std::string> resources = "/usr/share/lobewright";
@@ -149,6 +152,12 @@ class FakePlatform : public Platform {
   bool pathExists(const std::string& path) override {
     return files.contains(path) || existing.contains(path);
   }
+  bool folderExists(const std::string& path) override {
+    if (folders.contains(path)) return true;
+    const std::string inside = path + "/";
+    return std::any_of(files.begin(), files.end(),
+                       [&](const auto& file) { return file.first.starts_with(inside); });
+  }
 
   std::optional<std::string> environmentVariable(const std::string& name) override {
     const auto it = environment.find(name);
@@ -156,6 +165,7 @@ class FakePlatform : public Platform {
     return it->second;
   }
   std::optional<std::string> documentsFolder() override { return documents; }
+  std::optional<std::string> homeFolder() override { return home; }
   std::string currentFolder() override { return current; }
   std::optional<std::string> programFolder() override { return program; }
   std::optional<std::string> resourceFolder() override { return resources; }

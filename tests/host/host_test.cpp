@@ -293,24 +293,18 @@ TEST(Host, SaveDialogsCleanNamesAndEnforceExtensions) {
 
 TEST(Host, TheLastDialogFolderFollowsSuccessfulSavesAndOpens) {
   Fixture f;
-  f.platform.documents.reset();
   const auto saveImage = [&](std::optional<std::string> chosen) {
     f.platform.dialogAnswers.push_back(std::move(chosen));
     return f.call("save_image_file_dialog", {{"fileName", "chart.png"}, {"content", bytes("png")}},
                   "report");
   };
   saveImage(std::nullopt);
-  EXPECT_EQ(f.platform.dialogs.back().startFolder, std::string("/projects/current/Documents"));
-  EXPECT_TRUE(!f.host.lastDialogDir());
-  f.platform.documents = "/home/user/Documents";
-  saveImage(std::nullopt);
   EXPECT_EQ(f.platform.dialogs.back().startFolder, std::string("/home/user/Documents"));
-  f.platform.environment["USERPROFILE"] = "/users/ana";
-  saveImage(std::nullopt);
-  EXPECT_EQ(f.platform.dialogs.back().startFolder, std::string("/users/ana/Documents"));
+  EXPECT_TRUE(!f.host.lastDialogDir());
 
+  // A failed write names the file and the system's reason, and moves nothing.
   f.platform.writeFailures["/locked/chart.png"] = "Permission denied";
-  EXPECT_TRUE(failsWith(saveImage("/locked/chart.png"), "Permission denied"));
+  EXPECT_TRUE(failsWith(saveImage("/locked/chart.png"), "/locked/chart.png: Permission denied"));
   EXPECT_TRUE(!f.host.lastDialogDir());
   EXPECT_TRUE(saveImage("/charts/one.png").ok());
   EXPECT_EQ(*f.host.lastDialogDir(), std::string("/charts"));
@@ -322,6 +316,90 @@ TEST(Host, TheLastDialogFolderFollowsSuccessfulSavesAndOpens) {
   EXPECT_TRUE(f.call("open_project_file_dialog").value ==
               JsonValue({{"path", "/projects/cam.lbwp"}, {"content", "{}"}}));
   EXPECT_EQ(*f.host.lastDialogDir(), std::string("/projects"));
+
+  // The last folder, gone since: the first folder of the start that exists.
+  f.platform.files.clear();
+  saveImage(std::nullopt);
+  EXPECT_EQ(f.platform.dialogs.back().startFolder, std::string("/home/user/Documents"));
+}
+
+// Every dialog proposes an absolute folder that exists, or the system dialog offers a relative
+// name that cannot be written.
+TEST(Host, DialogsStartInAnAbsoluteFolderThatExists) {
+  const struct {
+    const char* name;
+    std::optional<std::string> profile, documents, home;
+    std::set<std::string> folders;
+    const char* start;
+  } cases[] = {
+      {"Documents",
+       std::nullopt,
+       "/home/ana/Documents",
+       "/home/ana",
+       {"/home/ana", "/home/ana/Documents"},
+       "/home/ana/Documents"},
+      {"no Documents folder",
+       std::nullopt,
+       "/home/ana/Documents",
+       "/home/ana",
+       {"/home/ana"},
+       "/home/ana"},
+      {"a relative Documents",
+       std::nullopt,
+       "home/Documents",
+       "/home/ana",
+       {"/home/ana", "home/Documents"},
+       "/home/ana"},
+      {"no Documents known", std::nullopt, std::nullopt, "/home/ana", {"/home/ana"}, "/home/ana"},
+      {"the profile's Documents",
+       "C:\\Users\\ana",
+       "C:\\Users\\ana\\OneDrive\\Documents",
+       "C:\\Users\\ana",
+       {"C:\\Users\\ana", "C:\\Users\\ana/Documents"},
+       "C:\\Users\\ana/Documents"},
+      {"a profile without Documents",
+       "C:\\Users\\ana",
+       std::nullopt,
+       std::nullopt,
+       {"C:\\Users\\ana"},
+       "C:\\Users\\ana"},
+      {"nothing exists", std::nullopt, "/home/ana/Documents", "/home/ana", {}, "/projects/current"},
+  };
+  for (const auto& c : cases) {
+    for (const char* command : {"save_project_file_dialog", "save_export_file_dialog",
+                                "save_image_file_dialog", "open_project_file_dialog"}) {
+      Fixture f;
+      if (c.profile) f.platform.environment["USERPROFILE"] = *c.profile;
+      f.platform.documents = c.documents;
+      f.platform.home = c.home;
+      f.platform.folders = c.folders;
+      const bool text = std::string_view(command) == "save_project_file_dialog";
+      f.call(
+          command,
+          {{"fileName", "x"}, {"format", "dxf"}, {"content", text ? JsonValue("{}") : bytes("x")}});
+      ASSERT_EQ(f.platform.dialogs.size(), std::size_t{1}) << c.name << " " << command;
+      EXPECT_EQ(f.platform.dialogs.back().startFolder, std::string(c.start))
+          << c.name << " " << command;
+    }
+  }
+}
+
+TEST(Host, AFailedWriteNamesTheFileAndTheReason) {
+  Fixture f;
+  f.platform.writeFailures["/ro/cam.lbwp"] = "Read-only file system";
+  EXPECT_TRUE(
+      failsWith(f.call("save_project_file_to_path", {{"path", "/ro/cam.lbwp"}, {"content", "{}"}}),
+                "/ro/cam.lbwp: Read-only file system"));
+  f.platform.dialogAnswers.push_back("/ro/cam.lbwp");
+  EXPECT_TRUE(
+      failsWith(f.call("save_project_file_dialog", {{"fileName", "cam.lbwp"}, {"content", "{}"}}),
+                "/ro/cam.lbwp: Read-only file system"));
+  f.platform.writeFailures["/ro/cam.xlsx"] = "No space left on device";
+  f.platform.dialogAnswers.push_back("/ro/cam");
+  EXPECT_TRUE(
+      failsWith(f.call("save_export_file_dialog",
+                       {{"fileName", "cam.xlsx"}, {"format", "xlsx"}, {"content", bytes("PK")}}),
+                "/ro/cam.xlsx: No space left on device"));
 }
 
 // A project file the session opened, saved or started with is never replaced by an export (a

@@ -28,7 +28,7 @@ class ChartImageMenuTest : public QObject {
     draw(plot);
     FakeHost host;
     host.answers["save_image_file_dialog"] = CommandAnswer::success("C:/charts/s.png");
-    QVERIFY(saveChartImage(plot, host, QStringLiteral("Displacement.png")));
+    QCOMPARE(saveChartImage(plot, host, QStringLiteral("Displacement.png")), std::nullopt);
     QCOMPARE(host.calls.size(), std::size_t(1));
     const JsonValue& arguments = host.calls[0].arguments;
     QCOMPARE(arguments["fileName"], JsonValue("Displacement.png"));
@@ -43,10 +43,11 @@ class ChartImageMenuTest : public QObject {
 
     // A cancelled dialog answers null and is no failure; a refused one is logged.
     host.answers["save_image_file_dialog"] = CommandAnswer::success(nullptr);
-    QVERIFY(saveChartImage(plot, host, QStringLiteral("Lobewright.png")));
-    host.answers["save_image_file_dialog"] = CommandAnswer::failure("Access is denied.");
+    QCOMPARE(saveChartImage(plot, host, QStringLiteral("Lobewright.png")), std::nullopt);
+    host.answers["save_image_file_dialog"] = CommandAnswer::failure("C:/x.png: Access is denied.");
     QTest::ignoreMessage(QtWarningMsg, "Unable to save chart image.");
-    QVERIFY(!saveChartImage(plot, host, QStringLiteral("Lobewright.png")));
+    QCOMPARE(saveChartImage(plot, host, QStringLiteral("Lobewright.png")),
+             std::optional<std::string>("C:/x.png: Access is denied."));
   }
 
   void copiesTheImage() {

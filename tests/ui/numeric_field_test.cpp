@@ -189,6 +189,47 @@ class NumericFieldTest : public QObject {
     setCurrentLanguage(Language::pt);
   }
 
+  // A length beyond the bound is refused keystroke by keystroke: the last value that fits stays,
+  // and the box names the bound in the window's language and unit until the edit ends.
+  void refusesValuesBeyondItsLimitAndNamesTheBound() {
+    UserStore store(storeFolder_.file());
+    InterfaceContext context(store, std::string("pt"), false);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* field = new NumericField(
+        context, {.maxDecimals = 2, .displayScale = 1 / 25.4, .limit = 1e6, .unit = "pol"});
+    auto* next = new QLineEdit;
+    layout->addWidget(field);
+    layout->addWidget(next);
+    field->setValue(25.4);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QSignalSpy edited(field, &NumericField::valueEdited);
+
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("39371"));
+    QCOMPARE(edited.size(), 4);  // 3, 39, 393 and 3937 fit; 39371 does not
+    QCOMPARE(edited.last().at(0).toDouble(), 3937 * 25.4);
+    QCOMPARE(field->toolTip(), QStringLiteral("máximo permitido: 39370,08 pol"));
+    QVERIFY(field->property("invalid").toBool());
+    QCOMPARE(field->text(), QStringLiteral("39371"));  // the typing is left alone
+
+    // Back within the bound, the mark goes; leaving keeps the last value that fitted.
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QCOMPARE(edited.size(), 5);
+    QVERIFY(field->toolTip().isEmpty());
+    QTest::keyClicks(field, QStringLiteral("9"));
+    QVERIFY(field->property("invalid").toBool());
+    QTest::keyClick(field, Qt::Key_Tab);
+    QCOMPARE(edited.size(), 5);
+    QVERIFY(std::fabs(field->value().value_or(0) - 3937 * 25.4) < 1e-9);
+    QCOMPARE(field->text(), QStringLiteral("3937"));
+    QVERIFY(!field->property("invalid").toBool());
+    QVERIFY(field->toolTip().isEmpty());
+  }
+
   void steppersOnlyWhenAsked() {
     UserStore store(storeFolder_.file());
     InterfaceContext context(store, std::string("en"), false);

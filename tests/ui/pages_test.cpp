@@ -4,6 +4,8 @@
 #include "tests/ui/store_folder.h"
 #include "ui/about_page.h"
 #include "ui/aux_windows.h"
+#include "ui/cam_data_field.h"
+#include "ui/cam_data_panel.h"
 #include "ui/correction_page.h"
 #include "ui/curve_editor_page.h"
 #include "ui/curve_editor_panel.h"
@@ -340,6 +342,104 @@ class PagesTest : public QObject {
     QCOMPARE(narrowest, quiet.minimumSizeHint().width());
     // Cut short by a narrow window, the whole text is still at hand.
     QCOMPARE(said->toolTip(), said->text());
+  }
+
+  // Work typed into a new project and then replaced by an example is not lost unasked: the
+  // example loads without a question, but closing, New and Open ask, and Undo brings it back.
+  void anExampleOverTypedWorkIsNoSavedState() {
+    FakeHost host;
+    host.answers["show_unsaved_changes_dialog"] = CommandAnswer::success("cancel");
+    MainPage page(*services_, host);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    page.loaded();
+    CamDataField* speed = page.findChild<CamDataPanel*>()->field(CamField::rotationSpeed);
+    speed->setFocus();
+    speed->selectAll();
+    QTest::keyClicks(speed, QStringLiteral("37"));
+    QTest::keyClick(speed, Qt::Key_Tab);
+    QCOMPARE(page.controller().camModel().rotationSpeed(), std::string("37"));
+
+    QVERIFY(page.pressCommand("file.example3"));
+    QCOMPARE(page.controller().points().size(), std::size_t(9));
+    QVERIFY(host.callsOf("show_unsaved_changes_dialog").empty());
+
+    page.hostEvent("lobewright-app-close-requested", nullptr);
+    page.hostEvent("lobewright-native-menu", {{"id", "file.new"}});
+    page.hostEvent("lobewright-native-menu", {{"id", "file.open"}});
+    QCOMPARE(host.callsOf("show_unsaved_changes_dialog").size(), std::size_t(3));
+    QVERIFY(host.callsOf("quit_app").empty());
+    QVERIFY(host.callsOf("open_project_file_dialog").empty());
+    QCOMPARE(page.controller().points().size(), std::size_t(9));
+
+    QVERIFY(page.pressCommand("edit.undo"));
+    QCOMPARE(page.controller().camModel().rotationSpeed(), std::string("37"));
+    page.hostEvent("lobewright-app-close-requested", nullptr);
+    QCOMPARE(host.callsOf("show_unsaved_changes_dialog").size(), std::size_t(4));
+    QVERIFY(host.callsOf("quit_app").empty());
+  }
+
+  // With every law chosen, the main window never asks to select a curve when something else is
+  // wrong: typed as a user types, each cause is named where the charts, the cam and the cycle
+  // line would be, in the window's language; an absurd lift is refused at its field.
+  void mainPageNamesWhyNothingIsDrawn() {
+    FakeHost host;
+    MainPage page(*services_, host);
+    page.resize(1280, 800);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    page.loaded();
+    QVERIFY(page.pressCommand("file.example3"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the old table's cells
+    const auto shownTexts = [&page] {
+      QStringList texts;
+      for (const QLabel* label : page.findChildren<QLabel*>()) {
+        if (label->isVisibleTo(&page)) texts << label->text();
+      }
+      return texts;
+    };
+    const auto typeInto = [](NumericField* field, const QString& text) {
+      field->setFocus();
+      field->selectAll();
+      QTest::keyClicks(field, text);
+      QTest::keyClick(field, Qt::Key_Return);
+    };
+    const auto fieldOf = [&page](int role) {
+      for (NumericField* field : page.findChildren<NumericField*>()) {
+        if (field->property("cellRole").toInt() == role) return field;
+      }
+      return static_cast<NumericField*>(nullptr);
+    };
+
+    // A lift of 2 km goes in keystroke by keystroke up to 200 m, and the last digit is refused.
+    NumericField* change = fieldOf(3);
+    QVERIFY(change);
+    change->setFocus();
+    change->selectAll();
+    QTest::keyClicks(change, QStringLiteral("2000000"));
+    QCOMPARE(change->toolTip(), QStringLiteral("máximo permitido: 1000000 mm"));
+    QTest::keyClick(change, Qt::Key_Return);
+    double highest = 0;
+    for (const Point& point : page.controller().points()) highest = std::max(highest, point.y);
+    QCOMPARE(highest, 200000.0);
+
+    // The first span typed to 300°: the turn is exceeded, everywhere it shows.
+    QVERIFY(page.pressCommand("edit.undo"));
+    typeInto(fieldOf(0), QStringLiteral("300"));
+    QCoreApplication::processEvents();
+    QStringList texts = shownTexts();
+    QVERIFY(texts.contains(QStringLiteral("A soma dos valores de β não pode ultrapassar 360°.")));
+    QVERIFY(texts.filter(QStringLiteral("Selecione uma curva")).isEmpty());
+    QVERIFY(!texts.filter(QStringLiteral("— não pode ultrapassar 360°")).isEmpty());
+
+    // A span of 0°.
+    typeInto(fieldOf(0), QStringLiteral("0"));
+    QCoreApplication::processEvents();
+    texts = shownTexts();
+    QVERIFY(texts.contains(QStringLiteral(
+        "O segmento 1 tem β = 0°: todos os valores de β devem ser maiores que 0°.")));
+    QVERIFY(texts.filter(QStringLiteral("Selecione uma curva")).isEmpty());
+    QVERIFY(!texts.filter(QStringLiteral("— o segmento 1 tem β = 0°")).isEmpty());
   }
 
   void mainPageTakesWhatItsWindowsSend() {

@@ -324,6 +324,14 @@ TEST(CamDataPanel, WarningsUnderTheRadiiOutsideTheRecommendedRange) {
        std::nullopt, ""},
       {"roller without profile", rollerCam("30", "0", nullptr), en, CamField::rollerRadius,
        std::nullopt, ""},
+      {"flat radius beyond the bound", flatCam("1000000,5", nullptr), en, CamField::baseRadius,
+       "maximum allowed: 1000000 mm", "lengthAboveLimitTooltip"},
+      {"roller radius beyond the bound, inches",
+       rollerCam("", "-2000000", nullptr),
+       {.unit = MeasurementUnit::in},
+       CamField::rollerRadius,
+       "máximo permitido: 39370,08 pol",
+       "lengthAboveLimitTooltip"},
   };
   for (const Case& c : cases) {
     const CamPanelView view = camPanelView(c.input, c.display);

@@ -172,6 +172,31 @@ TEST(CamModel, ProfileErrorsAndLanguage) {
   EXPECT_EQ(model.camData().rollerEccentricity, "2,5");
 }
 
+// A radius far beyond any cam is not synthesised: the error names the bound, and a length within
+// it brings the profile back.
+TEST(CamModel, RefusesLengthsBeyondTheBound) {
+  const struct {
+    FollowerType follower;
+    void (CamModel::*set)(std::string);
+    const char* within;
+  } cases[] = {{FollowerType::flat, &CamModel::setFlatRadius, "80"},
+               {FollowerType::roller, &CamModel::setRollerBaseRadius, "80"},
+               {FollowerType::roller, &CamModel::setRollerRadius, "10"},
+               {FollowerType::roller, &CamModel::setRollerEccentricity, "2,5"}};
+  for (const auto& c : cases) {
+    CamModel model;
+    model.setSolution(example3());
+    model.setFollower(c.follower);
+    (model.*c.set)("1000000,001");
+    EXPECT_FALSE(model.profile().has_value());
+    EXPECT_EQ(model.profileError(),
+              "Um comprimento do came passa do limite de 1000000 mm: corrija-o para calcular o "
+              "came.");
+    (model.*c.set)(c.within);
+    EXPECT_TRUE(model.profile().has_value()) << c.within;
+  }
+}
+
 TEST(FollowerMotion, ShiftsDisplacementAndScalesDerivatives) {
   Solution s;
   s.theta = {0, 180, 360};

@@ -70,8 +70,8 @@ TEST(DynamicsPanel, ShowsWhyNothingIsCalculatedUntilMassAndSpringAreGiven) {
   EXPECT_EQ(view.fields[5].placeholder, "1.5");  // the default safety factor
   EXPECT_EQ(view.note, "Enter the follower mass (kg) to calculate the dynamics.");
   EXPECT_TRUE(view.figures.empty());
-  EXPECT_EQ(resultCharts(controller, ChartChoice::forces).emptyKey, "dynamicsMassNeeded");
-  EXPECT_EQ(resultTable(controller, TableChoice::forces).emptyKey, "dynamicsMassNeeded");
+  EXPECT_EQ(resultCharts(controller, ChartChoice::forces).empty->key, "dynamicsMassNeeded");
+  EXPECT_EQ(resultTable(controller, TableChoice::forces).empty->key, "dynamicsMassNeeded");
 }
 
 // Example 3 turns at 10 rpm: a 1 kg follower on a soft spring stays on, and at 2000 rpm (set in

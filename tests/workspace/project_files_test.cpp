@@ -152,10 +152,13 @@ TEST_F(ProjectFilesTest, ExportsTheContourNamedAfterTheProjectAndReportsOnlyFail
   port.exportAnswer = {};  // cancelled: no message
   files.exportDxf();
   EXPECT_EQ(files.message(), std::nullopt);
-  port.exportAnswer = {SaveDialogAnswer::Kind::failed, {}, "Permission denied"};
+  port.exportAnswer = {SaveDialogAnswer::Kind::failed, {}, "/ro/disc.dxf: Permission denied"};
   files.exportDxf();
   ASSERT_TRUE(files.message());
-  EXPECT_EQ(files.message()->key, "exportSaveError");
+  EXPECT_EQ(files.message()->text(Language::en),
+            "The file could not be exported (/ro/disc.dxf: Permission denied).");
+  EXPECT_EQ(files.message()->text(Language::pt),
+            "Não foi possível exportar o arquivo (/ro/disc.dxf: Permission denied).");
 }
 
 TEST_F(ProjectFilesTest, ExportsTheWorkbookOnlyWithASolutionAndAProfile) {
@@ -236,6 +239,7 @@ TEST_F(ProjectFilesTest, AKnownFileThatCanNoLongerBeWrittenIsSavedElsewhere) {
 }
 
 TEST_F(ProjectFilesTest, AFailedSaveToTheKnownFileFallsBackToSaveAs) {
+  // Whatever is not saved says why.
   const struct {
     const char* name;
     std::optional<SaveDialogAnswer> answer;
@@ -244,9 +248,10 @@ TEST_F(ProjectFilesTest, AFailedSaveToTheKnownFileFallsBackToSaveAs) {
     std::optional<std::string> message;
   } cases[] = {
       {"saved elsewhere", savedTo("/home/copy.lbwp"), true, "/home/copy.lbwp", std::nullopt},
-      {"cancelled", std::nullopt, false, "/cams/cam1.lbwp", std::nullopt},
-      {"failed", SaveDialogAnswer{SaveDialogAnswer::Kind::failed, {}, "disk full"}, false,
-       "/cams/cam1.lbwp", "projectSaveError"},
+      {"cancelled", std::nullopt, false, "/cams/cam1.lbwp",
+       "The project file could not be saved (Permission denied)."},
+      {"failed", SaveDialogAnswer{SaveDialogAnswer::Kind::failed, {}, "/home/x.lbwp: disk full"},
+       false, "/cams/cam1.lbwp", "The project file could not be saved (/home/x.lbwp: disk full)."},
   };
   for (const auto& c : cases) {
     openFile("/cams/cam1.lbwp", exampleProject(1));
@@ -261,7 +266,8 @@ TEST_F(ProjectFilesTest, AFailedSaveToTheKnownFileFallsBackToSaveAs) {
         << c.name;
     EXPECT_EQ(files.filePath(), c.path) << c.name;
     EXPECT_EQ(files.unsavedChanges(), !c.saved) << c.name;
-    EXPECT_EQ(files.message() ? std::optional(files.message()->key) : std::nullopt, c.message)
+    EXPECT_EQ(files.message() ? std::optional(files.message()->text(Language::en)) : std::nullopt,
+              c.message)
         << c.name;
     EXPECT_EQ(files.windowTitle(), lastComponent(c.path) + " - Lobewright") << c.name;
   }
@@ -375,17 +381,95 @@ TEST_F(ProjectFilesTest, UndoAfterAnExampleReturnsToThePreviousProjectWithoutIts
   const std::string before = liveText();
   files.loadExample(2);
   quiet();
-  EXPECT_FALSE(files.unsavedChanges());
+  EXPECT_TRUE(files.unsavedChanges());  // the edit lives on only in the history
   EXPECT_FALSE(files.filePath());
   port.calls.clear();
   files.undo();
   EXPECT_TRUE(port.calls.empty());
   EXPECT_EQ(liveText(), before);
+  EXPECT_TRUE(files.unsavedChanges());
   EXPECT_FALSE(files.filePath());
   EXPECT_EQ(files.windowTitle(), "Untitled - Lobewright");
   // The example's state is one Redo away.
   files.redo();
   EXPECT_EQ(liveText(), loadedText(exampleProject(2)));
+}
+
+// An example is not a saved file: loaded over work that was never saved, it leaves the project
+// changed, so that closing, New and Open ask before the work (one Undo away) is gone.
+TEST_F(ProjectFilesTest, AnExampleOverUnsavedWorkLeavesItToBeAskedFor) {
+  const struct {
+    const char* name;
+    bool edited;  // unsaved work before the example
+    std::function<void()> after;
+    bool asks;
+  } cases[] = {
+      {"over a saved file", false, [] {}, false},
+      {"over an edit", true, [] {}, true},
+      {"and an edit of the example", true, [this] { edit(3); }, true},
+      {"and another example", true, [this] { files.loadExample(3); }, true},
+      {"and the same example again", true,
+       [this] {
+         files.loadExample(1);
+         quiet();
+       },
+       true},
+      {"and Undo back to the edit", true, [this] { files.undo(); }, true},
+      {"and Save As", true,
+       [this] {
+         port.saveAnswers = {savedTo("/cams/example.lbwp")};
+         files.saveAs();
+       },
+       false},
+      {"and New after the question", true,
+       [this] {
+         port.unsavedAnswer = "dont_save";
+         files.newProject();
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    port.unsavedAnswer = "dont_save";
+    openFile("/cams/cam1.lbwp", exampleProject(2));
+    if (c.edited) edit(12);
+    files.loadExample(1);
+    quiet();
+    EXPECT_EQ(liveText(), loadedText(exampleProject(1))) << c.name;
+    c.after();
+    quiet();
+    EXPECT_EQ(files.unsavedChanges(), c.asks) << c.name;
+    // Each command that replaces the project asks first, and Cancel keeps everything.
+    const std::string before = liveText();
+    port.unsavedAnswer = "cancel";
+    port.openAnswer = opened("/cams/cam3.lbwp", writeProjectFile(exampleProject(3)));
+    port.calls.clear();
+    EXPECT_EQ(files.closeRequested(), !c.asks) << c.name;
+    files.newProject();
+    files.open();
+    if (c.asks) {
+      EXPECT_EQ(port.calls,
+                (std::vector<std::string>{"ask Untitled en", "ask Untitled en", "ask Untitled en"}))
+          << c.name;
+      EXPECT_EQ(liveText(), before) << c.name;
+    } else {
+      EXPECT_EQ(std::count(port.calls.begin(), port.calls.end(), "ask Untitled en"), 0) << c.name;
+    }
+  }
+}
+
+// A load is a step of its own, however quickly the edits before and after it come.
+TEST_F(ProjectFilesTest, AnExampleBetweenQuickEditsIsAStepOfItsOwn) {
+  edit(12);
+  controller.setSegments({pointsOf({{0, 0}, {180, 20}, {360, 0}}), {"", ""}, {}});
+  const std::string young = liveText();
+  files.loadExample(3);
+  const std::string example = liveText();
+  controller.setRotationSpeed("37");
+  files.undo();
+  EXPECT_EQ(liveText(), example);
+  files.undo();
+  EXPECT_EQ(liveText(), young);
+  EXPECT_TRUE(files.unsavedChanges());
 }
 
 TEST_F(ProjectFilesTest, UndoOfAnEditYoungerThanTheQuietTimeKeepsItForRedo) {

@@ -131,9 +131,9 @@ TEST_F(ReportWindowTest, ExportEndsWithTheDialogsAnswer) {
        ReportStatus::exported,
        "PDF exported."},
       {{SaveDialogAnswer::Kind::cancelled, {}, {}}, ReportStatus::none, ""},
-      {{SaveDialogAnswer::Kind::failed, {}, "Permission denied"},
+      {{SaveDialogAnswer::Kind::failed, {}, "/ro/a_b-report.pdf: Permission denied"},
        ReportStatus::failed,
-       "Could not export the PDF."},
+       "Could not export the PDF (/ro/a_b-report.pdf: Permission denied)."},
   };
   for (const Case& c : cases) {
     ReportWindow window;

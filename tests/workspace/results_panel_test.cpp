@@ -2,6 +2,8 @@
 
 #include "geometry/follower_motion.h"
 #include "project/examples.h"
+#include "tests/support/points.h"
+#include "workspace/segment_edits.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +64,7 @@ TEST(ResultsPanel, WithoutASolutionEveryViewSaysWhatToDo) {
                 {TableChoice::pressure, "selectCurvePressure"}};
   for (const auto& c : tables) {
     const ResultTable table = resultTable(controller, c.choice);
-    EXPECT_EQ(table.emptyKey, c.key);
+    EXPECT_EQ(table.empty, (Message{c.key, {}}));
     EXPECT_EQ(table.rows(), 0u);
   }
   const struct {
@@ -73,7 +75,7 @@ TEST(ResultsPanel, WithoutASolutionEveryViewSaysWhatToDo) {
                 {ChartChoice::pressureCurvature, "selectCurvePressureCurvature"}};
   for (const auto& c : charts) {
     const ResultCharts shown = resultCharts(controller, c.choice);
-    EXPECT_EQ(shown.emptyKey, c.key);
+    EXPECT_EQ(shown.empty, (Message{c.key, {}}));
     EXPECT_TRUE(shown.charts.empty());
   }
 }
@@ -169,11 +171,77 @@ TEST(ResultsPanel, CellTexts) {
   }
 }
 
+// With the laws chosen, an empty view names what keeps the design from being solved instead of
+// asking for a law; the cycle line under the segment table says the same.
+using test::pointsOf;
+
+TEST(ResultsPanel, AnEmptyViewNamesItsTrueCause) {
+  ProjectSettings theta;
+  theta.angleInputMode = AngleInputMode::theta;
+  const struct {
+    const char* name;
+    std::vector<Point> points;
+    ProjectSettings settings;
+    const char* en;
+    const char* pt;
+    const char* cycleEn;
+    const char* cyclePt;
+  } cases[] = {
+      {"beyond a turn",
+       pointsOf({{0, 0}, {200, 20}, {400, 0}}),
+       {},
+       "The sum of the β values cannot exceed 360°.",
+       "A soma dos valores de β não pode ultrapassar 360°.",
+       "Σ β ≠ 360° — cannot exceed 360°",
+       "Σ β ≠ 360° — não pode ultrapassar 360°"},
+      {"a span of 0°",
+       pointsOf({{0, 0}, {180, 20}, {180, 20}, {360, 0}}),
+       {},
+       "Segment 2 spans 0°: every β must be greater than 0°.",
+       "O segmento 2 tem β = 0°: todos os valores de β devem ser maiores que 0°.",
+       "Σ β = 360° — segment 2 spans 0°",
+       "Σ β = 360° — o segmento 2 tem β = 0°"},
+      {"angles out of order", pointsOf({{0, 0}, {200, 20}, {150, 10}, {360, 0}}), theta,
+       "Segment 2 ends before it starts (θf 150° < θᵢ 200°): each segment must end after the one "
+       "before.",
+       "O segmento 2 termina antes de começar (θf 150° < θᵢ 200°): cada segmento deve terminar "
+       "depois do anterior.",
+       "Σ β = 360° — segment 2 ends before it starts (θf 150° < θᵢ 200°)",
+       "Σ β = 360° — o segmento 2 termina antes de começar (θf 150° < θᵢ 200°)"},
+      {"an absurd lift",
+       pointsOf({{0, 0}, {180, 1e12}, {360, 0}}),
+       {},
+       "A displacement exceeds the limit of 1000000 mm: correct it to calculate the cam.",
+       "Um deslocamento passa do limite de 1000000 mm: corrija-o para calcular o came.",
+       "Σ β = 360° — complete cycle",
+       "Σ β = 360° — ciclo completo"},
+  };
+  for (const auto& c : cases) {
+    MainController controller(Language::en);
+    controller.setSettings(c.settings);
+    controller.setSegments({c.points, std::vector<std::string>(c.points.size() - 1, "C5"), {}});
+    EXPECT_FALSE(controller.displayedSolution()) << c.name;
+    ASSERT_TRUE(controller.displayProblem()) << c.name;
+    EXPECT_EQ(controller.displayProblem()->text(Language::en), c.en) << c.name;
+    EXPECT_EQ(controller.displayProblem()->text(Language::pt), c.pt) << c.name;
+    for (const ChartChoice choice : kChartChoices) {
+      EXPECT_EQ(resultCharts(controller, choice).empty, controller.displayProblem()) << c.name;
+    }
+    for (const TableChoice choice : kTableChoices) {
+      EXPECT_EQ(resultTable(controller, choice).empty, controller.displayProblem()) << c.name;
+    }
+    EXPECT_EQ(cycleLineText(controller.points(), controller.settings(), Language::en), c.cycleEn)
+        << c.name;
+    EXPECT_EQ(cycleLineText(controller.points(), controller.settings(), Language::pt), c.cyclePt)
+        << c.name;
+  }
+}
+
 TEST(ResultsPanel, SvajChartsOfTheCamAndOfTheFollower) {
   const MainController controller = loaded(3, Language::pt);
   const ResultCharts cam = resultCharts(controller, ChartChoice::svajCam);
   ASSERT_EQ(cam.charts.size(), 4u);
-  EXPECT_FALSE(cam.emptyKey);
+  EXPECT_FALSE(cam.empty);
   const char* titles[] = {"E (mm)", "V (mm/rad)", "A (mm/rad²)", "P (mm/rad³)"};
   for (int q = 0; q < 4; ++q) EXPECT_EQ(cam.charts[q].yTitle, titles[q]);
   const ResultChart& s = cam.charts[0];

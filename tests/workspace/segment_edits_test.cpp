@@ -2,6 +2,7 @@
 
 #include "engine/custom_curve.h"
 #include "tests/support/points.h"
+#include "workspace/cycle_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,62 @@ TEST(SegmentEdits, SegmentCountGrowsToAFullTurnAndShrinks) {
   EXPECT_EQ(s.selectedCurves, (std::vector<std::string>{"C5", "", ""}));
   s = withSegmentCount(s, 0, EditRules{});
   EXPECT_EQ(segmentCount(s.points), 1u);
+}
+
+// The closing dwell holds the first point's displacement (the solver's rule, kept); the line says
+// so, and names the step it makes as the discontinuity it is.
+TEST(SegmentEdits, TheCycleLineSaysWhatTheClosureDoes) {
+  ProjectSettings inches;
+  inches.measurementUnit = MeasurementUnit::in;
+  const struct {
+    std::vector<Point> points;
+    std::vector<std::string> curves;
+    ProjectSettings settings;
+    bool step;
+    const char* en;
+    const char* pt;
+  } cases[] = {
+      {pointsOf({{0, 0}, {90, 25}, {180, 25}, {270, 25}}),
+       {"C5", "", ""},
+       {},
+       true,
+       "Σ β ≠ 360° — automatic closure: dwell of 90° at the first point's displacement (0 mm); the "
+       "step from 25 to 0 mm at 270° is a discontinuity",
+       "Σ β ≠ 360° — fechamento automático: parada de 90° no deslocamento do primeiro ponto (0 "
+       "mm); "
+       "o degrau de 25 para 0 mm em 270° é uma descontinuidade"},
+      {pointsOf({{0, 5}, {100, 30}, {247.5, 5}}),
+       {"C5", "C5"},
+       {},
+       false,
+       "Σ β ≠ 360° — automatic closure: dwell of 112.5° at the first point's displacement (5 mm)",
+       "Σ β ≠ 360° — fechamento automático: parada de 112,5° no deslocamento do primeiro ponto (5 "
+       "mm)"},
+      {pointsOf({{0, 0}, {120, 25.4}, {300, 12.7}}),
+       {"C5", "C5"},
+       inches,
+       true,
+       "Σ β ≠ 360° — automatic closure: dwell of 60° at the first point's displacement (0 in); the "
+       "step from 0.5 to 0 in at 300° is a discontinuity",
+       "Σ β ≠ 360° — fechamento automático: parada de 60° no deslocamento do primeiro ponto (0 "
+       "pol); "
+       "o degrau de 0,5 para 0 pol em 300° é uma descontinuidade"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(cycleLine(c.points).closingStep, c.step) << c.en;
+    EXPECT_EQ(cycleLineText(c.points, c.settings, Language::en), c.en);
+    EXPECT_EQ(cycleLineText(c.points, c.settings, Language::pt), c.pt);
+    // The solver does what the line says: a dwell at the first displacement to 360°.
+    const auto solved = solveWorkspaceCycle(c.points, c.curves, 1, false, MatchMode::va, {});
+    ASSERT_TRUE(solved);
+    const Solution& plot = solved->plot;
+    for (std::size_t k = 0; k < plot.theta.size(); ++k) {
+      if (plot.theta[k] > c.points.back().x) {
+        EXPECT_NEAR(plot.S[k], c.points.front().y, 1e-9);
+      }
+    }
+    EXPECT_EQ(solved->isContinuous && c.step, false);
+  }
 }
 
 TEST(SegmentEdits, CycleLine) {
