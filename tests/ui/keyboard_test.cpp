@@ -99,6 +99,7 @@ class KeyboardTest : public QObject {
   // hidden controls are.
   void theExportItemsFollowTheCam() {
     FakeHost host;
+    host.answers["show_unsaved_changes_dialog"] = CommandAnswer::success("dont_save");
     MainPage page(*shell_.services, host);
     page.loaded();
     const auto last = [&host] { return host.callsOf("set_export_menu_enabled").back().arguments; };
