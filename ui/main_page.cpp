@@ -518,8 +518,11 @@ void MainPage::retranslate() {
 
 void MainPage::themeApplied() {
   const ThemeColors& colors = themeColors(context().theme());
+  // The bar's buttons keep less padding than dialog buttons, so that all of them and their
+  // whole labels fit the narrowest window.
   topBar_->setStyleSheet(QStringLiteral("QWidget#topBar { background: %1; border-bottom: 1px "
-                                        "solid %2; }")
+                                        "solid %2; }"
+                                        "QWidget#topBar QPushButton { padding: 4px 8px; }")
                              .arg(colors.panel.name(), colors.borders[2].name()));
   // The floating message must stay readable over whatever chart it covers.
   message_->setStyleSheet(QStringLiteral("QLabel#floatingMessage { background: %1; color: %2; "
