@@ -180,10 +180,14 @@ bool renderTheme(const QDir& folder, const char* theme, const std::string& lang)
     page->results().setChartChoice(ChartChoice::svajCam);
     page->camView().setAngle(0);
   }
-  // A full-HD screen, then back to the window's own size for the other windows.
+  // A full-HD screen and the smallest window, then back to the window's own size for the other
+  // windows.
   platform.frame(kMainWindow)->resize(1920, 1080);
   settle();
   ok = save(platform, kMainWindow, folder, QStringLiteral("example3-1920-") + suffix) && ok;
+  platform.frame(kMainWindow)->resize(kMainWindowKind.minimumWidth, kMainWindowKind.minimumHeight);
+  settle();
+  ok = save(platform, kMainWindow, folder, QStringLiteral("example3-1024-") + suffix) && ok;
   platform.frame(kMainWindow)->resize(kMainWindowKind.width, kMainWindowKind.height);
   settle();
   // A calculation refused: its message floats over the workspace.

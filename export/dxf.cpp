@@ -97,9 +97,18 @@ std::string camDxf(std::span<const PlanePoint> contour, MeasurementUnit unit) {
   text += kHeadBeforeUnits;
   text += unit == MeasurementUnit::in ? "1" : "4";
   text += kHeadAfterUnits;
-  text += std::to_string(contour.size());
+  // The closed flag draws the closing edge: a last point that would be written as the first
+  // (a continuous cycle samples both 0° and 360°) would only add an edge of no length.
+  const auto written = [scale](const PlanePoint& point) {
+    return dxfNumber(point.x * scale) + ',' + dxfNumber(point.y * scale);
+  };
+  std::span<const PlanePoint> vertices = contour;
+  if (vertices.size() > 1 && written(vertices.front()) == written(vertices.back())) {
+    vertices = vertices.first(vertices.size() - 1);
+  }
+  text += std::to_string(vertices.size());
   text += kClosed;
-  for (const PlanePoint& point : contour) {
+  for (const PlanePoint& point : vertices) {
     text += kLineEnd;
     text += "10";
     text += kLineEnd;

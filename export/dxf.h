@@ -22,8 +22,9 @@ std::string dxfNumber(double value);
 // The whole file: group-code and value lines joined by CR LF, no line end after the last one
 // ("EOF"). $ACADVER AC1015; $INSUNITS 4 for mm, 1 for inches; one LWPOLYLINE on layer "0",
 // closed (70 = 1), with one vertex per point in the given order, each coordinate in mm times
-// lengthDisplayScale(unit). Pure ASCII, so also its UTF-8 bytes. Raises std::domain_error when
-// a coordinate is not finite.
+// lengthDisplayScale(unit); a last point written exactly as the first is left out, since the
+// closed flag already joins the last vertex to the first. Pure ASCII, so also its UTF-8 bytes.
+// Raises std::domain_error when a coordinate is not finite.
 std::string camDxf(std::span<const PlanePoint> contour, MeasurementUnit unit = MeasurementUnit::mm);
 
 // The name a save dialog offers: the export base name followed by ".dxf".

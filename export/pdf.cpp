@@ -91,6 +91,20 @@ double lineHeight(double size) {
   return std::ceil(size * 1.35);
 }
 
+// The width of the widest blank-separated word: wrapping cuts no line narrower without cutting
+// a word.
+double widestWord(std::string_view text, double size, bool bold) {
+  double widest = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    while (i < text.size() && isBlank(text[i])) ++i;
+    std::size_t end = i;
+    while (end < text.size() && !isBlank(text[end])) ++end;
+    widest = std::max(widest, pdfTextWidth(text.substr(i, end - i), size, bold));
+    i = end;
+  }
+  return widest;
+}
+
 // Pages being filled, and y, the top of the next thing to place.
 class Layout {
  public:
@@ -184,24 +198,36 @@ class Layout {
       return c < row.size() ? std::string_view(row[c]) : std::string_view();
     };
 
-    std::vector<double> widths(columns);
-    double total = 0;
+    // Each column as wide as its widest text, and never narrower than its widest word, so a
+    // short column ("Item") keeps its heading whole when a long one must wrap.
+    std::vector<double> widths(columns), narrowest(columns);
+    double total = 0, least = 0;
     for (std::size_t c = 0; c < columns; ++c) {
       std::string_view widest = table.headers[c];
       double widestWidth = pdfTextWidth(widest, f, true);
+      double word = widestWord(widest, f, true);
       for (const auto& row : table.rows) {
         const double w = pdfTextWidth(cell(row, c), f, false);
         if (w > widestWidth) {
           widest = cell(row, c);
           widestWidth = w;
         }
+        word = std::max(word, widestWord(cell(row, c), f, false));
       }
       widths[c] = std::max(24.0, pdfTextWidth(widest, f, true) + 12);
+      narrowest[c] = std::min(widths[c], std::max(24.0, word + 12));
       total += widths[c];
+      least += narrowest[c];
     }
     if (total <= width) {
       const double share = columns > 0 ? (width - total) / static_cast<double>(columns) : 0;
       for (double& w : widths) w += share;
+    } else if (least < width) {
+      // Only what the columns have beyond their widest word gives way, in proportion.
+      const double kept = (width - least) / (total - least);
+      for (std::size_t c = 0; c < columns; ++c) {
+        widths[c] = narrowest[c] + (widths[c] - narrowest[c]) * kept;
+      }
     } else {
       for (double& w : widths) w *= width / total;
     }

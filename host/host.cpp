@@ -157,6 +157,7 @@ std::span<const Host::CommandHandler> Host::commandHandlers() {
       {commands::kDispatchAuxActionToMain, &Host::dispatchAuxActionToMain},
       {commands::kApplySettingsToMain, &Host::applySettingsToMain},
       {commands::kSetToolsMenuEnabled, &Host::setToolsMenuEnabled},
+      {commands::kSetExportMenuEnabled, &Host::setExportMenuEnabled},
       {commands::kSetApplicationMenuLanguage, &Host::setApplicationMenuLanguage},
       {commands::kSaveProjectFileDialog, &Host::saveProjectFileDialog},
       {commands::kSaveProjectFileToPath, &Host::saveProjectFileToPath},
@@ -199,6 +200,7 @@ WindowOptions windowOptions(const WindowKind& kind, Language language) {
 }  // namespace
 
 void Host::start() {
+  platform_.setSystemTextLanguage(language_);
   WindowOptions main = windowOptions(kMainWindowKind, language_);
   platform_.createWindow(main);
   platform_.centreWindow(kMainWindow);
@@ -323,6 +325,12 @@ CommandAnswer Host::setToolsMenuEnabled(std::string_view, const JsonValue& argum
   const bool calculate = booleanArgument(arguments, "calculateEnabled");
   const bool correction = booleanArgument(arguments, "correctionEnabled");
   return lobewright::setToolsMenuEnabled(platform_, calculate, correction);
+}
+
+CommandAnswer Host::setExportMenuEnabled(std::string_view, const JsonValue& arguments) {
+  const bool dxf = booleanArgument(arguments, "dxfEnabled");
+  const bool xlsx = booleanArgument(arguments, "xlsxEnabled");
+  return lobewright::setExportMenuEnabled(platform_, dxf, xlsx);
 }
 
 CommandAnswer Host::setApplicationMenuLanguage(std::string_view, const JsonValue& arguments) {
@@ -533,7 +541,10 @@ void Host::rememberFolderOf(const std::string& path) {
 }
 
 Language Host::followLanguage(const JsonValue& arguments) {
-  language_ = isEnglish(optionalText(arguments, "lang")) ? Language::en : Language::pt;
+  const Language language =
+      isEnglish(optionalText(arguments, "lang")) ? Language::en : Language::pt;
+  if (language != language_) platform_.setSystemTextLanguage(language);
+  language_ = language;
   return language_;
 }
 

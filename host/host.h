@@ -64,6 +64,7 @@ class Host : public PlatformListener {
   CommandAnswer dispatchAuxActionToMain(std::string_view window, const JsonValue& arguments);
   CommandAnswer applySettingsToMain(std::string_view window, const JsonValue& arguments);
   CommandAnswer setToolsMenuEnabled(std::string_view window, const JsonValue& arguments);
+  CommandAnswer setExportMenuEnabled(std::string_view window, const JsonValue& arguments);
   CommandAnswer setApplicationMenuLanguage(std::string_view window, const JsonValue& arguments);
   CommandAnswer saveProjectFileDialog(std::string_view window, const JsonValue& arguments);
   CommandAnswer saveProjectFileToPath(std::string_view window, const JsonValue& arguments);

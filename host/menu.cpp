@@ -3,6 +3,8 @@
 #include "i18n/dictionary.h"
 
 #include <array>
+#include <span>
+#include <utility>
 
 namespace lobewright {
 
@@ -29,8 +31,8 @@ constexpr std::array<MenuRow, 25> kMenu{{
     {2, "file.save", kItem, "menuFileSave", true},
     {2, "file.save_as", kItem, "menuFileSaveAs", true},
     {2, "file.export", kSub, "menuFileExport", true},
-    {3, "file.export_dxf", kItem, "menuFileExportDxf", true},
-    {3, "file.export_xlsx", kItem, "menuFileExportXlsx", true},
+    {3, "file.export_dxf", kItem, "menuFileExportDxf", false},
+    {3, "file.export_xlsx", kItem, "menuFileExportXlsx", false},
     {2, "", kSeparator, "", true},
     {2, "file.examples", kSub, "menuFileExamples", true},
     {3, "file.example1", kItem, "menuFileExample1", true},
@@ -79,6 +81,25 @@ std::vector<MenuEntry> buildApplicationMenu() {
   return menus;
 }
 
+namespace {
+
+// Sets the enabled state of items of one submenu, in order; a failure stops there.
+CommandAnswer setItemsEnabled(Platform& platform, MenuEntry& submenu,
+                              std::span<const std::pair<std::string_view, bool>> states) {
+  for (const auto& [id, enabled] : states) {
+    MenuEntry* item = findEntry(submenu.children, id);
+    if (item == nullptr) return CommandAnswer::failure(withId("menu_item_unavailable", id));
+    if (item->kind != kItem) return CommandAnswer::failure(withId("menu_item_invalid", id));
+    item->enabled = enabled;
+    if (PlatformError error = platform.showMenuEntry(*item)) {
+      return CommandAnswer::failure(*error);
+    }
+  }
+  return CommandAnswer::success();
+}
+
+}  // namespace
+
 CommandAnswer setToolsMenuEnabled(Platform& platform, bool calculateEnabled,
                                   bool correctionEnabled) {
   std::vector<MenuEntry>* menus = platform.applicationMenu();
@@ -89,16 +110,24 @@ CommandAnswer setToolsMenuEnabled(Platform& platform, bool calculateEnabled,
   const std::pair<std::string_view, bool> states[] = {
       {"tools.calculate_cam", calculateEnabled},
       {"tools.correct_discontinuities", correctionEnabled}};
-  for (const auto& [id, enabled] : states) {
-    MenuEntry* item = findEntry(tools->children, id);
-    if (item == nullptr) return CommandAnswer::failure(withId("menu_item_unavailable", id));
-    if (item->kind != kItem) return CommandAnswer::failure(withId("menu_item_invalid", id));
-    item->enabled = enabled;
-    if (PlatformError error = platform.showMenuEntry(*item)) {
-      return CommandAnswer::failure(*error);
-    }
+  return setItemsEnabled(platform, *tools, states);
+}
+
+CommandAnswer setExportMenuEnabled(Platform& platform, bool dxfEnabled, bool xlsxEnabled) {
+  std::vector<MenuEntry>* menus = platform.applicationMenu();
+  if (menus == nullptr) return CommandAnswer::failure("menu_unavailable");
+  // The same failures as relabelling reports for the two submenus on the way.
+  MenuEntry* exports = nullptr;
+  std::vector<MenuEntry>* list = menus;
+  for (const std::string_view id : {std::string_view("file"), std::string_view("file.export")}) {
+    exports = findEntry(*list, id);
+    if (exports == nullptr) return CommandAnswer::failure(withId("menu_item_unavailable", id));
+    if (exports->kind != kSub) return CommandAnswer::failure(withId("submenu_invalid", id));
+    list = &exports->children;
   }
-  return CommandAnswer::success();
+  const std::pair<std::string_view, bool> states[] = {{"file.export_dxf", dxfEnabled},
+                                                      {"file.export_xlsx", xlsxEnabled}};
+  return setItemsEnabled(platform, *exports, states);
 }
 
 CommandAnswer setApplicationMenuLanguage(Platform& platform, Language language) {

@@ -6,6 +6,7 @@
 #include "host/command.h"
 #include "host/page_address.h"
 #include "host/protocol.h"
+#include "i18n/dictionary.h"
 
 #include <cstdint>
 #include <optional>
@@ -104,6 +105,10 @@ class Platform {
   virtual void installMenu(std::vector<MenuEntry> menus) = 0;
   virtual std::vector<MenuEntry>* applicationMenu() = 0;
   virtual PlatformError showMenuEntry(const MenuEntry& entry) = 0;
+
+  // The language of the texts the window system draws itself (the buttons of its dialogs, the
+  // edit menu of a text field): the interface language, told again whenever it changes.
+  virtual void setSystemTextLanguage(Language language) = 0;
 
   // Native dialogs; nothing when cancelled.
   virtual std::optional<std::string> saveFileDialog(const FileDialogOptions& options) = 0;

@@ -20,6 +20,7 @@ inline constexpr std::string_view kQuitApp = "quit_app";
 inline constexpr std::string_view kDispatchAuxActionToMain = "dispatch_aux_action_to_main";
 inline constexpr std::string_view kApplySettingsToMain = "apply_settings_to_main";
 inline constexpr std::string_view kSetToolsMenuEnabled = "set_tools_menu_enabled";
+inline constexpr std::string_view kSetExportMenuEnabled = "set_export_menu_enabled";
 inline constexpr std::string_view kSetApplicationMenuLanguage = "set_application_menu_language";
 inline constexpr std::string_view kSaveProjectFileDialog = "save_project_file_dialog";
 inline constexpr std::string_view kSaveProjectFileToPath = "save_project_file_to_path";

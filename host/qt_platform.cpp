@@ -10,12 +10,16 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
+#include <QShortcut>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QTranslator>
 #include <QUrl>
 
 #include <algorithm>
@@ -45,6 +49,22 @@ QString filterText(const std::vector<FileFilter>& filters) {
                  QLatin1Char(')');
   }
   return parts.join(QStringLiteral(";;"));
+}
+
+// A menu item's label as Qt shows it: an "&" is doubled so that it is shown rather than taken
+// for a mnemonic.
+QString itemText(const std::string& label) {
+  return qText(label).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+// Opens the first menu of the bar that can open, as F10 does in most desktop programs.
+void openFirstMenu(QMenuBar& bar) {
+  for (QAction* action : bar.actions()) {
+    if (action->isEnabled() && action->isVisible()) {
+      bar.setActiveAction(action);
+      return;
+    }
+  }
 }
 
 // Paths in the system's own form, as the pages are given them.
@@ -241,11 +261,11 @@ void QtPlatform::installMenu(std::vector<MenuEntry> menus) {
       return;
     }
     if (entry.kind == MenuEntryKind::submenu) {
-      QMenu* menu = parent->addMenu(qText(entry.label));
+      QMenu* menu = parent->addMenu(itemText(entry.label));
       for (const MenuEntry& child : entry.children) self(self, menu, child);
       action = menu->menuAction();
     } else {
-      action = parent->addAction(qText(entry.label));
+      action = parent->addAction(itemText(entry.label));
       QObject::connect(action, &QAction::triggered, [this, id = entry.id] {
         if (listener_) listener_->menuClicked(id);
       });
@@ -254,11 +274,40 @@ void QtPlatform::installMenu(std::vector<MenuEntry> menus) {
     menuActions_[entry.id] = action;
   };
   for (const MenuEntry& top : *menu_) {
-    QMenu* menu = bar->addMenu(qText(top.label));
+    QMenu* menu = bar->addMenu(menuText(top));
     for (const MenuEntry& child : top.children) add(add, menu, child);
     menu->menuAction()->setEnabled(top.enabled);
     menuActions_[top.id] = menu->menuAction();
   }
+  // The keyboard reaches the menu bar: Alt with a title's mnemonic, or F10 for the first menu.
+  if (menuKey_.isNull()) {
+    menuKey_ = new QShortcut(QKeySequence(Qt::Key_F10), main);
+    QObject::connect(menuKey_, &QShortcut::activated, bar, [bar] { openFirstMenu(*bar); });
+  }
+}
+
+QString QtPlatform::menuText(const MenuEntry& entry) const {
+  if (!menu_) return itemText(entry.label);
+  // A title of the bar takes as mnemonic its first letter that no earlier title took ("&File",
+  // "&Tools", "&Help"; "&Arquivo", "&Ferramentas", "A&juda").
+  QString taken;
+  for (const MenuEntry& top : *menu_) {
+    const QString label = qText(top.id == entry.id ? entry.label : top.label);
+    qsizetype mnemonic = -1;
+    for (qsizetype i = 0; i < label.size() && mnemonic < 0; ++i) {
+      if (label[i].isLetter() && !taken.contains(label[i].toLower())) mnemonic = i;
+    }
+    if (mnemonic >= 0) taken += label[mnemonic].toLower();
+    if (top.id != entry.id) continue;
+    QString text;
+    for (qsizetype i = 0; i < label.size(); ++i) {
+      if (i == mnemonic) text += QLatin1Char('&');
+      text += label[i];
+      if (label[i] == QLatin1Char('&')) text += QLatin1Char('&');
+    }
+    return text;
+  }
+  return itemText(entry.label);
 }
 
 std::vector<MenuEntry>* QtPlatform::applicationMenu() {
@@ -271,9 +320,23 @@ PlatformError QtPlatform::showMenuEntry(const MenuEntry& entry) {
   if (it == menuActions_.end() || it->second.isNull()) {
     return "the menu has no entry " + entry.id;
   }
-  it->second->setText(qText(entry.label));
+  it->second->setText(menuText(entry));
   it->second->setEnabled(entry.enabled);
   return std::nullopt;
+}
+
+void QtPlatform::setSystemTextLanguage(Language language) {
+  systemTexts_.reset();  // a translator leaves the application as it is deleted
+  // Qt's own texts are English as built; Portuguese comes from Qt's translation catalogue.
+  if (language != Language::pt || QCoreApplication::instance() == nullptr) return;
+  auto translator = std::make_unique<QTranslator>();
+  if (!translator->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"),
+                        QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    qWarning("Qt's Portuguese texts were not found; its dialog buttons stay in English.");
+    return;
+  }
+  QCoreApplication::installTranslator(translator.get());
+  systemTexts_ = std::move(translator);
 }
 
 std::optional<std::string> QtPlatform::saveFileDialog(const FileDialogOptions& options) {

@@ -12,6 +12,8 @@
 
 class QAction;
 class QMainWindow;
+class QShortcut;
+class QTranslator;
 
 namespace lobewright {
 
@@ -32,6 +34,8 @@ class QtPlatform : public Platform {
   PlatformError destroyWindow(std::string_view name) override;
   PlatformError raiseEvent(std::string_view window, const std::string& name,
                            const JsonValue& detail) override;
+
+  void setSystemTextLanguage(Language language) override;
 
   void installMenu(std::vector<MenuEntry> menus) override;
   std::vector<MenuEntry>* applicationMenu() override;
@@ -76,6 +80,9 @@ class QtPlatform : public Platform {
   };
 
   Frame* find(std::string_view name) const;
+  // The text Qt shows for a menu entry: a title of the bar with its mnemonic, any other label as
+  // written.
+  QString menuText(const MenuEntry& entry) const;
   QWidget* ownerWidget(const std::optional<std::string>& owner) const;
   // The window's name is free for a new window; its frame and connection stay until deleted.
   void retire(const std::string& name);
@@ -87,6 +94,8 @@ class QtPlatform : public Platform {
   std::vector<Window> retired_;  // destroyed by a command, deletion pending
   std::optional<std::vector<MenuEntry>> menu_;
   std::map<std::string, QPointer<QAction>, std::less<>> menuActions_;
+  QPointer<QShortcut> menuKey_;               // F10 on the main window
+  std::unique_ptr<QTranslator> systemTexts_;  // Qt's own texts, when not in English
 };
 
 }  // namespace lobewright

@@ -27,7 +27,7 @@ std::string hostVersion(HostConnection& host) {
 }
 
 AboutPage::AboutPage(ShellServices& services, HostConnection& host, const PageAddress& address)
-    : ShellPage(services, host, address.lang),
+    : ShellPage(services, host, address),
       version_(hostVersion(host)),
       checker_(host, context(), services.manifest),
       logo_(new QLabel(this)),

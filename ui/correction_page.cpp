@@ -16,7 +16,7 @@ namespace lobewright {
 
 CorrectionPage::CorrectionPage(ShellServices& services, HostConnection& host,
                                const PageAddress& address)
-    : ShellPage(services, host, address.lang),
+    : ShellPage(services, host, address),
       panel_(new CorrectionPanel(context(), CorrectionPanel::Variant::window, this)),
       failurePane_(new FailurePane(this)) {
   auto* layout = new QVBoxLayout(this);
@@ -44,6 +44,14 @@ bool CorrectionPage::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   return ShellPage::eventFilter(watched, event);
+}
+
+void CorrectionPage::escapePressed() {
+  if (dialog_) {
+    panel_->cancel();
+  } else {
+    closeWindow();
+  }
 }
 
 void CorrectionPage::reload() {

@@ -37,6 +37,8 @@ class CorrectionPage : public ShellPage, private CorrectionDialogPort {
   void pageEvent(const std::string& name, const JsonValue& detail) override;
   void retranslate() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Escape is Cancel: the main window puts its project back.
+  void escapePressed() override;
 
  private:
   // Reads the snapshot again and starts the dialog over.

@@ -390,6 +390,12 @@ void CorrectionPanel::showSolutions() {
   solutionsSection_->setVisible(ran);
   if (!ran) return;
   const Language language = context_.language();
+  for (const std::string& notice : dialog_->noticeTexts(language)) {
+    auto* label = new QLabel(text(notice), solutionsSection_);
+    label->setObjectName(QStringLiteral("noticeText"));
+    label->setWordWrap(true);
+    solutions_->addWidget(label);
+  }
   const auto failures = dialog_->failureTexts(language);
   for (std::size_t i = 0; i < failures.size(); ++i) {
     auto* label = new QLabel(text(failures[i]), solutionsSection_);

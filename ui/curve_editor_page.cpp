@@ -20,7 +20,7 @@ namespace lobewright {
 
 CurveEditorPage::CurveEditorPage(ShellServices& services, HostConnection& host,
                                  const PageAddress& address)
-    : ShellPage(services, host, address.lang),
+    : ShellPage(services, host, address),
       panel_(new CurveEditorPanel(context(), false, this)),
       failurePane_(new FailurePane(this)) {
   auto* layout = new QVBoxLayout(this);
@@ -53,6 +53,10 @@ bool CurveEditorPage::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   return ShellPage::eventFilter(watched, event);
+}
+
+void CurveEditorPage::escapePressed() {
+  finish("cancel", nullptr);
 }
 
 void CurveEditorPage::reload() {

@@ -32,6 +32,8 @@ class CurveEditorPage : public ShellPage {
   void pageEvent(const std::string& name, const JsonValue& detail) override;
   void retranslate() override;
   void themeApplied() override;
+  // Escape is Cancel: the main window hears of it.
+  void escapePressed() override;
 
  private:
   // Reads the snapshot again; the editor starts over and may answer once more.

@@ -29,10 +29,10 @@ const QColor kFill(0x3b, 0x82, 0xf6);
 QSharedPointer<QCPAxisTickerText> ticker(double low, double high, double step, Language language,
                                          const QString& suffix, int every = 1) {
   auto result = QSharedPointer<QCPAxisTickerText>::create();
-  const bool fraction = step < 1 && step > 0;
+  const int decimals = stepDecimals(step);
   for (const double value : tickValues(low, high, step)) {
     const QString text =
-        QString::fromStdString(formatLocaleNumber(value, language, fraction ? 2 : 0, 0));
+        QString::fromStdString(formatLocaleNumber(value, language, decimals, decimals));
     const bool labelled = every <= 1 || std::llround(value / step) % every == 0;
     result->addTick(value, labelled ? text + suffix : QString());
   }

@@ -69,6 +69,9 @@ void InfoMark::leaveEvent(QEvent* event) {
 
 void InfoMark::focusInEvent(QFocusEvent* event) {
   QLabel::focusInEvent(event);
+  // A window that opens or comes back hands its focus on without the user asking for the
+  // explanation: it would cover the fields next to the mark.
+  if (event->reason() == Qt::ActiveWindowFocusReason) return;
   // Once the focus change is over: a scroll area brings the mark into view only then.
   QTimer::singleShot(0, this, [this] {
     if (hasFocus()) showTip();

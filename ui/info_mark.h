@@ -1,5 +1,6 @@
-// The "ⓘ" information mark: its explanation floats beside it on hover and while it has the
-// keyboard focus, placed by the workspace's tooltip rule inside the mark's window.
+// The "ⓘ" information mark: its explanation floats beside it on hover and while the user has
+// moved the keyboard focus to it, placed by the workspace's tooltip rule inside the mark's
+// window.
 #pragma once
 
 #include <QLabel>

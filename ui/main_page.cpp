@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -69,10 +70,16 @@ constexpr int kCorrectionDialogHeight = 820;
 // The top bar's property that names a control's command, as the menu reaches it.
 constexpr const char* kCommandProperty = "lobewrightCommand";
 
+QKeySequence shortcutKeys(const TopBarShortcut& shortcut) {
+  return QKeySequence(
+      QString::fromLatin1(shortcut.keys.data(), static_cast<qsizetype>(shortcut.keys.size())),
+      QKeySequence::PortableText);
+}
+
 }  // namespace
 
 MainPage::MainPage(ShellServices& services, HostConnection& host)
-    : ShellPage(services, host, std::nullopt),
+    : ShellPage(services, host),
       version_(hostVersion(host)),
       checker_(host, context(), services.manifest),
       controller_(context().language()),
@@ -89,6 +96,7 @@ MainPage::MainPage(ShellServices& services, HostConnection& host)
   topBar_->setAttribute(Qt::WA_StyledBackground);
   topBar_->setFixedHeight(44);
   buildTopBar();
+  addShortcuts();
   fileMessage_->setProperty("role", QStringLiteral("error"));
   fileMessage_->setAccessibleName(QStringLiteral("alert"));
   // A message naming a long path takes the room the bar has, on two lines if need be, and never
@@ -170,6 +178,17 @@ void MainPage::buildTopBar() {
   bar->addWidget(fileMessage_, 1);
 }
 
+void MainPage::addShortcuts() {
+  for (const TopBarShortcut& shortcut : kTopBarShortcuts) {
+    connect(new QShortcut(shortcutKeys(shortcut), this), &QShortcut::activated, this,
+            [this, command = std::string(shortcut.command)] {
+              // A dialog drawn over the page keeps the keys from the workspace behind it.
+              if (findChild<PageOverlay*>(QString(), Qt::FindDirectChildrenOnly) != nullptr) return;
+              pressCommand(command);
+            });
+  }
+}
+
 void MainPage::runCommand(const std::string& command) {
   if (command == "tools.calculate_cam") {
     controller_.calculate(CalculationSource::user);
@@ -224,6 +243,17 @@ void MainPage::refreshTopBar() {
   for (QPushButton* button : commands_) {
     const std::string command = button->property(kCommandProperty).toString().toStdString();
     button->setEnabled(topBarCommandAvailable(command, state));
+  }
+  // The menu's Export items follow the two controls the bar keeps hidden.
+  const std::pair exports{topBarCommandAvailable("file.export_dxf", state),
+                          topBarCommandAvailable("file.export_xlsx", state)};
+  if (!loaded_ || exports == exportMenu_) return;
+  exportMenu_ = exports;
+  if (!host()
+           .call(commands::kSetExportMenuEnabled,
+                 {{"dxfEnabled", exports.first}, {"xlsxEnabled", exports.second}})
+           .ok()) {
+    qWarning("Unable to update the Lobewright Export menu.");
   }
 }
 
@@ -478,6 +508,17 @@ void MainPage::retranslate() {
         context().translate(button->property("labelKey").toString().toStdString());
     button->setText(label);
     button->setAccessibleName(label);
+    // The shortcut that presses it, as the system writes keys.
+    const std::string command = button->property(kCommandProperty).toString().toStdString();
+    const auto shortcut =
+        std::find_if(kTopBarShortcuts.begin(), kTopBarShortcuts.end(),
+                     [&](const TopBarShortcut& s) { return s.command == command; });
+    QString tip = label;
+    if (shortcut != kTopBarShortcuts.end()) {
+      tip += QStringLiteral(" (") + shortcutKeys(*shortcut).toString(QKeySequence::NativeText) +
+             QLatin1Char(')');
+    }
+    button->setToolTip(tip);
   }
   controller_.setLanguage(context().language());
   if (loaded_) files_.refreshTitle();
@@ -491,8 +532,11 @@ void MainPage::retranslate() {
 
 void MainPage::themeApplied() {
   const ThemeColors& colors = themeColors(context().theme());
+  // The bar's buttons keep less padding than dialog buttons, so that all of them and their
+  // whole labels fit the narrowest window.
   topBar_->setStyleSheet(QStringLiteral("QWidget#topBar { background: %1; border-bottom: 1px "
-                                        "solid %2; }")
+                                        "solid %2; }"
+                                        "QWidget#topBar QPushButton { padding: 4px 8px; }")
                              .arg(colors.panel.name(), colors.borders[2].name()));
   // The floating message must stay readable over whatever chart it covers.
   message_->setStyleSheet(QStringLiteral("QLabel#floatingMessage { background: %1; color: %2; "
@@ -518,12 +562,10 @@ void MainPage::setMenuLanguage() {
   }
 }
 
-void MainPage::openUserGuide() {
-  const std::string lang(context().languageCode());
-  if (!host().call(commands::kOpenUserGuide, {{"lang", lang}}).ok()) {
-    qWarning("Unable to open the Lobewright user guide.");
-    showPageMessage(Message{"userGuideOpenError", {}});
-  }
+bool MainPage::openUserGuide() {
+  if (ShellPage::openUserGuide()) return true;
+  showPageMessage(Message{"userGuideOpenError", {}});
+  return false;
 }
 
 void MainPage::openAbout() {

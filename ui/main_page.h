@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 class QLabel;
@@ -55,7 +57,7 @@ class MainPage : public ShellPage, private MainControllerListener, private Proje
   void notifyReady();
   void setMenuLanguage();
   void openAbout();
-  void openUserGuide();
+  bool openUserGuide() override;
   void showAboutMessage();
   void closeRequested();
   // An action of an auxiliary window, relayed by the host.
@@ -80,6 +82,8 @@ class MainPage : public ShellPage, private MainControllerListener, private Proje
   // The correction dialog in its window, or over the page when the window cannot open.
   void showCorrection();
   void buildTopBar();
+  // The window's shortcuts press the top-bar controls of their commands.
+  void addShortcuts();
   void runCommand(const std::string& command);
   // The controls' availability and the two messages follow the state.
   void refreshTopBar();
@@ -121,6 +125,7 @@ class MainPage : public ShellPage, private MainControllerListener, private Proje
   QPointer<QWidget> correctionOverlay_;  // the in-page correction dialog while it is open
   bool loaded_ = false;
   bool drawingPending_ = false;  // drawResults is queued
+  std::optional<std::pair<bool, bool>> exportMenu_;  // the Export items' states the menu shows
 };
 
 }  // namespace lobewright

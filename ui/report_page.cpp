@@ -76,7 +76,7 @@ QTableWidget* reportTable(const ReportTable& table, QWidget* parent) {
 }  // namespace
 
 ReportPage::ReportPage(ShellServices& services, HostConnection& host, const PageAddress& address)
-    : ShellPage(services, host, address.lang),
+    : ShellPage(services, host, address),
       scroll_(new QScrollArea(this)),
       status_(new QLabel(this)),
       export_(new QPushButton(this)),

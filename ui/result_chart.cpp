@@ -32,17 +32,16 @@ QString number(double value, Language language, int decimals) {
   return text(formatLocaleNumber(value, language, decimals, decimals));
 }
 
-// Ticks at the given values, labelled in the language's number form; with `every` above 1 only
-// the ticks at multiples of that many steps carry a label, so narrow charts keep them apart.
+// Ticks at the given values, labelled in the language's number form with `decimals` decimals;
+// with `every` above 1 only the ticks at multiples of that many steps carry a label, so narrow
+// charts keep them apart.
 QSharedPointer<QCPAxisTickerText> ticker(const std::vector<double>& values, Language language,
                                          int decimals, const QString& suffix, double step = 0,
                                          int every = 1) {
   auto result = QSharedPointer<QCPAxisTickerText>::create();
   for (const double value : values) {
     const bool labelled = every <= 1 || std::llround(value / step) % every == 0;
-    const QString label = decimals < 0 ? text(formatLocaleNumber(value, language, 6, 0))
-                                       : number(value, language, decimals);
-    result->addTick(value, labelled ? label + suffix : QString());
+    result->addTick(value, labelled ? number(value, language, decimals) + suffix : QString());
   }
   return result;
 }
@@ -199,9 +198,10 @@ void ResultChartView::setZoom(const ChartZoom& zoom, int axisWidth) {
       spacing > 0 ? std::max(1, static_cast<int>(std::ceil(labelWidth / spacing))) : 1;
   plot_->xAxis->setTicker(ticker(tickValues(zoom.x.low, zoom.x.high, xStep), language_, decimals,
                                  QStringLiteral("°"), xStep, every));
-  // SVAJ charts split the shown range in four; the others show at most five ticks.
-  const double yStep = chartStep(yHigh - yLow, 4);
-  plot_->yAxis->setTicker(ticker(tickValues(yLow, yHigh, yStep), language_, -1, QString()));
+  // The shown range in about four steps, never fewer than three ticks, each written with the
+  // decimals its step needs.
+  const AxisTicks yTicks = axisTicks(yLow, yHigh);
+  plot_->yAxis->setTicker(ticker(yTicks.values, language_, yTicks.decimals, QString()));
   plot_->replot();
 }
 
@@ -210,12 +210,11 @@ void ResultChartView::resizeEvent(QResizeEvent* event) {
   if (!chart_.series.empty()) setZoom(zoom_, axisWidth_);  // the labels that fit change
 }
 
-void ResultChartView::wheelAt(QPointF position, bool towardsUser) {
+void ResultChartView::wheelAt(QPointF position, bool narrow) {
   const double x = plot_->xAxis->pixelToCoord(position.x());
   const double span = chart_.yHigh - chart_.yLow;
   const double y = span > 0 ? (plot_->yAxis->pixelToCoord(position.y()) - chart_.yLow) / span : 0.5;
-  // A step towards the user narrows the view.
-  emit zoomRequested(wheelZoomCharts(zoom_, x, y, towardsUser));
+  emit zoomRequested(wheelZoomCharts(zoom_, x, y, narrow));
 }
 
 void ResultChartView::dragFrom(QPointF position) {
@@ -264,7 +263,9 @@ QString ResultChartView::tooltipAt(QPointF position) const {
 void ResultChartView::wheel(QWheelEvent* event) {
   const int delta = event->angleDelta().y();
   if (delta == 0) return;
-  wheelAt(event->position(), delta < 0);
+  // Qt counts a turn away from the user as positive: it brings the curves closer, as it brings
+  // the cam drawing closer.
+  wheelAt(event->position(), delta > 0);
   event->accept();
 }
 

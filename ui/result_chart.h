@@ -35,8 +35,9 @@ class ResultChartView : public QWidget {
   const ResultChart& chart() const { return chart_; }
   QCustomPlot& plot() { return *plot_; }
 
-  // Pointer input, also driven by the tests: a wheel step at a plot position, a left-button drag.
-  void wheelAt(QPointF position, bool towardsUser);
+  // Pointer input, also driven by the tests: a wheel step at a plot position (narrowing the view
+  // or widening it), a left-button drag.
+  void wheelAt(QPointF position, bool narrow);
   void dragFrom(QPointF position);
   void dragTo(QPointF position);
   void dragEnd();

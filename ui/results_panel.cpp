@@ -254,7 +254,7 @@ void ResultsPanel::applyZoom() {
   int width = 0;
   for (int i = 0; i < shownCharts_; ++i) {
     const auto [low, high] = charts_[static_cast<std::size_t>(i)]->shownYRange(zoom_);
-    width = std::max(width, axisWidth(low, high, 1, controller_.settings().displayDecimalPlaces));
+    width = std::max(width, axisWidth(low, high, 1, axisTicks(low, high).decimals));
   }
   for (int i = 0; i < shownCharts_; ++i)
     charts_[static_cast<std::size_t>(i)]->setZoom(zoom_, width);

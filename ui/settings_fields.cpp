@@ -2,6 +2,7 @@
 
 #include "ui/interface_context.h"
 #include "ui/numeric_field.h"
+#include "ui/subscript_combo_box.h"
 #include "ui/units.h"
 
 #include <QCheckBox>
@@ -47,8 +48,8 @@ SettingsFields::SettingsFields(InterfaceContext& context, SettingsWindow& window
       resolution_(new NumericField(context, {}, parent)),
       decimals_(new NumericField(context, {}, parent)),
       speedUnit_(new QComboBox(parent)),
-      angleInput_(choice({"angleInputBeta", "angleInputTheta"})),
-      displacementInput_(choice({"displacementInputDelta", "displacementInputLengths"})),
+      angleInput_(choice({"angleInputBeta", "angleInputTheta"}, true)),
+      displacementInput_(choice({"displacementInputDelta", "displacementInputLengths"}, true)),
       direction_(choice({"clockwise", "counterclockwise"})),
       unit_(choice({"millimeters", "inches"})),
       language_(choice({"portuguese", "english"})),
@@ -106,8 +107,8 @@ QLabel* SettingsFields::label(const char* key) {
   return text;
 }
 
-QComboBox* SettingsFields::choice(std::vector<const char*> keys) {
-  auto* box = new QComboBox(parent_);
+QComboBox* SettingsFields::choice(std::vector<const char*> keys, bool subscripts) {
+  auto* box = subscripts ? new SubscriptComboBox(parent_) : new QComboBox(parent_);
   for (const char* key : keys) box->addItem(context_.translate(key));
   choices_.emplace_back(box, std::move(keys));
   return box;

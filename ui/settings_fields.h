@@ -64,7 +64,8 @@ class SettingsFields : public QObject {
 
  private:
   QLabel* label(const char* key);
-  QComboBox* choice(std::vector<const char*> keys);
+  // `subscripts`: the texts carry subscripts to be drawn as such ("θᵢ and θ𝒇").
+  QComboBox* choice(std::vector<const char*> keys, bool subscripts = false);
   void edit(const std::function<void()>& change);
 
   InterfaceContext& context_;

@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QToolButton>
@@ -44,7 +43,7 @@ QFormLayout* formOn(QWidget* tab) {
 
 SettingsPage::SettingsPage(ShellServices& services, HostConnection& host,
                            const PageAddress& address)
-    : ShellPage(services, host, address.lang),
+    : ShellPage(services, host, address),
       window_(std::nullopt, context().language(), context().theme()),
       tabs_(new QTabWidget(this)),
       fields_(nullptr),
@@ -91,10 +90,9 @@ SettingsPage::SettingsPage(ShellServices& services, HostConnection& host,
   });
   connect(ok_, &QPushButton::clicked, this, [this] { applyClicked(true); });
   connect(apply_, &QPushButton::clicked, this, [this] { applyClicked(false); });
-  // Cancel closes without sending: the main window, language and theme stay as they were.
+  // Cancel (and Escape) closes without sending: the main window, language and theme stay as they
+  // were.
   connect(cancel_, &QPushButton::clicked, this, &SettingsPage::closeWindow);
-  auto* escape = new QShortcut(QKeySequence::Cancel, this);
-  connect(escape, &QShortcut::activated, cancel_, &QPushButton::click);
   connect(fields_, &SettingsFields::edited, this, &SettingsPage::hideEquations);
   ok_->setDefault(true);
   ok_->setAutoDefault(true);

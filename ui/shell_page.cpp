@@ -1,23 +1,42 @@
 #include "ui/shell_page.h"
 
 #include <QLocale>
+#include <QShortcut>
 #include <QtGlobal>
 
 namespace lobewright {
 
+ShellPage::ShellPage(ShellServices& services, HostConnection& host, QWidget* parent)
+    : ShellPage(services, host, std::nullopt, std::nullopt, parent) {}
+
+ShellPage::ShellPage(ShellServices& services, HostConnection& host, const PageAddress& address,
+                     QWidget* parent)
+    : ShellPage(services, host, address.lang, address.window.value_or(std::string()), parent) {}
+
 ShellPage::ShellPage(ShellServices& services, HostConnection& host,
-                     const std::optional<std::string>& lang, QWidget* parent)
+                     const std::optional<std::string>& lang, std::optional<std::string> windowKind,
+                     QWidget* parent)
     : Page(parent),
       services_(services),
       host_(host),
-      context_(services.store, lang, services.systemDark) {
+      context_(services.store, lang, services.systemDark),
+      windowKind_(std::move(windowKind)) {
   setAutoFillBackground(true);
   applyThemeToPage();
   applyLanguageLocale();
   connect(&context_, &InterfaceContext::languageChanged, this, [this] {
     applyLanguageLocale();
+    retitleWindow();  // first, so that a page with a title of its own has the last word
     retranslate();
   });
+  // The window's keys, whatever has the focus: F1 opens the guide; Escape cancels or closes an
+  // auxiliary window.
+  connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
+          [this] { openUserGuide(); });
+  if (windowKind_) {
+    connect(new QShortcut(QKeySequence::Cancel, this), &QShortcut::activated, this,
+            [this] { escapePressed(); });
+  }
   connect(&context_, &InterfaceContext::themeChanged, this, [this] {
     applyThemeToPage();
     themeApplied();
@@ -34,6 +53,22 @@ void ShellPage::pageEvent(const std::string&, const JsonValue&) {}
 void ShellPage::closeWindow() {
   if (!host_.call(commands::kCloseCurrentWindow).ok())
     qWarning("Unable to close the Lobewright window.");
+}
+
+bool ShellPage::openUserGuide() {
+  const std::string lang(context_.languageCode());
+  if (host_.call(commands::kOpenUserGuide, {{"lang", lang}}).ok()) return true;
+  qWarning("Unable to open the Lobewright user guide.");
+  return false;
+}
+
+void ShellPage::retitleWindow() {
+  const WindowKind* kind = windowKind_ ? findAuxWindowKind(*windowKind_) : nullptr;
+  if (kind == nullptr) return;
+  const std::string title(context_.translate(kind->titleKey).toStdString());
+  if (!host_.call(commands::kSetWindowTitle, {{"title", title}}).ok()) {
+    qWarning("Unable to set the Lobewright window title.");
+  }
 }
 
 void ShellPage::applyLanguageLocale() {

@@ -39,8 +39,10 @@ class ShellPage : public Page {
   Q_OBJECT
 
  public:
-  // `lang` is the page address's language (auxiliary windows); the main page passes none.
-  ShellPage(ShellServices& services, HostConnection& host, const std::optional<std::string>& lang,
+  // The main window's page.
+  ShellPage(ShellServices& services, HostConnection& host, QWidget* parent = nullptr);
+  // An auxiliary window's page, in the language of its address.
+  ShellPage(ShellServices& services, HostConnection& host, const PageAddress& address,
             QWidget* parent = nullptr);
 
   InterfaceContext& context() { return context_; }
@@ -58,14 +60,24 @@ class ShellPage : public Page {
   virtual void themeApplied() {}
   // Closes this auxiliary window through the host.
   void closeWindow();
+  // Escape in an auxiliary window: what its Cancel or Close does; closing it unless the page
+  // says otherwise.
+  virtual void escapePressed() { closeWindow(); }
+  // F1: the user guide in the page's language. False when it did not open (logged).
+  virtual bool openUserGuide();
 
  private:
+  ShellPage(ShellServices& services, HostConnection& host, const std::optional<std::string>& lang,
+            std::optional<std::string> windowKind, QWidget* parent);
   void applyLanguageLocale();
   void applyThemeToPage();
+  // An auxiliary window's title follows its page's language.
+  void retitleWindow();
 
   ShellServices& services_;
   HostConnection& host_;
   InterfaceContext context_;
+  std::optional<std::string> windowKind_;  // the auxiliary kind; none for the main window
 };
 
 }  // namespace lobewright

@@ -16,7 +16,7 @@ namespace lobewright {
 
 SolutionsPage::SolutionsPage(ShellServices& services, HostConnection& host,
                              const PageAddress& address)
-    : ShellPage(services, host, address.lang),
+    : ShellPage(services, host, address),
       panel_(new SolutionsPanel(context(), this)),
       failurePane_(new FailurePane(this)) {
   auto* layout = new QVBoxLayout(this);

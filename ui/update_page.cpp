@@ -8,7 +8,7 @@
 namespace lobewright {
 
 UpdatePage::UpdatePage(ShellServices& services, HostConnection& host, const PageAddress& address)
-    : ShellPage(services, host, address.lang),
+    : ShellPage(services, host, address),
       state_(services.store, address.version.value_or("")),
       view_(new UpdateNoticeView(context(), state_)) {
   view_->setObjectName(QStringLiteral("updateNotice"));

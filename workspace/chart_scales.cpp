@@ -51,6 +51,31 @@ std::vector<double> tickValues(double low, double high, double step) {
   return ticks;
 }
 
+AxisTicks axisTicks(double low, double high, int parts) {
+  AxisTicks ticks;
+  ticks.step = chartStep(high - low, parts);
+  ticks.values = tickValues(low, high, ticks.step);
+  // Each finer step is at most half the last, so a positive range holds three within a few
+  // rounds; the bound only guards ranges too narrow for doubles.
+  for (int round = 0; ticks.values.size() < 3 && high > low && round < 60; ++round) {
+    const double power = std::pow(10, std::floor(std::log10(ticks.step)));
+    const double mantissa = ticks.step / power;
+    ticks.step *= mantissa > 4.5 ? 0.4 : 0.5;  // 5 → 2, 2 → 1, 1 → 0.5
+    ticks.values = tickValues(low, high, ticks.step);
+  }
+  ticks.decimals = stepDecimals(ticks.step);
+  return ticks;
+}
+
+int stepDecimals(double step) {
+  if (!(step > 0) || !std::isfinite(step)) return 0;
+  for (int decimals = 0; decimals < 15; ++decimals) {
+    const double scaled = step * std::pow(10, decimals);
+    if (std::fabs(scaled - std::round(scaled)) <= 1e-9 * scaled) return decimals;
+  }
+  return 15;
+}
+
 double angleTickStep(double width, double settingStep) {
   const double wanted = std::max(0.1, width / 6);
   double step = 90;

@@ -16,6 +16,20 @@ double chartStep(double range, int parts = 4);
 // each rounded to 14 significant digits.
 std::vector<double> tickValues(double low, double high, double step);
 
+// The ticks of a value axis over [low, high]: chartStep's step for `parts` parts, made finer
+// (5 → 2 → 1 → 0.5 …) until at least three of its multiples lie within the range, so a chart
+// never shows a lone "0"; and the decimals that write every one of those multiples apart.
+struct AxisTicks {
+  double step = 1;
+  std::vector<double> values;
+  int decimals = 0;
+};
+AxisTicks axisTicks(double low, double high, int parts = 4);
+
+// The fewest decimals (at most 15) that write every multiple of `step` exactly: 0 for 10, 1 for
+// 0.5, 2 for 0.25; 0 for a step that is not positive.
+int stepDecimals(double step);
+
 // The angle axis's step for a visible width and the settings' step.
 double angleTickStep(double width, double settingStep);
 

@@ -5,6 +5,7 @@
 #include "engine/catalogue.h"
 #include "engine/curve_conditions.h"
 #include "engine/errors.h"
+#include "geometry/profile.h"
 #include "i18n/number_text.h"
 #include "model/units.h"
 #include "project/project_file.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace lobewright {
 
@@ -327,7 +329,35 @@ void CorrectionDialog::run() {
     result_ = CorrectionRunResult{};
     runError_ = error.asMessage();
   }
+  // A project already continuous is its own unchanged solution: offering it as a correction
+  // would read as if something had been corrected. What remains changes it for the objective.
+  if (alreadyContinuous()) {
+    std::erase_if(result_->solutions, [](const RankedSolution& solution) {
+      const CorrectionMetrics& m = solution.metrics;
+      return m.changedBetas == 0 && m.changedLengths == 0 && m.changedCurves == 0 &&
+             !m.changedEccentricity;
+    });
+  }
   followSelection();
+}
+
+bool CorrectionDialog::alreadyContinuous() const {
+  if (!result_ || runError_ || result_->diagnostics.empty()) return false;
+  return std::all_of(
+      result_->diagnostics.begin(), result_->diagnostics.end(),
+      [](const JunctionDiagnostic& junction) { return junction.kind == JunctionKind::continuous; });
+}
+
+std::vector<std::string> CorrectionDialog::noticeTexts(Language language) const {
+  if (!alreadyContinuous()) return {};
+  std::vector<std::string> texts{translate(snapshot_.curveMatchMode == MatchMode::vaj
+                                               ? "correctionAlreadyContinuousVaj"
+                                               : "correctionAlreadyContinuous",
+                                           {}, language)};
+  if (!result_->solutions.empty()) {
+    texts.push_back(translate("correctionAlreadyContinuousAlternatives", {}, language));
+  }
+  return texts;
 }
 
 void CorrectionDialog::clearSelection() {
@@ -346,13 +376,34 @@ void CorrectionDialog::followSelection() {
 }
 
 std::vector<std::string> CorrectionDialog::failureTexts(Language language) const {
-  if (!result_ || !result_->solutions.empty()) return {};
+  if (!result_ || !result_->solutions.empty() || alreadyContinuous()) return {};
   std::vector<std::string> texts{translate("correctionNoSolutions", {}, language)};
   if (runError_) {
     texts.push_back(runError_->text(language));
-  } else if (const std::string_view key =
-                 correctionFailureKey(result_->failure, snapshot_.curveMatchMode);
-             !key.empty()) {
+    return texts;
+  }
+  if (result_->failure == CorrectionFailure::structural) {
+    // Where the mismatch is: each junction whose laws cannot meet, by its two segments.
+    const std::size_t segments = segmentCount();
+    const auto side = [&](std::size_t segment, const std::string& curve) {
+      if (segment >= segments) return translate("correctionJunctionClosingDwell", {}, language);
+      return translate("correctionJunctionSegment",
+                       {{"number", std::to_string(segment + 1)},
+                        {"curve", curveTooltip(curve, snapshot_.customCurves, language)}},
+                       language);
+    };
+    const std::size_t before = texts.size();
+    for (const JunctionDiagnostic& junction : result_->diagnostics) {
+      if (junction.kind != JunctionKind::structural) continue;
+      texts.push_back(translate("correctionStructuralJunction",
+                                {{"from", side(junction.fromSegment, junction.fromCurve)},
+                                 {"to", side(junction.toSegment, junction.toCurve)}},
+                                language));
+    }
+    if (texts.size() > before) return texts;
+  }
+  if (const std::string_view key = correctionFailureKey(result_->failure, snapshot_.curveMatchMode);
+      !key.empty()) {
     texts.push_back(translate(key, {}, language));
   }
   return texts;
@@ -431,10 +482,13 @@ std::string badgeText(CorrectionObjective objective, std::size_t index, Correcti
 }
 
 std::string changesSummary(const CorrectionMetrics& metrics, Language language) {
+  const std::string curves =
+      translate(metrics.changedCurves == 1 ? "correctionCurveChanged" : "correctionCurvesChanged",
+                {{"count", std::to_string(metrics.changedCurves)}}, language);
   std::string text = translate("correctionChangesSummary",
                                {{"beta", std::to_string(metrics.changedBetas)},
                                 {"length", std::to_string(metrics.changedLengths)},
-                                {"curve", std::to_string(metrics.changedCurves)}},
+                                {"curves", curves}},
                                language);
   if (metrics.changedEccentricity) {
     text += " · " + translate("correctionEccentricityChanged", {}, language);
@@ -446,9 +500,9 @@ std::string metricLine(const CorrectionSnapshot& snapshot, const CorrectionMetri
                        Language language) {
   const NumberText numbers(snapshot, language);
   std::string line = translate("correctionPeakAcceleration", {}, language) + ": " +
-                     numbers.length(metrics.maximumAcceleration) + " · " +
+                     numbers.lengthWithUnit(metrics.maximumAcceleration, "/rad²") + " · " +
                      translate("correctionPeakJerk", {}, language) + ": " +
-                     numbers.length(metrics.maximumJerk) + " · " +
+                     numbers.lengthWithUnit(metrics.maximumJerk, "/rad³") + " · " +
                      translate("correctionMinimumPrimitiveRadius", {}, language) + ": " +
                      numbers.lengthWithUnit(metrics.minimumPrimitiveRadius);
   if (snapshot.rollerParameters) {
@@ -463,19 +517,36 @@ std::vector<MetricTile> metricTiles(const CorrectionSnapshot& snapshot,
   const NumberText numbers(snapshot, language);
   const CorrectionMetrics& m = solution.metrics;
   const auto label = [&](std::string_view key) { return translate(key, {}, language); };
+  const std::optional<RollerParameters>& roller = snapshot.rollerParameters;
+  const double eccentricity =
+      roller ? solution.rollerEccentricity.value_or(roller->eccentricity) : 0.0;
+  // A roller cam's smallest base radius is its own recommended one, for the snapshot's roller
+  // and pitch radius as the cam data panel computes it, not the flat follower's limit.
+  double minimumBase = m.minimumBaseRadius;
+  if (roller) {
+    minimumBase = std::numeric_limits<double>::quiet_NaN();
+    if (!solution.solution.plot.theta.empty()) {
+      try {
+        minimumBase = rollerFollowerProfile(solution.solution.plot, roller->primitiveRadius,
+                                            roller->rollerRadius, eccentricity,
+                                            roller->rotationDirection, language)
+                          .minimumBaseRadius;
+      } catch (const EngineError&) {
+        // The pitch radius cannot hold the eccentricity: no such cam, no such radius.
+      }
+    }
+  }
   std::vector<MetricTile> tiles{
       {label("correctionPeakVelocity"), numbers.lengthWithUnit(m.maximumVelocity, "/rad")},
       {label("correctionPeakAcceleration"), numbers.lengthWithUnit(m.maximumAcceleration, "/rad²")},
       {label("correctionPeakJerk"), numbers.lengthWithUnit(m.maximumJerk, "/rad³")},
       {label("correctionJerkJump"), numbers.lengthWithUnit(m.maximumJerkJump, "/rad³")},
-      {label("correctionMinimumBaseRadius"), numbers.lengthWithUnit(m.minimumBaseRadius)},
+      {label("correctionMinimumBaseRadius"), numbers.lengthWithUnit(minimumBase)},
       {label("correctionMinimumPrimitiveRadius"), numbers.lengthWithUnit(m.minimumPrimitiveRadius)},
       {label("correctionMaximumPressureAngle"), numbers.angle(m.maximumPressureAngle)},
       {label("correctionMinimumCurvatureRadius"), numbers.lengthWithUnit(m.minimumCurvatureRadius)},
   };
-  if (snapshot.rollerParameters) {
-    const double eccentricity =
-        solution.rollerEccentricity.value_or(snapshot.rollerParameters->eccentricity);
+  if (roller) {
     tiles.push_back({withLengthUnit(label("rollerEccentricity"), numbers.unit()),
                      numbers.lengthWithUnit(eccentricity)});
   }

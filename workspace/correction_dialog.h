@@ -138,9 +138,16 @@ class CorrectionDialog {
   bool apply();
   bool cancel();
 
-  // Why there is no solution: the general sentence, then the run's own reason; empty while a
-  // run found solutions or none has run.
+  // Why there is no solution: the general sentence, then the run's own reason (for curves that
+  // cannot meet, each junction where they do not); empty while a run found solutions, none has
+  // run or the project needs no correction.
   std::vector<std::string> failureTexts(Language language) const;
+  // Whether the latest run found every junction of the project continuous in its criterion: the
+  // unchanged project is then no correction and is not offered.
+  bool alreadyContinuous() const;
+  // What the dialog says of a project already continuous, and whether the solutions still offered
+  // change it for the objective alone; empty otherwise.
+  std::vector<std::string> noticeTexts(Language language) const;
 
  private:
   void run();

@@ -62,7 +62,7 @@ DisplacementChartData displacementChartData(const MainController& controller) {
     chart.yLow = low - pad;
     chart.yHigh = high + pad;
   }
-  chart.yStep = chartStep(chart.yHigh - chart.yLow);
+  chart.yStep = axisTicks(chart.yLow, chart.yHigh).step;
   return chart;
 }
 

@@ -35,6 +35,23 @@ inline constexpr std::array<TopBarControl, 15> kTopBarControls{{
     {"tools.project_report", "projectReport", true, false},
 }};
 
+// The main window's keyboard shortcuts, in Qt's portable key text: each presses the top-bar
+// control that carries its command, as a click would (the menu items carry no accelerators).
+struct TopBarShortcut {
+  std::string_view keys;
+  std::string_view command;
+};
+
+inline constexpr std::array<TopBarShortcut, 7> kTopBarShortcuts{{
+    {"Ctrl+N", "file.new"},
+    {"Ctrl+O", "file.open"},
+    {"Ctrl+S", "file.save"},
+    {"Ctrl+Shift+S", "file.save_as"},
+    {"Ctrl+Z", "edit.undo"},
+    {"Ctrl+Shift+Z", "edit.redo"},
+    {"Ctrl+Y", "edit.redo"},
+}};
+
 // What the availability of the controls depends on.
 struct TopBarState {
   bool canUndo = false;

@@ -42,9 +42,14 @@ class CliExport : public test::FolderTest {
     return points;
   }
 
-  // Reads the file with ezdxf and checks it holds exactly this contour, in this unit.
-  void expectContour(const std::string& name, const std::vector<PlanePoint>& points, int insunits,
+  // Reads the file with ezdxf and checks it holds exactly this contour, in this unit; a last
+  // point on the first is left to the closed flag.
+  void expectContour(const std::string& name, std::vector<PlanePoint> points, int insunits,
                      double scale) {
+    if (points.size() > 1 &&
+        std::hypot(points.back().x - points.front().x, points.back().y - points.front().y) < 1e-9) {
+      points.pop_back();
+    }
     const auto read = test::readDxfWithEzdxf(path(name));
     ASSERT_TRUE(read) << name;
     EXPECT_EQ((*read)["insunits"], insunits) << name;

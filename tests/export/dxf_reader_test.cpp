@@ -48,18 +48,26 @@ TEST_F(DxfReader, ExamplesReadBackAsTheirContour) {
       EXPECT_EQ(polyline["type"], "LWPOLYLINE") << where;
       EXPECT_EQ(polyline["layer"], "0") << where;
       EXPECT_EQ(polyline["closed"], true) << where;
-      ASSERT_EQ(polyline["count"], profile.points.size()) << where;
-      EXPECT_EQ(polyline["declared"], profile.points.size()) << where;
+      // The cycle is continuous: the 360° sample is the 0° one, which the closed flag reaches.
+      const std::size_t vertices = profile.points.size() - 1;
+      ASSERT_EQ(polyline["count"], vertices) << where;
+      EXPECT_EQ(polyline["declared"], vertices) << where;
       const double scale = lengthDisplayScale(unit);
+      EXPECT_NEAR(profile.points.back().x, profile.points.front().x, 1e-9) << where;
+      EXPECT_NEAR(profile.points.back().y, profile.points.front().y, 1e-9) << where;
       double worst = 0;
-      for (std::size_t i = 0; i < profile.points.size(); ++i) {
+      for (std::size_t i = 0; i < vertices; ++i) {
         const double x = polyline["points"][i][0], y = polyline["points"][i][1];
         worst = std::max({worst, std::fabs(x - profile.points[i].x * scale),
                           std::fabs(y - profile.points[i].y * scale)});
       }
       EXPECT_LE(worst, 1e-8) << where;
-      // A continuous cycle starts and ends on the same vertex: the closing edge has no length.
-      EXPECT_EQ(polyline["points"].front(), polyline["points"].back()) << where;
+      // No vertex is repeated: no edge of the polyline has zero length, the closing one included.
+      for (std::size_t i = 0; i < vertices; ++i) {
+        const auto& from = polyline["points"][i];
+        const auto& to = polyline["points"][(i + 1) % vertices];
+        EXPECT_NE(from, to) << where << " edge " << i;
+      }
       // ezdxf's auditor finds nothing to report or repair in the minimal layout.
       EXPECT_EQ(dxf["audit"]["errors"].size(), 0u) << where << ": " << dxf["audit"].dump();
       EXPECT_EQ(dxf["audit"]["fixes"].size(), 0u) << where << ": " << dxf["audit"].dump();
@@ -76,7 +84,8 @@ TEST_F(DxfReader, RollerCamExportsTheContourNotThePitchCurve) {
   const auto read = test::readDxfWithEzdxf(path("roller.dxf"));
   ASSERT_TRUE(read);
   const nlohmann::json& points = (*read)["entities"][0]["points"];
-  ASSERT_EQ(points.size(), profile.pitchPoints->size());
+  // The 360° sample, on the 0° one, is left to the closed flag.
+  ASSERT_EQ(points.size(), profile.pitchPoints->size() - 1);
   for (std::size_t i = 0; i < points.size(); i += 100) {
     const PlanePoint& pitch = (*profile.pitchPoints)[i];
     const double x = points[i][0], y = points[i][1];

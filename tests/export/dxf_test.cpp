@@ -29,12 +29,13 @@ std::vector<std::string> head(const std::string& units, const std::string& count
           "100", "AcDbPolyline", "90", count,        "70",  "1"};
 }
 
+// The closed flag joins the last vertex to the first: a last point that the file would write as
+// the first is left out rather than repeated.
 TEST(Dxf, TinyContourInMillimetres) {
-  const std::vector<PlanePoint> contour{{1, 2}, {-0.5, 25.4}, {1, 2}};
-  std::vector<std::string> lines = head("4", "3");
+  const std::vector<PlanePoint> contour{{1, 2}, {-0.5, 25.4}, {1.000000004, 2}};
+  std::vector<std::string> lines = head("4", "2");
   for (const auto& [x, y] :
-       {std::pair{"1.00000000", "2.00000000"}, std::pair{"-0.50000000", "25.40000000"},
-        std::pair{"1.00000000", "2.00000000"}}) {
+       {std::pair{"1.00000000", "2.00000000"}, std::pair{"-0.50000000", "25.40000000"}}) {
     lines.insert(lines.end(), {"10", x, "20", y});
   }
   for (const char* line : {"0", "ENDSEC", "0", "EOF"}) lines.push_back(line);
@@ -50,6 +51,29 @@ TEST(Dxf, TinyContourInMillimetres) {
     if (text[i] == '\r') {
       EXPECT_EQ(text[i + 1], '\n') << "at " << i;
     }
+  }
+}
+
+TEST(Dxf, OnlyALastPointWrittenAsTheFirstIsLeftOut) {
+  const auto count = [](const std::vector<PlanePoint>& contour, MeasurementUnit unit) {
+    const std::string text = camDxf(contour, unit);
+    const std::size_t at = text.find("\r\n90\r\n") + 6;
+    return std::stoul(text.substr(at, text.find('\r', at) - at));
+  };
+  const struct {
+    std::vector<PlanePoint> contour;
+    MeasurementUnit unit;
+    unsigned long vertices;
+  } cases[] = {
+      {{{1, 2}, {3, 4}, {1, 2}}, MeasurementUnit::mm, 2},
+      {{{1, 2}, {3, 4}, {1.00000001, 2}}, MeasurementUnit::mm, 3},  // one unit of the last digit
+      {{{1, 2}, {3, 4}, {1, 2.00000001}}, MeasurementUnit::mm, 3},
+      {{{25.4, 0}, {3, 4}, {25.4000001, 0}}, MeasurementUnit::in, 2},  // same in inches
+      {{{1, 2}, {1, 2}}, MeasurementUnit::mm, 1},
+      {{{1, 2}}, MeasurementUnit::mm, 1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(count(c.contour, c.unit), c.vertices) << c.contour.back().x;
   }
 }
 

@@ -96,6 +96,29 @@ TEST(PdfLayout, TablesUseSevenPointTextAboveEightColumns) {
   }
 }
 
+// The warnings table: a long warning wraps in its own column while the short column keeps its
+// heading on one line (it was cut into "Ite" and "m"), and the table stays within the page.
+TEST(PdfLayout, ALongColumnWrapsWhileAShortOneKeepsItsHeadingWhole) {
+  std::string warning;
+  for (int i = 0; i < 40; ++i) warning += "the base radius is below the recommended minimum ";
+  ReportTable table{"Warnings", {"Item", "Warning"}, {{"1", warning}, {"12", "short"}}};
+  const auto pages = layoutReport("T", "p", {ReportSection{"S", {}, {table}, {}}});
+  std::size_t headings = 0, warningLines = 0;
+  double right = 0;
+  for (const PdfOperation& operation : pages.at(0)) {
+    if (const auto* rect = std::get_if<PdfRect>(&operation))
+      right = std::max(right, rect->x + rect->w);
+  }
+  for (const PdfText* text : texts(pages.at(0))) {
+    EXPECT_NE(text->text, "Ite");
+    if (text->text == "Item") ++headings;
+    if (text->text.find("radius") != std::string::npos) ++warningLines;
+  }
+  EXPECT_EQ(headings, 1u);
+  EXPECT_GT(warningLines, 5u);
+  EXPECT_LE(right, kPdfMargin + kPdfContentWidth + 1e-9);
+}
+
 TEST(PdfLayout, ALongTableContinuesOnANewPageUnderItsHeaderRow) {
   ReportTable table{"Rows", {"#", "Value"}, {}};
   for (int i = 1; i <= 120; ++i) table.rows.push_back({std::to_string(i), "value"});

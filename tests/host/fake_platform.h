@@ -49,6 +49,7 @@ class FakePlatform : public Platform {
   std::vector<std::string> closed, destroyed;
   std::vector<Event> events;
   std::optional<std::vector<MenuEntry>> menu;
+  std::vector<Language> systemTextLanguages;  // every language the host told, in order
   std::vector<FileDialogOptions> dialogs;
   std::map<std::string, std::string> files;
   std::vector<std::string> openedUrls, openedFiles;
@@ -108,6 +109,9 @@ class FakePlatform : public Platform {
     return std::nullopt;
   }
 
+  void setSystemTextLanguage(Language language) override {
+    systemTextLanguages.push_back(language);
+  }
   void installMenu(std::vector<MenuEntry> menus) override { menu = std::move(menus); }
   std::vector<MenuEntry>* applicationMenu() override { return menu ? &*menu : nullptr; }
   PlatformError showMenuEntry(const MenuEntry&) override { return menuFailure; }

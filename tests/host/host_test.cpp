@@ -539,17 +539,51 @@ TEST(Host, TheInterfaceLanguageFollowsWhatPagesSay) {
     f.call(c.command, {{"kind", "about"}, {"lang", c.lang}});
     EXPECT_EQ(f.host.language(), c.language) << c.command << " " << c.lang;
   }
-  // Shown texts follow it; filter names and default names read the same in both languages.
+  // The window system's own texts (its dialog buttons) follow at start and at every change.
+  using enum Language;
+  EXPECT_EQ(f.platform.systemTextLanguages, (std::vector<Language>{pt, en, pt, en, pt, en}));
+  // Shown texts follow it, the dialogs' file-type names included; the default names are file
+  // names and stay as they are.
   f.platform.dialogAnswers.push_back(std::nullopt);
   f.call(commands::kSaveProjectFileDialog, {{"fileName", " "}, {"content", "{}"}});
   const FileDialogOptions& dialog = f.platform.dialogs.back();
   ASSERT_EQ(dialog.filters.size(), std::size_t{2});
-  EXPECT_EQ(dialog.filters[0].name, "Projeto do Lobewright");
+  EXPECT_EQ(dialog.filters[0].name, "Lobewright project");
   EXPECT_EQ(dialog.filters[1].name, "JSON");
   EXPECT_EQ(dialog.suggestedName, "Sem título.lbwp");
   f.call(commands::kSaveReportPdfDialog, {{"fileName", ""}, {"content", bytes("")}}, "report");
-  EXPECT_EQ(f.platform.dialogs.back().filters[0].name, "Arquivo PDF");
+  EXPECT_EQ(f.platform.dialogs.back().filters[0].name, "PDF document");
   EXPECT_EQ(f.platform.dialogs.back().suggestedName, "Lobewright-relatorio.pdf");
+  const struct {
+    std::string_view command;
+    JsonValue arguments;
+    const char *portuguese, *english;
+  } names[] = {
+      {commands::kOpenProjectFileDialog, JsonValue::object(), "Projeto do Lobewright",
+       "Lobewright project"},
+      {commands::kSaveExportFileDialog,
+       {{"fileName", "a"}, {"format", "dxf"}, {"content", bytes("")}},
+       "Desenho DXF",
+       "DXF drawing"},
+      {commands::kSaveExportFileDialog,
+       {{"fileName", "a"}, {"format", "xlsx"}, {"content", bytes("")}},
+       "Planilha do Excel",
+       "Excel workbook"},
+      {commands::kSaveImageFileDialog,
+       {{"fileName", "a"}, {"content", bytes("")}},
+       "Imagem PNG",
+       "PNG image"},
+  };
+  for (const char* lang : {"pt", "en"}) {
+    f.call(commands::kSetApplicationMenuLanguage, {{"lang", lang}});
+    for (const auto& c : names) {
+      f.platform.dialogAnswers.push_back(std::nullopt);
+      f.call(c.command, c.arguments);
+      EXPECT_EQ(f.platform.dialogs.back().filters.at(0).name,
+                std::string(lang) == "en" ? c.english : c.portuguese)
+          << c.command << " " << lang;
+    }
+  }
 }
 
 TEST(HostMenu, MenuStartsInPortugueseWithTheToolsItemsDisabled) {
@@ -573,6 +607,44 @@ TEST(HostMenu, MenuStartsInPortugueseWithTheToolsItemsDisabled) {
   EXPECT_EQ((*f.platform.menu)[2].label, std::string("Help"));
   EXPECT_TRUE(f.call("set_application_menu_language", {{"lang", "pt-BR"}}).ok());
   EXPECT_EQ(findMenuEntry(*f.platform.menu, "help.about")->label, std::string("Sobre"));
+}
+
+// The Export items start greyed out, as nothing can be exported before a cam exists, and
+// follow the main page's requests.
+TEST(HostMenu, ExportItemsFollowWhatThereIsToExport) {
+  Fixture f;
+  EXPECT_FALSE(findMenuEntry(*f.platform.menu, "file.export_dxf")->enabled);
+  EXPECT_FALSE(findMenuEntry(*f.platform.menu, "file.export_xlsx")->enabled);
+  EXPECT_TRUE(findMenuEntry(*f.platform.menu, "file.export")->enabled);
+  const struct { bool dxf, xlsx; } states[] = {{true, false}, {true, true}, {false, false}};
+  for (const auto& c : states) {
+    EXPECT_TRUE(
+        f.call("set_export_menu_enabled", {{"dxfEnabled", c.dxf}, {"xlsxEnabled", c.xlsx}}).ok());
+    EXPECT_EQ(findMenuEntry(*f.platform.menu, "file.export_dxf")->enabled, c.dxf);
+    EXPECT_EQ(findMenuEntry(*f.platform.menu, "file.export_xlsx")->enabled, c.xlsx);
+  }
+  EXPECT_TRUE(failsWith(f.call("set_export_menu_enabled", {{"dxfEnabled", true}}),
+                        "invalid_argument:xlsxEnabled"));
+  const auto entry = [](std::vector<MenuEntry>& menu, std::string_view id) {
+    return const_cast<MenuEntry*>(findMenuEntry(menu, id));
+  };
+  using Breaker = std::function<void(std::vector<MenuEntry>&)>;
+  const struct {
+    Breaker breaker;
+    const char* error;
+  } broken[] = {
+      {[](auto& m) { m.erase(m.begin()); }, "menu_item_unavailable:file"},
+      {[&](auto& m) { entry(m, "file.export")->kind = MenuEntryKind::item; },
+       "submenu_invalid:file.export"},
+      {[&](auto& m) { entry(m, "file.export")->children.pop_back(); },
+       "menu_item_unavailable:file.export_xlsx"},
+  };
+  for (const auto& c : broken) {
+    Fixture g;
+    c.breaker(*g.platform.menu);
+    EXPECT_TRUE(failsWith(
+        g.call("set_export_menu_enabled", {{"dxfEnabled", true}, {"xlsxEnabled", true}}), c.error));
+  }
 }
 
 TEST(HostMenu, MenuRequestsReportWhatIsWrongWithTheMenu) {

@@ -5,10 +5,14 @@
 #include "project/project_file.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -159,7 +163,7 @@ class QtPlatformTest : public QObject {
     platform.installMenu(buildApplicationMenu());
     QMenuBar* bar = platform.frame("main")->menuBar();
     QCOMPARE(bar->actions().size(), 3);
-    QCOMPARE(bar->actions()[1]->text(), QStringLiteral("Ferramentas"));
+    QCOMPARE(bar->actions()[1]->text(), QStringLiteral("&Ferramentas"));
     QAction* calculate = bar->actions()[1]->menu()->actions()[0];
     QVERIFY(!calculate->isEnabled());
 
@@ -173,6 +177,79 @@ class QtPlatformTest : public QObject {
     QCOMPARE(listener.clicks, std::vector<std::string>{"tools.calculate_cam"});
     entry.id = "tools.missing";
     QVERIFY(platform.showMenuEntry(entry).has_value());
+  }
+
+  // The menu bar is reached from the keyboard: Alt with a letter of a title, or F10; the titles
+  // keep their mnemonics through a change of language, and the items take none.
+  void theKeyboardReachesTheMenuBar() {
+    Pages pages;
+    Listener listener;
+    QtPlatform platform(pages);
+    platform.setListener(&listener);
+    platform.createWindow(window("main"));
+    platform.installMenu(buildApplicationMenu());
+    QMainWindow* main = platform.frame("main");
+    QMenuBar* bar = main->menuBar();
+    const auto titles = [bar] {
+      QStringList texts;
+      for (QAction* action : bar->actions()) texts << action->text();
+      return texts;
+    };
+    QCOMPARE(titles(), (QStringList{QStringLiteral("&Arquivo"), QStringLiteral("&Ferramentas"),
+                                    QStringLiteral("A&juda")}));
+    QCOMPARE(bar->actions()[0]->menu()->actions()[0]->text(), QStringLiteral("Novo projeto"));
+    main->show();
+    main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+
+    const auto opened = [] {
+      QWidget* popup = QApplication::activePopupWidget();
+      if (popup == nullptr) return QString();
+      const QString title = qobject_cast<QMenu*>(popup)->title();
+      popup->close();
+      return title;
+    };
+    QTest::keyClick(main, Qt::Key_F, Qt::AltModifier);
+    QCOMPARE(opened(), QStringLiteral("&Ferramentas"));
+    QTest::keyClick(main, Qt::Key_J, Qt::AltModifier);
+    QCOMPARE(opened(), QStringLiteral("A&juda"));
+    QTest::keyClick(main, Qt::Key_F10);
+    QCOMPARE(opened(), QStringLiteral("&Arquivo"));
+
+    QVERIFY(setApplicationMenuLanguage(platform, Language::en).ok());
+    QCOMPARE(titles(), (QStringList{QStringLiteral("&File"), QStringLiteral("&Tools"),
+                                    QStringLiteral("&Help")}));
+    QTest::keyClick(main, Qt::Key_H, Qt::AltModifier);
+    QCOMPARE(opened(), QStringLiteral("&Help"));
+
+    // An "&" of a label is shown, not taken for a mnemonic.
+    MenuEntry entry = (*platform.applicationMenu())[2].children[0];
+    entry.label = "Guide & help";
+    QVERIFY(!platform.showMenuEntry(entry));
+    QCOMPARE(bar->actions()[2]->menu()->actions()[0]->text(), QStringLiteral("Guide && help"));
+  }
+
+  // Qt's own dialog buttons speak the interface language: Portuguese from Qt's catalogue.
+  void qtsOwnTextsFollowTheInterfaceLanguage() {
+    Pages pages;
+    QtPlatform platform(pages);
+    const auto buttons = [] {
+      QMessageBox box(QMessageBox::NoIcon, QString(), QString(),
+                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+      QStringList texts;
+      for (const auto which : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}) {
+        texts << box.button(which)->text().remove(QLatin1Char('&'));
+      }
+      return texts;
+    };
+    platform.setSystemTextLanguage(Language::pt);
+    QCOMPARE(buttons(), (QStringList{QStringLiteral("Sim"), QStringLiteral("Não"),
+                                     QStringLiteral("Cancelar")}));
+    platform.setSystemTextLanguage(Language::en);
+    QCOMPARE(buttons(),
+             (QStringList{QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Cancel")}));
+    platform.setSystemTextLanguage(Language::pt);
+    QCOMPARE(buttons()[2], QStringLiteral("Cancelar"));
   }
 
   void filesAreReplacedWholeAndFailuresCarryTheSystemText() {

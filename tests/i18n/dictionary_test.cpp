@@ -9,7 +9,7 @@ TEST(Dictionary, TranslatesWithPlaceholdersInBothLanguages) {
   EXPECT_EQ(translate("unknownCurve", {{"name", "X9"}}, Language::en), "Unknown curve: X9");
   EXPECT_EQ(translate("unknownCurve", {{"name", "X9"}}, Language::pt), "Curva desconhecida: X9");
   EXPECT_EQ(translate("addTwoPoints", {}, Language::pt), "Adicione pelo menos dois pontos.");
-  EXPECT_EQ(translate("generalPolynomial", {}, Language::en), "GP - General polynomial");
+  EXPECT_EQ(translate("generalPolynomial", {}, Language::en), "PO - General polynomial");
   EXPECT_EQ(translate("bSpline", {}, Language::pt), "BS - B-Spline");
 }
 

@@ -68,6 +68,30 @@ class InfoMarkTest : public QObject {
     QTRY_VERIFY(!mark->shownTip());
   }
 
+  // A window that opens with the focus on a mark (the first stop of its Tab chain) shows no
+  // explanation over its fields; the user's own Tab to the mark does.
+  void aWindowOpeningOnAMarkShowsNoExplanation() {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* mark = new InfoMark(&window);
+    mark->setInfo(QStringLiteral("Where the interior knots lie."));
+    auto* field = new QLineEdit(&window);
+    layout->addWidget(mark);
+    layout->addWidget(field);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTRY_VERIFY(mark->hasFocus());  // the window's first stop
+    QTest::qWait(20);
+    QVERIFY(!mark->shownTip());
+
+    QTest::keyClick(mark, Qt::Key_Tab);
+    QVERIFY(field->hasFocus());
+    QTest::keyClick(field, Qt::Key_Backtab);
+    QVERIFY(mark->hasFocus());
+    QTRY_VERIFY(mark->shownTip());
+  }
+
   void anEmptiedExplanationGoes() {
     QWidget window;
     window.resize(400, 300);

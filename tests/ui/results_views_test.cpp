@@ -290,6 +290,34 @@ class ResultsViewsTest : public QObject {
     QCOMPARE(w.view->state().angle, 50.5);
   }
 
+  // One notch of the wheel, turned the same way over a chart and over the cam drawing, brings
+  // both closer (away from the user) or takes both further (towards the user).
+  void theWheelZoomsChartAndCamTheSameWay() {
+    UserStore store(storeFolder_.file());
+    Window w(store);
+    load(w.controller, 3);
+    QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+    const auto notch = [](QWidget& target, int delta) {
+      const QPointF at(target.width() / 2.0, target.height() / 2.0);
+      QWheelEvent event(at, target.mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                        Qt::NoModifier, Qt::NoScrollPhase, false);
+      QCoreApplication::sendEvent(&target, &event);
+    };
+    QCustomPlot& chart = w.panel->charts()[0]->plot();
+    QCustomPlot* cam = w.view->findChild<QCustomPlot*>();
+    QVERIFY(cam != nullptr);
+    notch(chart, 120);
+    notch(*cam, 120);
+    QVERIFY(w.panel->zoom().x.width() < 360);  // closer
+    QVERIFY(w.view->state().zoom > 1);
+    for (int i = 0; i < 2; ++i) {
+      notch(chart, -120);
+      notch(*cam, -120);
+    }
+    QVERIFY(w.panel->zoom() == ChartZoom());  // back to the whole cycle
+    QVERIFY(w.view->state().zoom < 1);        // further
+  }
+
   void aNewCamStartsAtRestWholeAndCentred() {
     UserStore store(storeFolder_.file());
     Window w(store);

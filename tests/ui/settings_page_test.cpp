@@ -6,6 +6,7 @@
 #include "ui/numeric_field.h"
 #include "ui/page_router.h"
 #include "ui/settings_fields.h"
+#include "ui/subscript_combo_box.h"
 #include "ui/user_store.h"
 #include "workspace/window_messages.h"
 
@@ -83,6 +84,32 @@ class SettingsPageTest : public QObject {
     FakeHost host;
     const auto page = router.createPage(PageAddress::parse("index.html?window=settings"), host);
     QVERIFY(dynamic_cast<SettingsPage*>(page.get()));
+  }
+
+  // "θᵢ and θ𝒇": Unicode has no subscript f, so both subscripts are drawn as such instead of an
+  // italic f at full size; the list keeps the plain text for screen readers.
+  void inputChoicesDrawTheirSubscripts() {
+    const struct {
+      const char *text, *markup;
+    } cases[] = {
+        {"θᵢ and θ𝒇 (initial and final angles)",
+         "θ<sub>i</sub> and θ<sub>f</sub> (initial and final angles)"},
+        {"Lᵢ e L𝒇 (deslocamentos inicial e final)",
+         "L<sub>i</sub> e L<sub>f</sub> (deslocamentos inicial e final)"},
+        {"β (angular variation) <b>", "β (angular variation) &lt;b&gt;"},
+    };
+    for (const auto& c : cases) {
+      QCOMPARE(subscriptMarkup(QString::fromUtf8(c.text)), QString::fromUtf8(c.markup));
+    }
+    FakeHost host;
+    SettingsPage page(*shell_.services, host,
+                      PageAddress::parse("index.html?window=settings&lang=en"));
+    auto* fields = page.findChild<SettingsFields*>();
+    QVERIFY(fields);
+    for (QComboBox* box : {fields->angleInput(), fields->displacementInput()}) {
+      QVERIFY(dynamic_cast<SubscriptComboBox*>(box));
+      QVERIFY(box->itemText(1).contains(QStringLiteral("𝒇")));
+    }
   }
 
   void showsTheDraftInItsUnitAndDecimals() {

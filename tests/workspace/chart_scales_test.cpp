@@ -47,6 +47,47 @@ TEST(ChartScales, TicksAndRanges) {
   }
 }
 
+// A range a step of chartStep would cover with one tick (±4.5 takes 5, leaving only 0) gets
+// finer steps until three ticks show, in millimetres and in the small numbers of inches alike.
+TEST(ChartScales, EveryAxisShowsAtLeastThreeTicks) {
+  const struct {
+    double low, high;
+    std::vector<double> values;
+    int decimals;
+  } cases[] = {
+      {-4.5, 4.5, {-4, -2, 0, 2, 4}, 0},
+      {-0.045, 0.045, {-0.04, -0.02, 0, 0.02, 0.04}, 2},
+      {-4.5e-7, 4.5e-7, {-4e-7, -2e-7, 0, 2e-7, 4e-7}, 7},
+      {0, 30, {0, 10, 20, 30}, 0},      // already enough: the step stays
+      {23.75, 26.25, {24, 25, 26}, 0},  // a dwell's flat line
+      {0.52, 0.58, {0.52, 0.54, 0.56, 0.58}, 2},
+      {-1, 1, {-1, -0.5, 0, 0.5, 1}, 1},
+      {-0.9, 0.45, {-0.8, -0.6, -0.4, -0.2, 0, 0.2, 0.4}, 1},
+  };
+  for (const auto& c : cases) {
+    const AxisTicks ticks = axisTicks(c.low, c.high);
+    ASSERT_EQ(ticks.values.size(), c.values.size()) << c.low << " " << c.high;
+    for (std::size_t i = 0; i < c.values.size(); ++i) {
+      EXPECT_NEAR(ticks.values[i], c.values[i], 1e-12 * std::fabs(c.high)) << c.low;
+    }
+    EXPECT_EQ(ticks.decimals, c.decimals) << c.low << " " << c.high;
+  }
+  // Whatever the range, three ticks at least, all inside it.
+  for (double low = -7.3; low < 0; low += 0.61) {
+    for (const double scale : {1.0, 1 / 25.4, 1e-4, 1e5}) {
+      const AxisTicks ticks = axisTicks(low * scale, -low * 0.37 * scale);
+      EXPECT_GE(ticks.values.size(), 3u) << low << " " << scale;
+      EXPECT_GE(ticks.values.front(), low * scale * (1 + 1e-9));
+      EXPECT_LE(ticks.values.back(), -low * 0.37 * scale * (1 + 1e-9));
+    }
+  }
+  const struct {
+    double step;
+    int decimals;
+  } decimals[] = {{10, 0}, {1, 0}, {0.5, 1}, {0.25, 2}, {2e-3, 3}, {1e-12, 12}, {0, 0}, {-1, 0}};
+  for (const auto& c : decimals) EXPECT_EQ(stepDecimals(c.step), c.decimals) << c.step;
+}
+
 TEST(ChartScales, WidenedRanges) {
   const double nan = std::nan("");
   const struct {

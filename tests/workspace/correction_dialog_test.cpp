@@ -1,6 +1,7 @@
 #include "workspace/correction_dialog.h"
 
 #include "correction/junctions.h"
+#include "i18n/number_text.h"
 #include "tests/support/discontinuous_cycles.h"
 #include "tests/support/points.h"
 #include "workspace/main_controller.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -295,6 +297,8 @@ TEST(CorrectionDialog, ApplyAndCancelReachTheMainWindowOnce) {
   EXPECT_EQ(cancelled.sent, (std::vector<Sent>{{"reset", {}}, {"cancel", {}}}));
 }
 
+// An empty run says why; laws that cannot meet are named junction by junction, with the
+// segments' numbers and laws.
 TEST(CorrectionDialog, AnEmptyRunSaysWhy) {
   CorrectionSnapshot vaj = rollerSnapshot();
   vaj.curveMatchMode = MatchMode::vaj;
@@ -311,18 +315,41 @@ TEST(CorrectionDialog, AnEmptyRunSaysWhy) {
     CorrectionSnapshot snapshot;
     CorrectionMode mode;
     Language language;
-    std::string reason;
+    std::vector<std::string> reasons;  // empty: any text
   } cases[] = {
-      {"structural", rollerSnapshot(), CorrectionMode::beta, Language::en,
-       "The curves have a structural mismatch at this junction. Try allowing curve changes or "
-       "creating a transition."},
+      {"structural",
+       rollerSnapshot(),
+       CorrectionMode::beta,
+       Language::en,
+       {"The curves have a structural mismatch at the junction between segment 2 (DW - Dwell) and "
+        "segment 3 (VC - Constant velocity (fall)). Try allowing curve changes or creating a "
+        "transition.",
+        "The curves have a structural mismatch at the junction between segment 3 (VC - Constant "
+        "velocity (fall)) and segment 4 (DW - Dwell). Try allowing curve changes or creating a "
+        "transition."}},
+      {"structural, in Portuguese",
+       rollerSnapshot(),
+       CorrectionMode::length,
+       Language::pt,
+       {"As curvas têm uma incompatibilidade estrutural na junção entre o segmento 2 (DW - "
+        "Parada) e o segmento 3 (VC - Velocidade constante (descida)). Tente permitir a troca de "
+        "curvas ou criar uma transição.",
+        "As curvas têm uma incompatibilidade estrutural na junção entre o segmento 3 (VC - "
+        "Velocidade constante (descida)) e o segmento 4 (DW - Parada). Tente permitir a troca de "
+        "curvas ou criar uma transição."}},
       // No limit was chosen: the reason is the cycle's length.
-      {"too many segments", rollerSnapshot(), CorrectionMode::transition, Language::pt,
-       "Uma transição acrescenta um segmento e só é criada em ciclos com menos de 8 segmentos. "
-       "Escolha outro método."},
-      {"points the solver refuses", nearlyFullTurn, CorrectionMode::beta, Language::en,
-       "The cycle must start at 0° and end at 360°."},
-      {"unbuildable curve", unbuildable, CorrectionMode::curves, Language::en, ""},
+      {"too many segments",
+       rollerSnapshot(),
+       CorrectionMode::transition,
+       Language::pt,
+       {"Uma transição acrescenta um segmento e só é criada em ciclos com menos de 8 segmentos. "
+        "Escolha outro método."}},
+      {"points the solver refuses",
+       nearlyFullTurn,
+       CorrectionMode::beta,
+       Language::en,
+       {"The cycle must start at 0° and end at 360°."}},
+      {"unbuildable curve", unbuildable, CorrectionMode::curves, Language::en, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -334,16 +361,63 @@ TEST(CorrectionDialog, AnEmptyRunSaysWhy) {
     ASSERT_TRUE(dialog.result());
     EXPECT_TRUE(dialog.result()->solutions.empty());
     const auto texts = dialog.failureTexts(c.language);
-    ASSERT_EQ(texts.size(), 2u);
+    ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts[0], c.language == Language::en
                             ? "No solution was found with these choices."
                             : "Nenhuma solução foi encontrada com estas escolhas.");
-    if (!c.reason.empty()) {
-      EXPECT_EQ(texts[1], c.reason);
-    } else {
+    if (c.reasons.empty()) {
+      ASSERT_EQ(texts.size(), 2u);
       EXPECT_FALSE(texts[1].empty());
+    } else {
+      EXPECT_EQ(std::vector<std::string>(texts.begin() + 1, texts.end()), c.reasons);
     }
   }
+}
+
+// A project already continuous in the criterion is no correction of itself: the dialog says so
+// instead of offering the project unchanged, and offers only what changes it for the objective.
+TEST(CorrectionDialog, AProjectAlreadyContinuousSaysSo) {
+  const auto unchanged = [](const RankedSolution& solution) {
+    const CorrectionMetrics& m = solution.metrics;
+    return m.changedBetas + m.changedLengths + m.changedCurves == 0 && !m.changedEccentricity;
+  };
+  for (const MatchMode mode : {MatchMode::va, MatchMode::vaj}) {
+    CorrectionSnapshot snapshot = snapshotOf(exampleProject(3));
+    snapshot.curveMatchMode = mode;
+    const auto junctions = diagnoseJunctions(snapshot.points, snapshot.curves, mode);
+    const bool continuous = std::all_of(junctions.begin(), junctions.end(), [](const auto& j) {
+      return j.kind == JunctionKind::continuous;
+    });
+    for (const CorrectionMode method : {CorrectionMode::beta, CorrectionMode::curves}) {
+      SCOPED_TRACE(std::string(enumText(mode)) + " " + std::string(modeLabelKey(method)));
+      RecordingPort port;
+      CorrectionDialog dialog(snapshot, port);
+      dialog.chooseObjective(CorrectionObjective::all);
+      dialog.chooseMethod(method);
+      ASSERT_TRUE(dialog.result());
+      EXPECT_EQ(dialog.alreadyContinuous(), continuous);
+      if (!continuous) continue;
+      const auto& solutions = dialog.result()->solutions;
+      EXPECT_TRUE(std::none_of(solutions.begin(), solutions.end(), unchanged));
+      EXPECT_TRUE(dialog.failureTexts(Language::en).empty());
+      const auto notice = dialog.noticeTexts(Language::en);
+      ASSERT_FALSE(notice.empty());
+      EXPECT_EQ(notice[0], mode == MatchMode::vaj
+                               ? "The project is already continuous in S, V, A and J: there is "
+                                 "no discontinuity to correct."
+                               : "The project is already continuous in S, V and A: there is no "
+                                 "discontinuity to correct.");
+      EXPECT_EQ(notice.size(), solutions.empty() ? 1u : 2u);
+      EXPECT_TRUE(dialog.noticeTexts(Language::pt)[0].starts_with("O projeto já é contínuo em E"));
+    }
+  }
+  // A discontinuous project hears nothing of the kind.
+  RecordingPort port;
+  CorrectionDialog dialog(rollerSnapshot(), port);
+  dialog.chooseObjective(CorrectionObjective::all);
+  dialog.chooseMethod(CorrectionMode::curves);
+  EXPECT_FALSE(dialog.alreadyContinuous());
+  EXPECT_TRUE(dialog.noticeTexts(Language::en).empty());
 }
 
 TEST(CorrectionDialogTexts, Badges) {
@@ -378,6 +452,20 @@ TEST(CorrectionDialogTexts, ChangesAndMetricLines) {
   metrics.changedEccentricity = true;
   EXPECT_EQ(changesSummary(metrics, Language::en),
             "1 beta · 2 ΔL · 3 curves changed · eccentricity changed");
+  metrics.changedEccentricity = false;
+  // One curve is one curve in both languages; none are plural.
+  const struct {
+    std::size_t curves;
+    Language language;
+    const char* text;
+  } counts[] = {{1, Language::en, "1 beta · 2 ΔL · 1 curve changed"},
+                {1, Language::pt, "1 β · 2 ΔL · 1 curva alterada"},
+                {0, Language::en, "1 beta · 2 ΔL · 0 curves changed"},
+                {0, Language::pt, "1 β · 2 ΔL · 0 curvas alteradas"}};
+  for (const auto& c : counts) {
+    metrics.changedCurves = c.curves;
+    EXPECT_EQ(changesSummary(metrics, c.language), c.text);
+  }
 
   metrics.maximumAcceleration = 254;
   metrics.maximumJerk = 2613.2;
@@ -385,13 +473,14 @@ TEST(CorrectionDialogTexts, ChangesAndMetricLines) {
   metrics.maximumPressureAngle = 29.24039;
   CorrectionSnapshot flat = flatSnapshot();
   EXPECT_EQ(metricLine(flat, metrics, Language::en),
-            "Max. acceleration: 254 · Max. jerk: 2613.2 · Min. pitch radius: 96.61 mm");
+            "Max. acceleration: 254 mm/rad² · Max. jerk: 2613.2 mm/rad³ · Min. pitch radius: "
+            "96.61 mm");
   CorrectionSnapshot roller = rollerSnapshot();
   roller.measurementUnit = MeasurementUnit::in;
   roller.displayDecimalPlaces = 3;
   EXPECT_EQ(metricLine(roller, metrics, Language::pt),
-            "Aceleração máx.: 10 · Pulso máx.: 102,882 · Raio primitivo mín.: 3,804 pol · "
-            "Ângulo de pressão máx.: 29,24°");
+            "Aceleração máx.: 10 pol/rad² · Pulso máx.: 102,882 pol/rad³ · Raio primitivo mín.: "
+            "3,804 pol · Ângulo de pressão máx.: 29,24°");
 }
 
 TEST(CorrectionDialogTexts, TilesInTheProjectsUnit) {
@@ -410,15 +499,11 @@ TEST(CorrectionDialogTexts, TilesInTheProjectsUnit) {
   CorrectionSnapshot roller = rollerSnapshot();
   roller.measurementUnit = MeasurementUnit::in;
   const std::vector<std::pair<std::string, std::string>> inches{
-      {"Velocidade máx.", "1 pol/rad"},
-      {"Aceleração máx.", "2 pol/rad²"},
-      {"Pulso máx.", "5 pol/rad³"},
-      {"Salto máx. de pulso", "0 pol/rad³"},
-      {"Raio de base mín.", "10 pol"},
-      {"Raio primitivo mín.", "2,5 pol"},
-      {"Ângulo de pressão máx.", "28,46°"},
-      {"Raio de curvatura mín.", "—"},
-      {"Excentricidade do seguidor (pol)", "0,5 pol"},
+      {"Velocidade máx.", "1 pol/rad"},   {"Aceleração máx.", "2 pol/rad²"},
+      {"Pulso máx.", "5 pol/rad³"},       {"Salto máx. de pulso", "0 pol/rad³"},
+      {"Raio de base mín.", "—"},  // a roller's needs the solution's motion, which this lacks
+      {"Raio primitivo mín.", "2,5 pol"}, {"Ângulo de pressão máx.", "28,46°"},
+      {"Raio de curvatura mín.", "—"},    {"Excentricidade do seguidor (pol)", "0,5 pol"},
   };
   const auto pairs = [](const std::vector<MetricTile>& tiles) {
     std::vector<std::pair<std::string, std::string>> list;
@@ -434,6 +519,36 @@ TEST(CorrectionDialogTexts, TilesInTheProjectsUnit) {
   const auto flat = metricTiles(flatSnapshot(), solution, Language::en);
   ASSERT_EQ(flat.size(), 8u);
   EXPECT_EQ(flat.front().value, "25.4 mm/rad");
+  EXPECT_EQ(flat[4].value, "254 mm");  // the flat follower's own limit
+}
+
+// A roller cam's "Min. base radius" is what the cam data panel recommends once the solution is
+// applied (the roller's pitch-radius limit less its radius), not the flat follower's limit.
+TEST(CorrectionDialogTexts, ARollerCamsBaseTileIsTheRollersRecommendedMinimum) {
+  for (const Language language : {Language::en, Language::pt}) {
+    MainController controller(language);
+    controller.loadProject(test::discontinuousExample(3));
+    controller.openCorrection();
+    const auto snapshot = readCorrectionSnapshot(correctionSnapshotJson(controller));
+    ASSERT_TRUE(snapshot && snapshot->rollerParameters);
+    RecordingPort port;
+    CorrectionDialog dialog(*snapshot, port);
+    dialog.chooseObjective(CorrectionObjective::acceleration);
+    dialog.chooseMethod(CorrectionMode::curves);
+    ASSERT_TRUE(dialog.result() && !dialog.result()->solutions.empty());
+    const RankedSolution& solution = dialog.result()->solutions.front();
+    const auto tiles = metricTiles(*snapshot, solution, language);
+    const std::string shown = tiles.at(4).value;
+
+    controller.applyCorrection(solution.points, solution.curves, solution.customCurves,
+                               solution.rollerEccentricity);
+    const std::optional<Profile>& profile = controller.camModel().profile();
+    ASSERT_TRUE(profile);
+    const auto value = readLocaleNumber(shown.substr(0, shown.find(' ')));
+    ASSERT_TRUE(value) << shown;
+    EXPECT_NEAR(*value, profile->minimumBaseRadius, 0.02) << shown;
+    EXPECT_GT(std::fabs(*value - solution.metrics.minimumBaseRadius), 1) << "the flat limit";
+  }
 }
 
 TEST(CorrectionDialogTexts, ComparisonRowsAndLockRows) {

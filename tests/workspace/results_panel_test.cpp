@@ -1,14 +1,18 @@
 #include "workspace/results_panel.h"
 
 #include "geometry/follower_motion.h"
+#include "i18n/number_text.h"
 #include "project/examples.h"
 #include "tests/support/points.h"
 #include "workspace/segment_edits.h"
+#include "workspace/chart_scales.h"
+#include "workspace/displacement_chart.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <set>
 
 namespace lobewright {
 namespace {
@@ -283,6 +287,36 @@ TEST(ResultsPanel, PressureAndCurvatureCharts) {
           EXPECT_LE(y, chart.yHigh);
         }
       }
+    }
+  }
+}
+
+// Every value axis of every chart of the examples, in millimetres and in inches, shows three
+// ticks or more whose labels differ: the acceleration and jerk charts used to show a lone "0".
+TEST(ResultsPanel, EveryChartAxisShowsThreeDistinctLabels) {
+  const auto check = [](double low, double high, const std::string& what) {
+    const AxisTicks ticks = axisTicks(low, high);
+    EXPECT_GE(ticks.values.size(), 3u) << what << " " << low << " " << high;
+    std::set<std::string> labels;
+    for (const double value : ticks.values) {
+      labels.insert(formatLocaleNumber(value, Language::en, ticks.decimals, ticks.decimals));
+    }
+    EXPECT_EQ(labels.size(), ticks.values.size()) << what;
+  };
+  for (const int example : {1, 2, 3}) {
+    for (const MeasurementUnit unit : {MeasurementUnit::mm, MeasurementUnit::in}) {
+      const MainController controller = loaded(example, Language::en, unit);
+      const std::string name =
+          "example " + std::to_string(example) + (unit == MeasurementUnit::in ? " in" : " mm");
+      for (const ChartChoice choice : kChartChoices) {
+        if (!chartChoiceAvailable(controller, choice)) continue;
+        for (const ResultChart& chart : resultCharts(controller, choice).charts) {
+          check(chart.yLow, chart.yHigh, name + " " + chart.yTitle);
+        }
+      }
+      const DisplacementChartData displacement = displacementChartData(controller);
+      EXPECT_GE(tickValues(displacement.yLow, displacement.yHigh, displacement.yStep).size(), 3u)
+          << name;
     }
   }
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace lobewright {
 namespace {
 
@@ -12,6 +14,16 @@ TEST(TopBar, EveryControlHasALabelInBothLanguages) {
     for (Language language : {Language::pt, Language::en}) {
       EXPECT_NE(translate(control.labelKey, {}, language), control.labelKey) << control.command;
     }
+  }
+}
+
+// A shortcut presses a control of the bar: a command the bar lacks would make it do nothing.
+TEST(TopBar, EveryShortcutPressesAControlOfTheBar) {
+  for (const TopBarShortcut& shortcut : kTopBarShortcuts) {
+    const auto control =
+        std::find_if(kTopBarControls.begin(), kTopBarControls.end(),
+                     [&](const TopBarControl& c) { return c.command == shortcut.command; });
+    EXPECT_NE(control, kTopBarControls.end()) << shortcut.keys;
   }
 }
 
