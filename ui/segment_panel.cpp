@@ -6,8 +6,8 @@
 #include "ui/numeric_field.h"
 #include "ui/units.h"
 #include "workspace/curve_labels.h"
-#include "workspace/segment_edits.h"
 #include "workspace/segment_rows.h"
+#include "workspace/segment_typing.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -33,9 +34,6 @@ namespace {
 QString qText(const std::string& text) {
   return QString::fromStdString(text);
 }
-
-// Which point an editable cell sets, and how.
-enum class CellRole { span, startAngle, endAngle, change, startDisplacement, endDisplacement };
 
 QTableWidget* newTable(QWidget* parent) {
   auto* table = new QTableWidget(parent);
@@ -127,10 +125,14 @@ SegmentPanel::SegmentPanel(MainController& controller, InterfaceContext& context
   connect(match_, &QComboBox::activated, this, [this](int index) {
     controller_.setMatchMode(index == 1 ? MatchMode::vaj : MatchMode::va);
   });
-  connect(count_, &QSpinBox::valueChanged, this, [this](int value) {
-    if (refreshing_) return;
-    controller_.setSegments(withSegmentCount(
-        controller_.segments(), static_cast<std::size_t>(value), controller_.editRules()));
+  // The count is read as it is typed, but only a commit (Enter, Tab, focus change, the arrows)
+  // may remove segments.
+  count_->setKeyboardTracking(false);
+  connect(count_->findChild<QLineEdit*>(), &QLineEdit::textEdited, this, &SegmentPanel::typeCount);
+  connect(count_, &QSpinBox::valueChanged, this, &SegmentPanel::commitCount);
+  // A typed count that ends where it began, or the field left untouched, changes nothing.
+  connect(count_, &QSpinBox::editingFinished, this, [this] {
+    if (countTyping_) commitCount(count_->value());
   });
   connect(model_, &QComboBox::activated, this, [this](int index) {
     controller_.setSolutionMode(index == 0 ? SolutionMode::exact : SolutionMode::any);
@@ -209,71 +211,38 @@ void SegmentPanel::rebuildTables() {
   }
   input_->horizontalHeader()->setSectionResizeMode(curveColumn, QHeaderView::Stretch);
 
-  std::vector<CellRole> roles;
-  if (settings.angleInputMode == AngleInputMode::beta) {
-    roles.push_back(CellRole::span);
-  } else {
-    roles.insert(roles.end(), {CellRole::startAngle, CellRole::endAngle});
-  }
-  if (settings.displacementInputMode == DisplacementInputMode::delta) {
-    roles.push_back(CellRole::change);
-  } else {
-    roles.insert(roles.end(), {CellRole::startDisplacement, CellRole::endDisplacement});
-  }
+  const std::vector<SegmentCell> cells =
+      segmentInputCells(settings.angleInputMode, settings.displacementInputMode);
   const double lengthScale = lengthDisplayScale(settings.measurementUnit);
   for (int row = 0; row < static_cast<int>(shape_.rows); ++row) {
     auto* number = new QTableWidgetItem(QString::number(row + 1));
     number->setTextAlignment(Qt::AlignCenter);
     input_->setItem(row, 0, number);
-    for (std::size_t c = 0; c < roles.size(); ++c) {
-      const CellRole role = roles[c];
-      const bool length = role == CellRole::change || role == CellRole::startDisplacement ||
-                          role == CellRole::endDisplacement;
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+      const SegmentCell cell = cells[c];
       NumericFieldOptions options;
       options.minDecimals = options.maxDecimals = settings.displayDecimalPlaces;
-      options.displayScale = length ? lengthScale : 1.0;
-      if (role == CellRole::startAngle || role == CellRole::endAngle) {
+      options.displayScale = isLengthCell(cell) ? lengthScale : 1.0;
+      if (cell == SegmentCell::startAngle || cell == SegmentCell::endAngle) {
         options.minimum = 0;
         options.maximum = 360;
       }
-      if (role == CellRole::startDisplacement || role == CellRole::endDisplacement) {
+      if (cell == SegmentCell::startDisplacement || cell == SegmentCell::endDisplacement) {
         options.minimum = 0;
       }
       auto* field = new NumericField(context_, options, input_);
       field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
       field->setFrame(false);
       // The first point's angle is always 0°.
-      if (role == CellRole::startAngle && row == 0) {
+      if (cell == SegmentCell::startAngle && row == 0) {
         field->setReadOnly(true);
         field->setFocusPolicy(Qt::NoFocus);
       }
       const auto k = static_cast<std::size_t>(row);
-      connect(field, &NumericField::valueEdited, this, [this, role, k](double value) {
-        const EditRules rules = controller_.editRules();
-        Segments segments = controller_.segments();
-        switch (role) {
-          case CellRole::span:
-            segments = withSpan(std::move(segments), k, value);
-            break;
-          case CellRole::startAngle:
-            segments = withAngle(std::move(segments), k, value);
-            break;
-          case CellRole::endAngle:
-            segments = withAngle(std::move(segments), k + 1, value);
-            break;
-          case CellRole::change:
-            segments = withDisplacementChange(std::move(segments), k, value, rules);
-            break;
-          case CellRole::startDisplacement:
-            segments = withDisplacement(std::move(segments), k, value, rules);
-            break;
-          case CellRole::endDisplacement:
-            segments = withDisplacement(std::move(segments), k + 1, value, rules);
-            break;
-        }
-        controller_.setSegments(std::move(segments));
-      });
-      field->setProperty("cellRole", static_cast<int>(role));
+      connect(field, &NumericField::valueEdited, this,
+              [this, cell, k](double value) { typeCell(cell, k, value); });
+      connect(field, &NumericField::editingFinished, this, [this] { edit_.commit(); });
+      field->setProperty("cellRole", static_cast<int>(cell));
       input_->setCellWidget(row, static_cast<int>(c) + 1, field);
     }
     if (shape_.mode == SolutionMode::any) {
@@ -340,23 +309,23 @@ void SegmentPanel::fillTables() {
     for (int column = 1; column < input_->columnCount(); ++column) {
       auto* field = qobject_cast<NumericField*>(input_->cellWidget(row, column));
       if (!field) continue;
-      switch (static_cast<CellRole>(field->property("cellRole").toInt())) {
-        case CellRole::span:
+      switch (static_cast<SegmentCell>(field->property("cellRole").toInt())) {
+        case SegmentCell::span:
           field->setValue(r.span);
           break;
-        case CellRole::startAngle:
+        case SegmentCell::startAngle:
           field->setValue(r.startAngle);
           break;
-        case CellRole::endAngle:
+        case SegmentCell::endAngle:
           field->setValue(r.endAngle);
           break;
-        case CellRole::change:
+        case SegmentCell::change:
           field->setValue(r.change);
           break;
-        case CellRole::startDisplacement:
+        case SegmentCell::startDisplacement:
           field->setValue(r.startDisplacement);
           break;
-        case CellRole::endDisplacement:
+        case SegmentCell::endDisplacement:
           field->setValue(r.endDisplacement);
           break;
       }
@@ -414,6 +383,56 @@ void SegmentPanel::fillCurveCell(int row, const SegmentRow& r) {
   }
 }
 
+NumericField* SegmentPanel::cellField(std::size_t segment, SegmentCell cell) const {
+  for (int column = 1; column < input_->columnCount(); ++column) {
+    auto* field =
+        qobject_cast<NumericField*>(input_->cellWidget(static_cast<int>(segment), column));
+    if (field && field->property("cellRole").toInt() == static_cast<int>(cell)) return field;
+  }
+  return nullptr;
+}
+
+QComboBox* SegmentPanel::curveList(std::size_t segment) const {
+  QWidget* cell = input_->cellWidget(static_cast<int>(segment), input_->columnCount() - 1);
+  return cell ? cell->findChild<QComboBox*>() : nullptr;
+}
+
+void SegmentPanel::typeCell(SegmentCell cell, std::size_t segment, double value) {
+  const Segments current = controller_.segments();
+  applyTyped(withCellValue(edit_.base(current, {cell, segment}), cell, segment, value,
+                           controller_.editRules()),
+             current);
+}
+
+void SegmentPanel::typeCount(const QString& text) {
+  bool read = false;
+  const int count = text.trimmed().toInt(&read);
+  if (!read || count < count_->minimum() || count > count_->maximum()) return;
+  countTyping_ = true;
+  const Segments current = controller_.segments();
+  applyTyped(withTypedSegmentCount(edit_.base(current, SegmentField{}),
+                                   static_cast<std::size_t>(count), controller_.editRules()),
+             current);
+}
+
+void SegmentPanel::commitCount(int count) {
+  if (refreshing_) return;
+  countTyping_ = false;
+  const Segments current = controller_.segments();
+  Segments next = withSegmentCount(edit_.base(current, SegmentField{}),
+                                   static_cast<std::size_t>(count), controller_.editRules());
+  edit_.commit();
+  if (!sameSegments(next, current)) controller_.setSegments(std::move(next));
+  // The field shows the count held, also when the typed one changed nothing.
+  const QSignalBlocker blocker(count_);
+  count_->setValue(static_cast<int>(segmentCount(controller_.points())));
+}
+
+void SegmentPanel::applyTyped(Segments next, const Segments& current) {
+  if (!sameSegments(next, current)) controller_.setSegments(std::move(next));
+  edit_.applied(controller_.segments());
+}
+
 void SegmentPanel::chooseCurve(std::size_t segment, const std::string& code) {
   if (code == kCustomPolynomialOption || code == kCustomBSplineOption) {
     // The list keeps the segment's law until the editor applies the new curve.
@@ -441,7 +460,8 @@ void SegmentPanel::refresh() {
   restrict_->setChecked(controller_.restrictPossibleCurves());
   match_->setEnabled(controller_.restrictPossibleCurves());
   match_->setCurrentIndex(controller_.curveMatchMode() == MatchMode::vaj ? 1 : 0);
-  count_->setValue(static_cast<int>(segmentCount(controller_.points())));
+  // A count being typed keeps its text: the segments it would remove are still shown.
+  if (!countTyping_) count_->setValue(static_cast<int>(segmentCount(controller_.points())));
   model_->setCurrentIndex(manual ? 1 : 0);
 
   const CycleLine line = cycleLine(controller_.points());

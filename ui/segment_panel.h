@@ -5,6 +5,7 @@
 
 #include "workspace/main_controller.h"
 #include "workspace/segment_rows.h"
+#include "workspace/segment_typing.h"
 
 #include <QWidget>
 
@@ -22,6 +23,7 @@ class QTableWidget;
 namespace lobewright {
 
 class InterfaceContext;
+class NumericField;
 
 class SegmentPanel : public QWidget {
   Q_OBJECT
@@ -32,6 +34,12 @@ class SegmentPanel : public QWidget {
   // Draws the controller's state again; fields being typed in keep their text.
   void refresh();
   void retranslate();
+
+  // For tests: the count, a number cell of one segment, the law's list of one segment (null
+  // where the table has none).
+  QSpinBox* countField() const { return count_; }
+  NumericField* cellField(std::size_t segment, SegmentCell cell) const;
+  QComboBox* curveList(std::size_t segment) const;
 
  signals:
   void calculateRequested();
@@ -60,6 +68,11 @@ class SegmentPanel : public QWidget {
   void fillTables();
   void fillCurveCell(int row, const SegmentRow& r);
   void chooseCurve(std::size_t segment, const std::string& code);
+  // A value typed in a cell, a count typed and a count committed, each through `edit_`.
+  void typeCell(SegmentCell cell, std::size_t segment, double value);
+  void typeCount(const QString& text);
+  void commitCount(int count);
+  void applyTyped(Segments next, const Segments& current);
   QStringList inputHeaders() const;
   QStringList calculatedHeaders() const;
 
@@ -83,6 +96,8 @@ class SegmentPanel : public QWidget {
   QPushButton* viewSolutions_;
   QPushButton* reset_;
   QPushButton* correct_;
+  TypedSegmentEdit edit_;
+  bool countTyping_ = false;  // the count's text is being typed and not yet committed
   Shape shape_;
   bool built_ = false;
   bool refreshing_ = false;
