@@ -9,6 +9,7 @@
 
 #include <QWidget>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,13 +18,17 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
+class QAbstractItemView;
 class QTabWidget;
-class QTableWidget;
+class QTableView;
 
 namespace lobewright {
 
 class InterfaceContext;
 class NumericField;
+class SegmentTableDelegate;
+class SegmentTableModel;
+class SegmentTableView;
 
 class SegmentPanel : public QWidget {
   Q_OBJECT
@@ -35,11 +40,15 @@ class SegmentPanel : public QWidget {
   void refresh();
   void retranslate();
 
-  // For tests: the count, a number cell of one segment, the law's list of one segment (null
-  // where the table has none).
+  // For tests. The count; a number cell's field or a segment's law list, opened for editing as a
+  // click opens them (null where the cell cannot be edited); the cell being edited; the input
+  // table and where a segment's pencil is drawn in its viewport (empty without one).
   QSpinBox* countField() const { return count_; }
-  NumericField* cellField(std::size_t segment, SegmentCell cell) const;
-  QComboBox* curveList(std::size_t segment) const;
+  NumericField* cellField(std::size_t segment, SegmentCell cell);
+  QComboBox* curveList(std::size_t segment);
+  std::optional<TableCell> editedCell() const;
+  QAbstractItemView* inputTable() const;
+  QRect pencilRect(std::size_t segment) const;
 
  signals:
   void calculateRequested();
@@ -51,22 +60,9 @@ class SegmentPanel : public QWidget {
   void correctionRequested();
 
  private:
-  // What decides the table's cells; values alone are updated in place.
-  struct Shape {
-    std::size_t rows = 0;
-    AngleInputMode angles = AngleInputMode::beta;
-    DisplacementInputMode displacements = DisplacementInputMode::delta;
-    SolutionMode mode = SolutionMode::any;
-    MeasurementUnit unit = MeasurementUnit::mm;
-    int decimals = 2;
-    Language language = Language::pt;
-    bool operator==(const Shape&) const = default;
-  };
-
-  Shape currentShape() const;
-  void rebuildTables();
   void fillTables();
-  void fillCurveCell(int row, const SegmentRow& r);
+  // A law's list for one segment: "Select" (or "No solution") and the laws it offers.
+  void fillCurveList(int row, QComboBox& list) const;
   void chooseCurve(std::size_t segment, const std::string& code);
   // A value typed in a cell, a count typed and a count committed, each through `edit_`.
   void typeCell(SegmentCell cell, std::size_t segment, double value);
@@ -86,8 +82,11 @@ class SegmentPanel : public QWidget {
   QLabel* modelLabel_;
   QComboBox* model_;
   QTabWidget* tabs_;
-  QTableWidget* input_;
-  QTableWidget* calculated_;
+  SegmentTableModel* inputModel_;
+  SegmentTableModel* calculatedModel_;
+  SegmentTableDelegate* delegate_;
+  SegmentTableView* input_;
+  QTableView* calculated_;
   QLabel* cycle_;
   QLabel* discontinuity_;
   QLabel* note_;
@@ -97,9 +96,8 @@ class SegmentPanel : public QWidget {
   QPushButton* reset_;
   QPushButton* correct_;
   TypedSegmentEdit edit_;
-  bool countTyping_ = false;  // the count's text is being typed and not yet committed
-  Shape shape_;
-  bool built_ = false;
+  bool countTyping_ = false;      // the count's text is being typed and not yet committed
+  std::vector<SegmentRow> rows_;  // as last drawn
   bool refreshing_ = false;
 };
 

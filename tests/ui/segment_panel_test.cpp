@@ -5,13 +5,18 @@
 #include "tests/ui/page_services.h"
 #include "ui/main_page.h"
 #include "ui/numeric_field.h"
+#include "workspace/segment_typing.h"
 #include "workspace/undo_history.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace lobewright {
 
@@ -20,6 +25,26 @@ namespace {
 std::vector<std::string> firstCurves(const MainController& controller, std::size_t count) {
   const auto& curves = controller.selectedCurves();
   return {curves.begin(), curves.begin() + static_cast<long>(std::min(count, curves.size()))};
+}
+
+// The cell being edited after each Tab (Shift+Tab), until the focus leaves the table.
+std::vector<TableCell> tabStops(SegmentPanel& panel, bool forward) {
+  std::vector<TableCell> stops;
+  while (const auto cell = panel.editedCell()) {
+    stops.push_back(*cell);
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || stops.size() > 100) break;
+    QTest::keyClick(focus, Qt::Key_Tab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+  }
+  return stops;
+}
+
+std::vector<TableCell> columnByColumn(std::initializer_list<std::pair<int, int>> columnsAndRows) {
+  std::vector<TableCell> cells;
+  for (const auto& [column, firstRow] : columnsAndRows) {
+    for (int row = firstRow; row < 8; ++row) cells.push_back({row, column});
+  }
+  return cells;
 }
 
 }  // namespace
@@ -159,6 +184,99 @@ class SegmentPanelTest : public QObject {
     change->selectAll();
     QTest::keyClicks(change, QStringLiteral("7"));
     QCOMPARE(controller.selectedCurves()[0], std::string());
+  }
+
+  void tabWalksDownEachColumnAndNeverStopsOnTheTable() {
+    Window w(*services_.services);
+    QVERIFY(QTest::qWaitForWindowActive(&w.page));
+    QAbstractItemView* table = w.panel->inputTable();
+
+    // From the first span: every span, every change, every law, then out of the table.
+    NumericField* first = w.panel->cellField(0, SegmentCell::span);
+    QVERIFY(first);
+    QCOMPARE(tabStops(*w.panel, true), columnByColumn({{1, 0}, {2, 0}, {3, 0}}));
+    QWidget* after = QApplication::focusWidget();
+    QVERIFY(after && after != table && !table->isAncestorOf(after));
+    QVERIFY(w.panel->isAncestorOf(after) || w.page.isAncestorOf(after));
+
+    // Into the table with Tab: its first field, its text selected to be typed over.
+    table->setFocus(Qt::TabFocusReason);
+    QCOMPARE(w.panel->editedCell(), std::optional<TableCell>(TableCell{0, 1}));
+    auto* field = qobject_cast<NumericField*>(QApplication::focusWidget());
+    QVERIFY(field);
+    QCOMPARE(field->findChild<QLineEdit*>()->selectedText(), QStringLiteral("50,00"));
+    // Typed and left with Tab: the value stays and the next span takes the typing.
+    QTest::keyClicks(field, QStringLiteral("45"));
+    QTest::keyClick(field, Qt::Key_Tab);
+    QCOMPARE(w.page.controller().points()[1].x, 45.0);
+    QCOMPARE(w.panel->editedCell(), std::optional<TableCell>(TableCell{1, 1}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    QVERIFY(!w.panel->editedCell());
+    QVERIFY(QApplication::focusWidget() != table);
+
+    // Backwards into the table: its last law; Shift+Tab walks up the columns.
+    table->setFocus(Qt::BacktabFocusReason);
+    QCOMPARE(w.panel->editedCell(), std::optional<TableCell>(TableCell{7, 3}));
+    std::vector<TableCell> back = columnByColumn({{1, 0}, {2, 0}, {3, 0}});
+    std::reverse(back.begin(), back.end());
+    QCOMPARE(tabStops(*w.panel, false), back);
+    QVERIFY(QApplication::focusWidget() != table);
+
+    // With angles typed as θ, the first point's 0° is skipped.
+    ProjectSettings settings = w.page.controller().settings();
+    settings.angleInputMode = AngleInputMode::theta;
+    w.page.controller().setSettings(settings);
+    table->setFocus(Qt::TabFocusReason);
+    QCOMPARE(w.panel->editedCell(), std::optional<TableCell>(TableCell{1, 1}));
+    QVERIFY(!w.panel->cellField(0, SegmentCell::startAngle));
+    QCOMPARE(tabStops(*w.panel, true), columnByColumn({{1, 1}, {2, 0}, {3, 0}, {4, 0}}));
+  }
+
+  void lawsAreChosenAndCustomCurvesOpenedFromTheirCells() {
+    Window w(*services_.services);
+    QVERIFY(QTest::qWaitForWindowActive(&w.page));
+    MainController& controller = w.page.controller();
+    QAbstractItemView* table = w.panel->inputTable();
+    const QModelIndex law = table->model()->index(2, 3);
+
+    // A click opens the list; the next law down is taken with the keyboard.
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(law).center());
+    QComboBox* list = w.panel->curveList(2);
+    QVERIFY(list);
+    QTRY_VERIFY(list->view()->isVisible());
+    const int chosen = list->currentIndex();
+    const QString next = list->itemData(chosen + 1).toString();
+    QVERIFY(next.size() > 0 && !next.startsWith(QStringLiteral("CUSTOM_")));
+    const QString name = list->itemText(chosen + 1);
+    QTest::keyClick(list->view(), Qt::Key_Down);
+    QTest::keyClick(list->view(), Qt::Key_Return);
+    QCOMPARE(controller.selectedCurves()[2], next.toStdString());
+    QCOMPARE(law.data().toString(), name);
+
+    // A custom curve draws its pencil, which opens the curve's editor.
+    controller.setSegments(withNewCustomCurve(controller.segments(), 4, CurveFamily::bSpline,
+                                              "custom-b", MatchMode::va));
+    for (std::size_t k = 0; k < 8; ++k) QCOMPARE(w.panel->pencilRect(k).isEmpty(), k != 4);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, w.panel->pencilRect(4).center());
+    const auto opened = w.host.callsOf("open_aux_window");
+    QVERIFY(!opened.empty());
+    QCOMPARE(opened.back().arguments["kind"], JsonValue("curve-editor"));
+  }
+
+  void aThousandSegmentsMakeNoWidgetPerCell() {
+    Window w(*services_.services);
+    MainController& controller = w.page.controller();
+    const qsizetype widgets = w.panel->findChildren<QWidget*>().size();
+    controller.setSegments(withSegmentCount(controller.segments(), 1000, controller.editRules()));
+    QCOMPARE(w.panel->inputTable()->model()->rowCount(), 1000);
+    QCOMPARE(w.panel->findChildren<QWidget*>().size(), widgets);
+    // Cells far down still edit.
+    NumericField* change = w.panel->cellField(999, SegmentCell::change);
+    QVERIFY(change);
+    change->selectAll();
+    QTest::keyClicks(change, QStringLiteral("3"));
+    QCOMPARE(controller.points()[1000].y - controller.points()[999].y, 3.0);
   }
 };
 
