@@ -69,6 +69,49 @@ void redrawAfterAnEdit(benchmark::State& state) {
 // One edit, and three within one frame (the page draws its charts once for them).
 BENCHMARK(redrawAfterAnEdit)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
 
+// A motion program of a thousand segments of 0.36° each, rising, dwelling, falling, dwelling.
+Project thousandSegments() {
+  Project project;
+  project.points.clear();
+  project.selectedCurves.clear();
+  const char* laws[] = {"C5", "W", "C6", "W"};
+  double displacement = 0;
+  for (int k = 0; k <= 1000; ++k) {
+    project.points.push_back(Point{360.0 * k / 1000, displacement, {}, {}, {}});
+    if (k == 1000) break;
+    const std::string law = laws[k % 4];
+    displacement += law == "C5" ? 5 : law == "C6" ? -5 : 0;
+    project.selectedCurves.push_back(law);
+  }
+  return project;
+}
+
+// The thousand segments opened over example 3 in the main window, until it is painted: the
+// segment table is what grows with the segments.
+void openAThousandSegments(benchmark::State& state) {
+  QTemporaryDir folder;
+  UserStore store(folder.filePath(QStringLiteral("store.ini")));
+  NoManifest manifest;
+  ShellServices services(store, manifest, "https://example.org/", false);
+  QuietHost host;
+  MainPage page(services, host);
+  page.resize(1280, 800);
+  page.show();
+  page.loaded();
+  const Project small = exampleProject(3);
+  const Project large = thousandSegments();
+  for (auto _ : state) {
+    state.PauseTiming();
+    page.controller().loadProject(small);
+    QApplication::processEvents();
+    state.ResumeTiming();
+    page.controller().loadProject(large);
+    QApplication::processEvents();
+    page.repaint();
+  }
+}
+BENCHMARK(openAThousandSegments)->Unit(benchmark::kMillisecond)->Iterations(2);
+
 // The results column and the cam view of example 3 at resolution 10 (3601 samples), side by side
 // at about the size the main window gives them; nothing redraws them unless the benchmark asks.
 struct ResultViews {

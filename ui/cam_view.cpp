@@ -105,6 +105,9 @@ CamView::CamView(const MainController& controller, InterfaceContext& context, Ho
   plot_->installEventFilter(this);
   plot_->setNoAntialiasingOnDrag(true);
   plot_->setPlottingHint(QCP::phFastPolylines, true);
+  // No legend here: a ray per segment boundary must not each add an entry to one (a thousand
+  // segments took seconds).
+  plot_->setAutoAddPlottableToLegend(false);
   auto* menu = new ChartImageMenu(*plot_, host, context);
   menu->setImageFileName(QStringLiteral("perfil-do-came.png"));
 

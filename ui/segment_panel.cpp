@@ -4,11 +4,12 @@
 #include "i18n/number_text.h"
 #include "ui/interface_context.h"
 #include "ui/numeric_field.h"
+#include "ui/segment_table.h"
 #include "ui/units.h"
 #include "workspace/curve_labels.h"
 #include "workspace/cycle_rules.h"
-#include "workspace/segment_edits.h"
 #include "workspace/segment_rows.h"
+#include "workspace/segment_typing.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,12 +17,12 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTableWidget>
-#include <QToolButton>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -35,17 +36,13 @@ QString qText(const std::string& text) {
   return QString::fromStdString(text);
 }
 
-// Which point an editable cell sets, and how.
-enum class CellRole { span, startAngle, endAngle, change, startDisplacement, endDisplacement };
-
-QTableWidget* newTable(QWidget* parent) {
-  auto* table = new QTableWidget(parent);
-  table->verticalHeader()->setVisible(false);
-  table->setSelectionMode(QAbstractItemView::NoSelection);
-  table->setFocusPolicy(Qt::NoFocus);
-  table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-  table->horizontalHeader()->setMinimumSectionSize(52);
-  return table;
+// Rows keep one height; columns follow the panel's width.
+void setUpTable(QTableView& table) {
+  table.verticalHeader()->setVisible(false);
+  table.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  table.setSelectionMode(QAbstractItemView::NoSelection);
+  table.horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  table.horizontalHeader()->setMinimumSectionSize(52);
 }
 
 }  // namespace
@@ -62,8 +59,10 @@ SegmentPanel::SegmentPanel(MainController& controller, InterfaceContext& context
       modelLabel_(new QLabel(this)),
       model_(new QComboBox(this)),
       tabs_(new QTabWidget(this)),
-      input_(newTable(this)),
-      calculated_(newTable(this)),
+      inputModel_(new SegmentTableModel(this)),
+      calculatedModel_(new SegmentTableModel(this)),
+      input_(new SegmentTableView(*inputModel_, context, this)),
+      calculated_(new QTableView(this)),
       cycle_(new QLabel(this)),
       discontinuity_(new QLabel(this)),
       note_(new QLabel(this)),
@@ -83,8 +82,24 @@ SegmentPanel::SegmentPanel(MainController& controller, InterfaceContext& context
   for (QLabel* label : {cycle_, discontinuity_, note_, summary_}) label->setWordWrap(true);
   discontinuity_->setProperty("role", QStringLiteral("error"));
   note_->setProperty("role", QStringLiteral("muted"));
-  input_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  delegate_ = input_->segmentDelegate();
+  delegate_->setListFiller([this](int row, QComboBox& list) { fillCurveList(row, list); });
+  setUpTable(*input_);
+  calculated_->setModel(calculatedModel_);
+  setUpTable(*calculated_);
+  calculated_->setFocusPolicy(Qt::NoFocus);
   calculated_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  connect(delegate_, &SegmentTableDelegate::valueTyped, this,
+          [this](int row, SegmentCell cell, double value) {
+            typeCell(cell, static_cast<std::size_t>(row), value);
+          });
+  connect(delegate_, &SegmentTableDelegate::fieldCommitted, this, [this] { edit_.commit(); });
+  connect(delegate_, &SegmentTableDelegate::curveActivated, this,
+          [this](int row, const QString& code) {
+            chooseCurve(static_cast<std::size_t>(row), code.toStdString());
+          });
+  connect(input_, &SegmentTableView::pencilClicked, this,
+          [this](int row) { emit editCurveRequested(static_cast<std::size_t>(row)); });
   tabs_->addTab(input_, QString());
   tabs_->addTab(calculated_, QString());
 
@@ -128,10 +143,14 @@ SegmentPanel::SegmentPanel(MainController& controller, InterfaceContext& context
   connect(match_, &QComboBox::activated, this, [this](int index) {
     controller_.setMatchMode(index == 1 ? MatchMode::vaj : MatchMode::va);
   });
-  connect(count_, &QSpinBox::valueChanged, this, [this](int value) {
-    if (refreshing_) return;
-    controller_.setSegments(withSegmentCount(
-        controller_.segments(), static_cast<std::size_t>(value), controller_.editRules()));
+  // The count is read as it is typed, but only a commit (Enter, Tab, focus change, the arrows)
+  // may remove segments.
+  count_->setKeyboardTracking(false);
+  connect(count_->findChild<QLineEdit*>(), &QLineEdit::textEdited, this, &SegmentPanel::typeCount);
+  connect(count_, &QSpinBox::valueChanged, this, &SegmentPanel::commitCount);
+  // A typed count that ends where it began, or the field left untouched, changes nothing.
+  connect(count_, &QSpinBox::editingFinished, this, [this] {
+    if (countTyping_) commitCount(count_->value());
   });
   connect(model_, &QComboBox::activated, this, [this](int index) {
     controller_.setSolutionMode(index == 0 ? SolutionMode::exact : SolutionMode::any);
@@ -143,17 +162,6 @@ SegmentPanel::SegmentPanel(MainController& controller, InterfaceContext& context
   connect(correct_, &QPushButton::clicked, this, &SegmentPanel::correctionRequested);
 
   retranslate();
-}
-
-SegmentPanel::Shape SegmentPanel::currentShape() const {
-  const ProjectSettings& settings = controller_.settings();
-  return {controller_.points().size() > 1 ? controller_.points().size() - 1 : 0,
-          settings.angleInputMode,
-          settings.displacementInputMode,
-          controller_.solutionMode(),
-          settings.measurementUnit,
-          settings.displayDecimalPlaces,
-          context_.language()};
 }
 
 QStringList SegmentPanel::inputHeaders() const {
@@ -193,236 +201,235 @@ QStringList SegmentPanel::calculatedHeaders() const {
   return headers;
 }
 
-void SegmentPanel::rebuildTables() {
-  const ProjectSettings& settings = controller_.settings();
-  const QStringList headers = inputHeaders();
-  input_->clear();
-  input_->setColumnCount(static_cast<int>(headers.size()));
-  input_->setHorizontalHeaderLabels(headers);
-  input_->setRowCount(static_cast<int>(shape_.rows));
-  input_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
-  input_->setColumnWidth(0, 30);
-  const int curveColumn = static_cast<int>(headers.size()) - 1;
-  // Numbers take what they need; the law's name takes the rest.
-  for (int column = 1; column < curveColumn; ++column) {
-    input_->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Fixed);
-    input_->setColumnWidth(column, 88);
-  }
-  input_->horizontalHeader()->setSectionResizeMode(curveColumn, QHeaderView::Stretch);
-
-  std::vector<CellRole> roles;
-  if (settings.angleInputMode == AngleInputMode::beta) {
-    roles.push_back(CellRole::span);
-  } else {
-    roles.insert(roles.end(), {CellRole::startAngle, CellRole::endAngle});
-  }
-  if (settings.displacementInputMode == DisplacementInputMode::delta) {
-    roles.push_back(CellRole::change);
-  } else {
-    roles.insert(roles.end(), {CellRole::startDisplacement, CellRole::endDisplacement});
-  }
-  const double lengthScale = lengthDisplayScale(settings.measurementUnit);
-  for (int row = 0; row < static_cast<int>(shape_.rows); ++row) {
-    auto* number = new QTableWidgetItem(QString::number(row + 1));
-    number->setTextAlignment(Qt::AlignCenter);
-    input_->setItem(row, 0, number);
-    for (std::size_t c = 0; c < roles.size(); ++c) {
-      const CellRole role = roles[c];
-      const bool length = role == CellRole::change || role == CellRole::startDisplacement ||
-                          role == CellRole::endDisplacement;
-      NumericFieldOptions options;
-      options.minDecimals = options.maxDecimals = settings.displayDecimalPlaces;
-      options.displayScale = length ? lengthScale : 1.0;
-      if (length) {
-        options.limit = kMaxLength;
-        options.unit = lengthUnitLabel(settings.measurementUnit, context_.language());
-      }
-      if (role == CellRole::startAngle || role == CellRole::endAngle) {
-        options.minimum = 0;
-        options.maximum = 360;
-      }
-      if (role == CellRole::startDisplacement || role == CellRole::endDisplacement) {
-        options.minimum = 0;
-      }
-      auto* field = new NumericField(context_, options, input_);
-      field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      field->setFrame(false);
-      // The first point's angle is always 0°.
-      if (role == CellRole::startAngle && row == 0) {
-        field->setReadOnly(true);
-        field->setFocusPolicy(Qt::NoFocus);
-      }
-      const auto k = static_cast<std::size_t>(row);
-      connect(field, &NumericField::valueEdited, this, [this, role, k](double value) {
-        const EditRules rules = controller_.editRules();
-        Segments segments = controller_.segments();
-        switch (role) {
-          case CellRole::span:
-            segments = withSpan(std::move(segments), k, value);
-            break;
-          case CellRole::startAngle:
-            segments = withAngle(std::move(segments), k, value);
-            break;
-          case CellRole::endAngle:
-            segments = withAngle(std::move(segments), k + 1, value);
-            break;
-          case CellRole::change:
-            segments = withDisplacementChange(std::move(segments), k, value, rules);
-            break;
-          case CellRole::startDisplacement:
-            segments = withDisplacement(std::move(segments), k, value, rules);
-            break;
-          case CellRole::endDisplacement:
-            segments = withDisplacement(std::move(segments), k + 1, value, rules);
-            break;
-        }
-        controller_.setSegments(std::move(segments));
-      });
-      field->setProperty("cellRole", static_cast<int>(role));
-      input_->setCellWidget(row, static_cast<int>(c) + 1, field);
-    }
-    if (shape_.mode == SolutionMode::any) {
-      // The law's list, and beside a custom curve the pencil that opens its conditions.
-      auto* cell = new QWidget(input_);
-      auto* combo = new QComboBox(cell);
-      combo->setMinimumWidth(104);
-      connect(combo, &QComboBox::activated, this, [this, combo, row](int index) {
-        const QVariant code = combo->itemData(index);
-        if (code.isValid()) {
-          chooseCurve(static_cast<std::size_t>(row), code.toString().toStdString());
-        }
-      });
-      auto* pencil = new QToolButton(cell);
-      pencil->setObjectName(QStringLiteral("editCurve"));
-      pencil->setText(QStringLiteral("✎"));
-      pencil->hide();
-      connect(pencil, &QToolButton::clicked, this,
-              [this, row] { emit editCurveRequested(static_cast<std::size_t>(row)); });
-      auto* cellLayout = new QHBoxLayout(cell);
-      cellLayout->setContentsMargins(0, 0, 0, 0);
-      cellLayout->setSpacing(2);
-      cellLayout->addWidget(combo, 1);
-      cellLayout->addWidget(pencil);
-      input_->setCellWidget(row, curveColumn, cell);
-    } else {
-      input_->setItem(row, curveColumn, new QTableWidgetItem);
-    }
-  }
-
-  // Tab walks the table column by column (every span, then every change, then every law),
-  // skipping what cannot be edited.
-  QWidget* previous = tabs_;
-  for (int column = 1; column < input_->columnCount(); ++column) {
-    for (int row = 0; row < input_->rowCount(); ++row) {
-      QWidget* cell = input_->cellWidget(row, column);
-      // A law's cell holds its list and the pencil: the list takes the focus.
-      if (auto* list = cell ? cell->findChild<QComboBox*>() : nullptr) cell = list;
-      if (!cell || cell->focusPolicy() == Qt::NoFocus) continue;
-      QWidget::setTabOrder(previous, cell);
-      previous = cell;
-    }
-  }
-
-  const QStringList other = calculatedHeaders();
-  calculated_->clear();
-  calculated_->setColumnCount(static_cast<int>(other.size()));
-  calculated_->setHorizontalHeaderLabels(other);
-  calculated_->setRowCount(static_cast<int>(shape_.rows));
-  calculated_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
-  calculated_->setColumnWidth(0, 30);
-}
-
 void SegmentPanel::fillTables() {
   const ProjectSettings& settings = controller_.settings();
-  const std::vector<SegmentRow> rows = segmentRows(controller_);
+  const Language language = context_.language();
   const double lengthScale = lengthDisplayScale(settings.measurementUnit);
   const int decimals = settings.displayDecimalPlaces;
   const auto shown = [&](double value, double scale) {
-    return qText(formatLocaleNumber(value * scale, context_.language(), decimals, decimals));
+    return qText(formatLocaleNumber(value * scale, language, decimals, decimals));
   };
-  for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
-    const SegmentRow& r = rows[static_cast<std::size_t>(row)];
-    for (int column = 1; column < input_->columnCount(); ++column) {
-      auto* field = qobject_cast<NumericField*>(input_->cellWidget(row, column));
-      if (!field) continue;
-      switch (static_cast<CellRole>(field->property("cellRole").toInt())) {
-        case CellRole::span:
-          field->setValue(r.span);
+  const std::vector<SegmentCell> cells =
+      segmentInputCells(settings.angleInputMode, settings.displacementInputMode);
+  const bool manual = controller_.solutionMode() == SolutionMode::any;
+  const auto& custom = controller_.customCurves();
+  const bool restricted = controller_.restrictPossibleCurves();
+
+  // What each column edits: the number's field takes the window's decimals and unit.
+  std::vector<SegmentColumn> columns(1);
+  for (const SegmentCell cell : cells) {
+    SegmentColumn column;
+    column.cell = cell;
+    column.options.minDecimals = column.options.maxDecimals = decimals;
+    column.options.displayScale = isLengthCell(cell) ? lengthScale : 1.0;
+    if (isLengthCell(cell)) {
+      // An absurd lift is refused as typed, naming the bound.
+      column.options.limit = kMaxLength;
+      column.options.unit = lengthUnitLabel(settings.measurementUnit, context_.language());
+    }
+    if (cell == SegmentCell::startAngle || cell == SegmentCell::endAngle) {
+      column.options.minimum = 0;
+      column.options.maximum = 360;
+    }
+    if (cell == SegmentCell::startDisplacement || cell == SegmentCell::endDisplacement) {
+      column.options.minimum = 0;
+    }
+    columns.push_back(column);
+  }
+  SegmentColumn curve;
+  curve.curve = manual;
+  columns.push_back(curve);
+  delegate_->setColumns(std::move(columns));
+
+  rows_ = segmentRows(controller_);
+  std::vector<std::vector<SegmentTableCell>> input;
+  std::vector<std::vector<SegmentTableCell>> calculated;
+  input.reserve(rows_.size());
+  calculated.reserve(rows_.size());
+  const auto label = [](QString text) {
+    SegmentTableCell cell;
+    cell.text = std::move(text);
+    return cell;
+  };
+  for (std::size_t k = 0; k < rows_.size(); ++k) {
+    const SegmentRow& r = rows_[k];
+    const QString number = QString::number(k + 1);
+    std::vector<SegmentTableCell>& in = input.emplace_back();
+    in.push_back(label(number));
+    for (const SegmentCell cell : cells) {
+      double value = 0;
+      switch (cell) {
+        case SegmentCell::span:
+          value = r.span;
           break;
-        case CellRole::startAngle:
-          field->setValue(r.startAngle);
+        case SegmentCell::startAngle:
+          value = r.startAngle;
           break;
-        case CellRole::endAngle:
-          field->setValue(r.endAngle);
+        case SegmentCell::endAngle:
+          value = r.endAngle;
           break;
-        case CellRole::change:
-          field->setValue(r.change);
+        case SegmentCell::change:
+          value = r.change;
           break;
-        case CellRole::startDisplacement:
-          field->setValue(r.startDisplacement);
+        case SegmentCell::startDisplacement:
+          value = r.startDisplacement;
           break;
-        case CellRole::endDisplacement:
-          field->setValue(r.endDisplacement);
+        case SegmentCell::endDisplacement:
+          value = r.endDisplacement;
           break;
       }
+      SegmentTableCell c;
+      c.text = shown(value, isLengthCell(cell) ? lengthScale : 1.0);
+      c.value = value;
+      // The first point's angle is always 0°.
+      c.editable = !(cell == SegmentCell::startAngle && k == 0);
+      in.push_back(std::move(c));
     }
-    fillCurveCell(row, r);
-
-    QStringList values{QString::number(row + 1)};
-    if (settings.angleInputMode == AngleInputMode::beta) {
-      values << shown(r.startAngle, 1) << shown(r.endAngle, 1);
+    SegmentTableCell law;
+    if (manual) {
+      const bool offered = !r.curve.empty() && std::find(r.options.begin(), r.options.end(),
+                                                         r.curve) != r.options.end();
+      law.text = offered ? qText(curveListName(r.curve, custom, restricted, language))
+                         : context_.translate(r.options.empty() ? "noSolution" : "select");
+      law.editable = !r.options.empty();
+      law.pencil = std::any_of(custom.begin(), custom.end(),
+                               [&](const CustomCurveDefinition& c) { return c.id == r.curve; });
+      if (!r.curve.empty()) law.toolTip = qText(curveTooltip(r.curve, custom, language));
     } else {
-      values << shown(r.span, 1);
+      law.text = r.curve.empty() ? QStringLiteral("—")
+                                 : qText(curveListName(r.curve, custom, false, language));
+    }
+    in.push_back(std::move(law));
+
+    std::vector<SegmentTableCell>& out = calculated.emplace_back();
+    out.push_back(label(number));
+    const auto add = [&](double value, double scale) {
+      SegmentTableCell c;
+      c.text = shown(value, scale);
+      c.value = value;
+      out.push_back(std::move(c));
+    };
+    if (settings.angleInputMode == AngleInputMode::beta) {
+      add(r.startAngle, 1);
+      add(r.endAngle, 1);
+    } else {
+      add(r.span, 1);
     }
     if (settings.displacementInputMode == DisplacementInputMode::delta) {
-      values << shown(r.startDisplacement, lengthScale) << shown(r.endDisplacement, lengthScale);
+      add(r.startDisplacement, lengthScale);
+      add(r.endDisplacement, lengthScale);
     } else {
-      values << shown(r.change, lengthScale);
+      add(r.change, lengthScale);
     }
-    for (int column = 0; column < static_cast<int>(values.size()); ++column) {
-      auto* item = new QTableWidgetItem(values[column]);
-      item->setTextAlignment(column == 0 ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignVCenter);
-      calculated_->setItem(row, column, item);
+  }
+
+  if (inputModel_->setTable(inputHeaders(), std::move(input))) {
+    // Numbers take what they need; the law's name takes the rest.
+    QHeaderView* header = input_->horizontalHeader();
+    const int curveColumn = inputModel_->columnCount() - 1;
+    header->setSectionResizeMode(0, QHeaderView::Fixed);
+    input_->setColumnWidth(0, 30);
+    for (int column = 1; column < curveColumn; ++column) {
+      header->setSectionResizeMode(column, QHeaderView::Fixed);
+      input_->setColumnWidth(column, 88);
     }
+    header->setSectionResizeMode(curveColumn, QHeaderView::Stretch);
+  }
+  if (calculatedModel_->setTable(calculatedHeaders(), std::move(calculated))) {
+    calculated_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
+    calculated_->setColumnWidth(0, 30);
   }
 }
 
-void SegmentPanel::fillCurveCell(int row, const SegmentRow& r) {
-  const int curveColumn = input_->columnCount() - 1;
+void SegmentPanel::fillCurveList(int row, QComboBox& list) const {
+  if (row < 0 || row >= static_cast<int>(rows_.size())) return;
+  const SegmentRow& r = rows_[static_cast<std::size_t>(row)];
   const auto& custom = controller_.customCurves();
   const bool restricted = controller_.restrictPossibleCurves();
-  QWidget* cell = input_->cellWidget(row, curveColumn);
-  if (auto* combo = cell ? cell->findChild<QComboBox*>() : nullptr) {
-    auto* pencil = cell->findChild<QToolButton*>(QStringLiteral("editCurve"));
-    const bool customCurve =
-        std::any_of(custom.begin(), custom.end(),
-                    [&](const CustomCurveDefinition& curve) { return curve.id == r.curve; });
-    pencil->setVisible(customCurve);
-    pencil->setToolTip(context_.translate("editCustomCurve"));
-    pencil->setAccessibleName(context_.translate("editCustomCurve"));
-    const QSignalBlocker blocker(combo);
-    combo->clear();
-    combo->addItem(context_.translate(r.options.empty() ? "noSolution" : "select"));
-    for (const std::string& code : r.options) {
-      combo->addItem(qText(curveListName(code, custom, restricted, context_.language())),
-                     qText(code));
-    }
-    combo->setEnabled(!r.options.empty());
-    const int current = combo->findData(qText(r.curve));
-    combo->setCurrentIndex(std::max(0, current));
-    combo->setToolTip(r.curve.empty() ? QString()
-                                      : qText(curveTooltip(r.curve, custom, context_.language())));
-  } else if (QTableWidgetItem* item = input_->item(row, curveColumn)) {
-    item->setText(r.curve.empty()
-                      ? QStringLiteral("—")
-                      : qText(curveListName(r.curve, custom, false, context_.language())));
+  list.clear();
+  list.addItem(context_.translate(r.options.empty() ? "noSolution" : "select"));
+  for (const std::string& code : r.options) {
+    list.addItem(qText(curveListName(code, custom, restricted, context_.language())), qText(code));
   }
+  list.setEnabled(!r.options.empty());
+  list.setCurrentIndex(std::max(0, list.findData(qText(r.curve))));
+  list.setToolTip(r.curve.empty() ? QString()
+                                  : qText(curveTooltip(r.curve, custom, context_.language())));
+}
+
+NumericField* SegmentPanel::cellField(std::size_t segment, SegmentCell cell) {
+  const ProjectSettings& settings = controller_.settings();
+  const auto cells = segmentInputCells(settings.angleInputMode, settings.displacementInputMode);
+  const auto at = std::find(cells.begin(), cells.end(), cell);
+  if (at == cells.end()) return nullptr;
+  const int column = 1 + static_cast<int>(at - cells.begin());
+  return qobject_cast<NumericField*>(
+      input_->editCell(inputModel_->index(static_cast<int>(segment), column)));
+}
+
+QComboBox* SegmentPanel::curveList(std::size_t segment) {
+  return qobject_cast<QComboBox*>(input_->editCell(
+      inputModel_->index(static_cast<int>(segment), inputModel_->columnCount() - 1)));
+}
+
+std::optional<TableCell> SegmentPanel::editedCell() const {
+  return input_->editedCell();
+}
+
+QAbstractItemView* SegmentPanel::inputTable() const {
+  return input_;
+}
+
+QRect SegmentPanel::pencilRect(std::size_t segment) const {
+  return delegate_->pencilRect(
+      inputModel_->index(static_cast<int>(segment), inputModel_->columnCount() - 1));
+}
+
+void SegmentPanel::typeCell(SegmentCell cell, std::size_t segment, double value) {
+  const Segments current = controller_.segments();
+  applyTyped(withCellValue(edit_.base(current, {cell, segment}), cell, segment, value,
+                           controller_.editRules()),
+             current);
+}
+
+void SegmentPanel::typeCount(const QString& text) {
+  bool read = false;
+  const int count = text.trimmed().toInt(&read);
+  if (!read || count < count_->minimum() || count > count_->maximum()) return;
+  countTyping_ = true;
+  const Segments current = controller_.segments();
+  applyTyped(withTypedSegmentCount(edit_.base(current, SegmentField{}),
+                                   static_cast<std::size_t>(count), controller_.editRules()),
+             current);
+}
+
+void SegmentPanel::commitCount(int count) {
+  if (refreshing_) return;
+  countTyping_ = false;
+  const Segments current = controller_.segments();
+  Segments next = withSegmentCount(edit_.base(current, SegmentField{}),
+                                   static_cast<std::size_t>(count), controller_.editRules());
+  edit_.commit();
+  if (!sameSegments(next, current)) controller_.setSegments(std::move(next));
+  // The field shows the count held, also when the typed one changed nothing.
+  const QSignalBlocker blocker(count_);
+  count_->setValue(static_cast<int>(segmentCount(controller_.points())));
+}
+
+void SegmentPanel::applyTyped(Segments next, const Segments& current) {
+  if (!sameSegments(next, current)) controller_.setSegments(std::move(next));
+  edit_.applied(controller_.segments());
 }
 
 void SegmentPanel::chooseCurve(std::size_t segment, const std::string& code) {
   if (code == kCustomPolynomialOption || code == kCustomBSplineOption) {
     // The list keeps the segment's law until the editor applies the new curve.
-    fillCurveCell(static_cast<int>(segment), segmentRows(controller_)[segment]);
+    const auto edited = input_->editedCell();
+    auto* list = qobject_cast<QComboBox*>(delegate_->lastEditor());
+    if (list && edited && edited->row == static_cast<int>(segment)) {
+      const QSignalBlocker blocker(list);
+      fillCurveList(static_cast<int>(segment), *list);
+    }
     emit newCurveRequested(segment, code == kCustomBSplineOption ? CurveFamily::bSpline
                                                                  : CurveFamily::generalPolynomial);
     return;
@@ -432,12 +439,6 @@ void SegmentPanel::chooseCurve(std::size_t segment, const std::string& code) {
 
 void SegmentPanel::refresh() {
   refreshing_ = true;
-  const Shape shape = currentShape();
-  if (!built_ || !(shape == shape_)) {
-    shape_ = shape;
-    rebuildTables();
-    built_ = true;
-  }
   fillTables();
 
   const bool manual = controller_.solutionMode() == SolutionMode::any;
@@ -446,7 +447,8 @@ void SegmentPanel::refresh() {
   restrict_->setChecked(controller_.restrictPossibleCurves());
   match_->setEnabled(controller_.restrictPossibleCurves());
   match_->setCurrentIndex(controller_.curveMatchMode() == MatchMode::vaj ? 1 : 0);
-  count_->setValue(static_cast<int>(segmentCount(controller_.points())));
+  // A count being typed keeps its text: the segments it would remove are still shown.
+  if (!countTyping_) count_->setValue(static_cast<int>(segmentCount(controller_.points())));
   model_->setCurrentIndex(manual ? 1 : 0);
 
   const bool complete = cycleLine(controller_.points()).state == CycleState::complete;
@@ -510,7 +512,6 @@ void SegmentPanel::retranslate() {
   viewSolutions_->setText(context_.translate("viewSolutions"));
   reset_->setText(context_.translate("resetCurves"));
   correct_->setText(context_.translate("correctDiscontinuities"));
-  built_ = false;  // headers and curve names follow the language
   refresh();
 }
 

@@ -5,9 +5,11 @@
 
 #include "workspace/main_controller.h"
 #include "workspace/segment_rows.h"
+#include "workspace/segment_typing.h"
 
 #include <QWidget>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,12 +18,17 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
+class QAbstractItemView;
 class QTabWidget;
-class QTableWidget;
+class QTableView;
 
 namespace lobewright {
 
 class InterfaceContext;
+class NumericField;
+class SegmentTableDelegate;
+class SegmentTableModel;
+class SegmentTableView;
 
 class SegmentPanel : public QWidget {
   Q_OBJECT
@@ -33,6 +40,16 @@ class SegmentPanel : public QWidget {
   void refresh();
   void retranslate();
 
+  // For tests. The count; a number cell's field or a segment's law list, opened for editing as a
+  // click opens them (null where the cell cannot be edited); the cell being edited; the input
+  // table and where a segment's pencil is drawn in its viewport (empty without one).
+  QSpinBox* countField() const { return count_; }
+  NumericField* cellField(std::size_t segment, SegmentCell cell);
+  QComboBox* curveList(std::size_t segment);
+  std::optional<TableCell> editedCell() const;
+  QAbstractItemView* inputTable() const;
+  QRect pencilRect(std::size_t segment) const;
+
  signals:
   void calculateRequested();
   void viewSolutionsRequested();
@@ -43,23 +60,15 @@ class SegmentPanel : public QWidget {
   void correctionRequested();
 
  private:
-  // What decides the table's cells; values alone are updated in place.
-  struct Shape {
-    std::size_t rows = 0;
-    AngleInputMode angles = AngleInputMode::beta;
-    DisplacementInputMode displacements = DisplacementInputMode::delta;
-    SolutionMode mode = SolutionMode::any;
-    MeasurementUnit unit = MeasurementUnit::mm;
-    int decimals = 2;
-    Language language = Language::pt;
-    bool operator==(const Shape&) const = default;
-  };
-
-  Shape currentShape() const;
-  void rebuildTables();
   void fillTables();
-  void fillCurveCell(int row, const SegmentRow& r);
+  // A law's list for one segment: "Select" (or "No solution") and the laws it offers.
+  void fillCurveList(int row, QComboBox& list) const;
   void chooseCurve(std::size_t segment, const std::string& code);
+  // A value typed in a cell, a count typed and a count committed, each through `edit_`.
+  void typeCell(SegmentCell cell, std::size_t segment, double value);
+  void typeCount(const QString& text);
+  void commitCount(int count);
+  void applyTyped(Segments next, const Segments& current);
   QStringList inputHeaders() const;
   QStringList calculatedHeaders() const;
 
@@ -73,8 +82,11 @@ class SegmentPanel : public QWidget {
   QLabel* modelLabel_;
   QComboBox* model_;
   QTabWidget* tabs_;
-  QTableWidget* input_;
-  QTableWidget* calculated_;
+  SegmentTableModel* inputModel_;
+  SegmentTableModel* calculatedModel_;
+  SegmentTableDelegate* delegate_;
+  SegmentTableView* input_;
+  QTableView* calculated_;
   QLabel* cycle_;
   QLabel* discontinuity_;
   QLabel* note_;
@@ -83,8 +95,9 @@ class SegmentPanel : public QWidget {
   QPushButton* viewSolutions_;
   QPushButton* reset_;
   QPushButton* correct_;
-  Shape shape_;
-  bool built_ = false;
+  TypedSegmentEdit edit_;
+  bool countTyping_ = false;      // the count's text is being typed and not yet committed
+  std::vector<SegmentRow> rows_;  // as last drawn
   bool refreshing_ = false;
 };
 

@@ -31,6 +31,18 @@ std::vector<SegmentRow> segmentRows(const MainController& controller) {
   return rows;
 }
 
+std::optional<TableCell> nextTabCell(TableCell from, bool forward, int rows, int columns,
+                                     const std::function<bool(const TableCell&)>& editable) {
+  const long count = static_cast<long>(rows) * columns;
+  const long step = forward ? 1 : -1;
+  for (long at = static_cast<long>(from.column) * rows + from.row + step; at >= 0 && at < count;
+       at += step) {
+    const TableCell cell{static_cast<int>(at % rows), static_cast<int>(at / rows)};
+    if (editable(cell)) return cell;
+  }
+  return std::nullopt;
+}
+
 std::string sequenceText(const CurveSequence& sequence,
                          const std::vector<CustomCurveDefinition>& customCurves,
                          Language language) {

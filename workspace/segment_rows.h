@@ -4,6 +4,8 @@
 
 #include "workspace/main_controller.h"
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,20 @@ struct SegmentRow {
 
 // Spans and changes are rounded to 9 decimals, as every value derived by subtraction is shown.
 std::vector<SegmentRow> segmentRows(const MainController& controller);
+
+// A cell of the segment table, counted from 0 (column 0 is the segment's number).
+struct TableCell {
+  int row = 0;
+  int column = 0;
+  bool operator==(const TableCell&) const = default;
+};
+
+// Where Tab goes from `from` in a table of `rows` × `columns` (Shift+Tab: `forward` false): down
+// the column, then from the top of the next column, to the next cell that can be edited; none
+// past the last one, where the focus leaves the table. A `from` just outside the table, {-1, 0}
+// forwards or {rows, columns − 1} backwards, finds the first or the last such cell.
+std::optional<TableCell> nextTabCell(TableCell from, bool forward, int rows, int columns,
+                                     const std::function<bool(const TableCell&)>& editable);
 
 // "C5 → W → C6": a sequence as the summary names it, by the curves' short codes.
 std::string sequenceText(const CurveSequence& sequence,

@@ -14,6 +14,7 @@
 #include "ui/page_overlay.h"
 #include "ui/page_router.h"
 #include "ui/report_page.h"
+#include "ui/segment_panel.h"
 #include "ui/settings_fields.h"
 #include "ui/settings_page.h"
 #include "ui/solutions_page.h"
@@ -32,7 +33,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -173,10 +173,13 @@ class PagesTest : public QObject {
     QCOMPARE(page.controller().points().size(), std::size_t(9));
     QVERIFY(page.controller().displayedSolution());
 
-    // A typed span reaches the controller and moves every later point.
-    auto fields = page.findChildren<NumericField*>();
-    QVERIFY(!fields.isEmpty());
-    NumericField* firstSpan = fields.front();
+    // A typed span reaches the controller and moves every later point (typed as a user types,
+    // into the field that has the focus of the active window).
+    page.show();
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    auto* panel = page.findChild<SegmentPanel*>();
+    NumericField* firstSpan = panel->cellField(0, SegmentCell::span);
+    QVERIFY(firstSpan);
     firstSpan->setFocus();
     firstSpan->selectAll();
     QTest::keyClicks(firstSpan, QStringLiteral("60"));
@@ -202,15 +205,8 @@ class PagesTest : public QObject {
     QVERIFY(page.controller().exactSolution());
 
     // Tab goes down a column first: after a span comes the next span, not the row's change.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the old table's cells
-    fields = page.findChildren<NumericField*>();
-    NumericField* next = nullptr;
-    for (QWidget* w = fields[0]->nextInFocusChain(); w != fields[0] && !next;
-         w = w->nextInFocusChain()) {
-      next = qobject_cast<NumericField*>(w);
-    }
-    QVERIFY(next);
-    QCOMPARE(next->property("cellRole"), fields[0]->property("cellRole"));
+    QTest::keyClick(panel->cellField(0, SegmentCell::span), Qt::Key_Tab);
+    QCOMPARE(panel->editedCell(), std::optional<TableCell>(TableCell{1, 1}));
   }
 
   void settingsOpenInTheirWindowOrOverThePage() {
@@ -485,11 +481,10 @@ class PagesTest : public QObject {
     // A custom curve shows its pencil; the edited curve comes back to its segment.
     page.controller().setSegments(withNewCustomCurve(
         page.controller().segments(), 1, CurveFamily::bSpline, "custom-b", MatchMode::va));
-    int pencils = 0;
-    for (const QToolButton* pencil : page.findChildren<QToolButton*>(QStringLiteral("editCurve"))) {
-      if (pencil->isVisibleTo(&page)) ++pencils;
+    auto* panel = page.findChild<SegmentPanel*>();
+    for (std::size_t k = 0; k < page.controller().selectedCurves().size(); ++k) {
+      QCOMPARE(panel->pencilRect(k).isEmpty(), k != 1);
     }
-    QCOMPARE(pencils, 1);
     JsonTextWriter w(JsonStyle::compact);
     CustomCurveDefinition edited = page.controller().customCurves().front();
     edited.label = "soft fall";
@@ -559,12 +554,9 @@ class PagesTest : public QObject {
     page.loaded();
     page.hostEvent("lobewright-native-menu", {{"id", "file.example2"}});
     const std::string before = canonicalText(page.controller().project());
-    // The default project's row goes once the event loop has run.
-    QTRY_COMPARE(page.findChildren<QToolButton*>(QStringLiteral("editCurve")).size(), qsizetype(4));
+    auto* segments = page.findChild<SegmentPanel*>();
     const auto choose = [&](std::size_t segment, const char* family) {
-      const auto pencils = page.findChildren<QToolButton*>(QStringLiteral("editCurve"));
-      auto* list =
-          pencils.at(static_cast<qsizetype>(segment))->parentWidget()->findChild<QComboBox*>();
+      auto* list = segments->curveList(segment);
       QTest::ignoreMessage(QtWarningMsg, "Unable to open Lobewright auxiliary window.");
       emit list->activated(list->findData(QString::fromUtf8(family)));
       return page.findChild<CurveEditorPanel*>();

@@ -12,11 +12,13 @@
 #include "ui/main_page.h"
 #include "ui/numeric_field.h"
 #include "ui/page_router.h"
+#include "ui/segment_panel.h"
 #include "ui/settings_fields.h"
 #include "ui/settings_page.h"
 #include "ui/solutions_panel.h"
 #include "ui/user_store.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QFileDialog>
@@ -191,10 +193,8 @@ class StartupTest : public QObject {
     const Project before = main->controller().project();
 
     // B-spline picked for the fall between the two dwells: the editor opens, the project waits.
-    const auto pencils =
-        platform.frame("main")->findChildren<QToolButton*>(QStringLiteral("editCurve"));
-    QCOMPARE(pencils.size(), qsizetype(4));
-    auto* list = pencils[2]->parentWidget()->findChild<QComboBox*>();
+    auto* list = main->findChild<SegmentPanel*>()->curveList(2);
+    QVERIFY(list);
     const int bSpline = list->findData(QStringLiteral("CUSTOM_BSPLINE"));
     QVERIFY(bSpline > 0);
     emit list->activated(bSpline);
@@ -231,8 +231,10 @@ class StartupTest : public QObject {
 
     // The pencil opens the curve again; closing its window by the frame changes nothing.
     const Project applied = main->controller().project();
-    QTRY_VERIFY(pencils[2]->isVisible());
-    pencils[2]->click();
+    auto* segments = main->findChild<SegmentPanel*>();
+    QTRY_VERIFY(!segments->pencilRect(2).isEmpty());
+    QTest::mouseClick(segments->inputTable()->viewport(), Qt::LeftButton, {},
+                      segments->pencilRect(2).center());
     QTRY_VERIFY(platform.hasWindow("curve-editor"));
     editor = platform.frame("curve-editor")->findChild<CurveEditorPanel*>();
     QCOMPARE(editor->editor()->stations().size(), std::size_t(1));

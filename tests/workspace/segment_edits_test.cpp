@@ -1,4 +1,6 @@
 #include "workspace/segment_edits.h"
+#include "workspace/segment_rows.h"
+#include "workspace/segment_typing.h"
 
 #include "engine/custom_curve.h"
 #include "tests/support/points.h"
@@ -164,6 +166,132 @@ TEST(SegmentEdits, TheCycleLineSaysWhatTheClosureDoes) {
     }
     EXPECT_EQ(solved->isContinuous && c.step, false);
   }
+}
+
+TEST(SegmentEdits, ATypedCountRemovesNothingUntilItIsCommitted) {
+  const Segments eight{
+      pointsOf(
+          {{0, 0}, {40, 10}, {80, 10}, {120, 0}, {160, 5}, {200, 5}, {240, 0}, {300, 0}, {360, 0}}),
+      {"C5", "W", "C6", "C5", "W", "C6", "W", "W"},
+      {}};
+  const EditRules rules;
+  EXPECT_TRUE(sameSegments(withTypedSegmentCount(eight, 1, rules), eight));
+  EXPECT_TRUE(sameSegments(withTypedSegmentCount(eight, 8, rules), eight));
+  EXPECT_EQ(segmentCount(withTypedSegmentCount(eight, 12, rules).points), 12u);
+
+  // "12" typed over the selected 8 passes through 1; then the field commits 12.
+  TypedSegmentEdit edit;
+  const SegmentField count{};
+  Segments shown = withTypedSegmentCount(edit.base(eight, count), 1, rules);
+  edit.applied(shown);
+  EXPECT_TRUE(sameSegments(shown, eight));
+  shown = withTypedSegmentCount(edit.base(shown, count), 12, rules);
+  edit.applied(shown);
+  const Segments committed = withSegmentCount(edit.base(shown, count), 12, rules);
+  edit.commit();
+  EXPECT_TRUE(sameSegments(committed, shown));
+  EXPECT_EQ(std::vector<std::string>(committed.selectedCurves.begin(),
+                                     committed.selectedCurves.begin() + 8),
+            eight.selectedCurves);
+  // "12", then the 2 erased and a 0 typed: 10 from the eight segments, nothing left of the twelve.
+  shown = withTypedSegmentCount(edit.base(eight, count), 12, rules);
+  edit.applied(shown);
+  shown = withTypedSegmentCount(edit.base(shown, count), 1, rules);
+  edit.applied(shown);
+  EXPECT_TRUE(sameSegments(shown, eight));
+  shown = withTypedSegmentCount(edit.base(shown, count), 10, rules);
+  EXPECT_TRUE(sameSegments(shown, withSegmentCount(eight, 10, rules)));
+  // Committing a smaller count is what removes segments.
+  edit.commit();
+  EXPECT_EQ(segmentCount(withSegmentCount(edit.base(eight, count), 5, rules).points), 5u);
+}
+
+TEST(SegmentEdits, ALawReconciledAwayByATransientValueComesBack) {
+  // A rise, a dwell, a fall: typing 0,5 as the rise's change passes through 0 (a dwell).
+  const Segments s{pointsOf({{0, 0}, {120, 10}, {240, 10}, {360, 0}}), {"C5", "W", "C6"}, {}};
+  const EditRules rules;
+  const SegmentField rise{SegmentCell::change, 0};
+  TypedSegmentEdit edit;
+  Segments shown = withCellValue(edit.base(s, rise), SegmentCell::change, 0, 0, rules);
+  edit.applied(shown);
+  EXPECT_EQ(shown.selectedCurves[0], "");  // a dwell cannot rise
+  shown = withCellValue(edit.base(shown, rise), SegmentCell::change, 0, 0.5, rules);
+  edit.applied(shown);
+  EXPECT_EQ(shown.selectedCurves, s.selectedCurves);
+  EXPECT_EQ(displacements(shown), (std::vector<double>{9.5, 10, 10, 0}));
+
+  // Committed at 0, the law stays cleared: the next edit starts from what is shown.
+  shown = withCellValue(edit.base(s, rise), SegmentCell::change, 0, 0, rules);
+  edit.applied(shown);
+  edit.commit();
+  shown = withCellValue(edit.base(shown, rise), SegmentCell::change, 0, 0.5, rules);
+  EXPECT_EQ(shown.selectedCurves[0], "");
+
+  // Another field, or a change from elsewhere (an Undo) between keystrokes, begins a new edit.
+  shown = withCellValue(edit.base(s, rise), SegmentCell::change, 0, 0, rules);
+  edit.applied(shown);
+  const SegmentField fall{SegmentCell::change, 2};
+  EXPECT_TRUE(sameSegments(edit.base(shown, fall), shown));
+  edit.applied(shown);
+  const Segments undone = withLibraryCurve(shown, 1, "");
+  EXPECT_TRUE(sameSegments(edit.base(undone, fall), undone));
+}
+
+TEST(SegmentEdits, InputCellsFollowTheInputModes) {
+  using enum SegmentCell;
+  EXPECT_EQ(segmentInputCells(AngleInputMode::beta, DisplacementInputMode::delta),
+            (std::vector<SegmentCell>{span, change}));
+  EXPECT_EQ(segmentInputCells(AngleInputMode::theta, DisplacementInputMode::lengths),
+            (std::vector<SegmentCell>{startAngle, endAngle, startDisplacement, endDisplacement}));
+  Segments s{pointsOf({{0, 0}, {100, 10}, {200, 0}}), {"", ""}, {}};
+  const EditRules rules;
+  EXPECT_EQ(angles(withCellValue(s, endAngle, 0, 90, rules)), (std::vector<double>{0, 90, 200}));
+  EXPECT_EQ(angles(withCellValue(s, startAngle, 1, 150, rules)),
+            (std::vector<double>{0, 150, 200}));
+  EXPECT_EQ(displacements(withCellValue(s, endDisplacement, 1, 4, rules)),
+            (std::vector<double>{0, 10, 4}));
+  EXPECT_EQ(displacements(withCellValue(s, startDisplacement, 1, 7, rules)),
+            (std::vector<double>{0, 7, 0}));
+  EXPECT_EQ(angles(withCellValue(s, span, 1, 50, rules)), (std::vector<double>{0, 100, 150}));
+
+  // Equality sees every part: a point condition, a law, a custom curve's condition.
+  Segments other = s;
+  EXPECT_TRUE(sameSegments(s, other));
+  other.points[1].v = Nullable<double>(2.0);
+  EXPECT_FALSE(sameSegments(s, other));
+  other = withNewCustomCurve(s, 0, CurveFamily::bSpline, "custom-x", MatchMode::va);
+  Segments moved = other;
+  moved.customCurves[0].conditions[0].position = 0.5;
+  EXPECT_FALSE(sameSegments(other, moved));
+  EXPECT_FALSE(sameSegments(s, other));
+}
+
+TEST(SegmentRows, TabWalksDownEachColumnAndSkipsWhatCannotBeEdited) {
+  // Three segments in θ input: #, θi, θf, ΔL, curve; the first θi is fixed at 0°, the second
+  // segment's law list has nothing to offer.
+  const auto editable = [](const TableCell& c) {
+    return c.column > 0 && !(c.column == 1 && c.row == 0) && !(c.column == 4 && c.row == 1);
+  };
+  const struct {
+    TableCell from;
+    bool forward;
+    std::optional<TableCell> to;
+  } cases[] = {
+      {{-1, 0}, true, TableCell{1, 1}},  // into the table: the first cell that can be edited
+      {{1, 1}, true, TableCell{2, 1}},   // down the column
+      {{2, 1}, true, TableCell{0, 2}},   // past its foot, the top of the next
+      {{2, 3}, true, TableCell{0, 4}},
+      {{0, 4}, true, TableCell{2, 4}},   // over the list with nothing in it
+      {{2, 4}, true, std::nullopt},      // out of the table
+      {{3, 4}, false, TableCell{2, 4}},  // back into it from below
+      {{0, 2}, false, TableCell{2, 1}},
+      {{1, 1}, false, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(nextTabCell(c.from, c.forward, 3, 5, editable), c.to)
+        << c.from.row << "," << c.from.column << (c.forward ? " forward" : " back");
+  }
+  EXPECT_EQ(nextTabCell({-1, 0}, true, 0, 5, editable), std::nullopt);
 }
 
 TEST(SegmentEdits, CycleLine) {
