@@ -330,19 +330,19 @@ std::vector<XlsxSheet> dataWorkbookSheets(const Solution& solution, const Profil
            cells.assign({solution.theta[i], radius(pitch), radius(*profile.surfaceCurvatureRadii)});
          }});
   }
-  // The follower's dynamics at the same speed, when the project's dynamic data allow them.
+  // The follower's dynamics at the same speed, when the project's dynamic data allow them; the
+  // rows are produced as the writer asks, like the other long sheets.
   DynamicsOutcome outcome =
       projectDynamics(project.points, project.dynamics, solution, angularVelocity);
-  if (const auto* dynamics = std::get_if<Dynamics>(&outcome)) {
-    XlsxSheet forces{t("forcesTorque"),
-                     {"Theta (°)", t("contactForce") + " (N)", t("camshaftTorque") + " (N·m)"},
-                     {14, 24, 24},
-                     {}};
-    forces.rows.reserve(samples);
-    for (std::size_t i = 0; i < dynamics->theta.size(); ++i) {
-      forces.rows.push_back({dynamics->theta[i], dynamics->contactForce[i], dynamics->torque[i]});
-    }
-    sheets.push_back(std::move(forces));
+  if (auto* dynamics = std::get_if<Dynamics>(&outcome)) {
+    auto forces = std::make_shared<const Dynamics>(std::move(*dynamics));
+    sheets.push_back({t("forcesTorque"),
+                      {"Theta (°)", t("contactForce") + " (N)", t("camshaftTorque") + " (N·m)"},
+                      {14, 24, 24},
+                      forces->theta.size(),
+                      [forces](std::size_t i, std::vector<XlsxCell>& cells) {
+                        cells.assign({forces->theta[i], forces->contactForce[i], forces->torque[i]});
+                      }});
   }
   sheets.push_back(curveDefinitionsSheet(project, scale, t));
   return sheets;
