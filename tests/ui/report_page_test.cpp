@@ -143,14 +143,16 @@ class ReportPageTest : public QObject {
     QCOMPARE(page->exportButton()->text(), QStringLiteral("Export to PDF"));
     QVERIFY(page->exportButton()->isEnabled());
 
-    // Cancelled: nothing to say. Refused by the system: logged and said.
+    // Cancelled: nothing to say. Refused by the system: logged and said, with where and why.
     host.answers["save_report_pdf_dialog"] = CommandAnswer::success(nullptr);
     page->exportButton()->click();
     QCOMPARE(page->statusLabel()->text(), QString());
-    host.answers["save_report_pdf_dialog"] = CommandAnswer::failure("Permission denied");
+    host.answers["save_report_pdf_dialog"] =
+        CommandAnswer::failure("/ro/report.pdf: Permission denied");
     QTest::ignoreMessage(QtWarningMsg, "Lobewright PDF report export failed.");
     page->exportButton()->click();
-    QCOMPARE(page->statusLabel()->text(), QStringLiteral("Could not export the PDF."));
+    QCOMPARE(page->statusLabel()->text(),
+             QStringLiteral("Could not export the PDF (/ro/report.pdf: Permission denied)."));
     QVERIFY(page->exportButton()->isEnabled());
     // A refresh clears the status line.
     page->hostEvent("lobewright-aux-refresh", JsonValue());
