@@ -137,14 +137,18 @@ class CorrectionPageTest : public QObject {
     QVERIFY(panel->betaPercentField()->isEnabled());
     QVERIFY(panel->comparisonSection()->isHidden());
 
-    // Another method with nothing to offer says why.
+    // Another method with nothing to offer says why: at each of the two junctions where the
+    // return at constant velocity meets its dwells.
     QTest::mouseClick(panel->solutionCards()[0], Qt::LeftButton);
     panel->methodButton(CorrectionMode::beta)->click();
     QCOMPARE(sentActions(host).back(), (std::pair<std::string, std::string>{"reset", ""}));
     const auto failures = panel->failureLabels();
-    QCOMPARE(failures.size(), 2);
+    QCOMPARE(failures.size(), 3);
     QCOMPARE(failures[0]->text(), QStringLiteral("No solution was found with these choices."));
-    QVERIFY(failures[1]->text().startsWith(QStringLiteral("The curves have a structural")));
+    QVERIFY(failures[1]->text().startsWith(
+        QStringLiteral("The curves have a structural mismatch at the junction between segment 2")));
+    QVERIFY(failures[2]->text().startsWith(
+        QStringLiteral("The curves have a structural mismatch at the junction between segment 3")));
     QVERIFY(panel->solutionCards().isEmpty());
     QVERIFY(host.callsOf("close_current_window").empty());
   }

@@ -115,7 +115,7 @@ class StartupTest : public QObject {
     QTRY_VERIFY(!platform.hasWindow("splash"));
     QVERIFY(platform.frame("main")->isVisible());
     QVERIFY(platform.frame("main")->windowState() & Qt::WindowMaximized);
-    QCOMPARE(platform.frame("main")->menuBar()->actions()[0]->text(), QStringLiteral("File"));
+    QCOMPARE(platform.frame("main")->menuBar()->actions()[0]->text(), QStringLiteral("&File"));
     QCOMPARE(manifest.fetches, 1);
 
     // Closing asks the page, which (with nothing unsaved) approves and ends the program.
@@ -175,7 +175,7 @@ class StartupTest : public QObject {
     settings->applyButton()->click();
     QTRY_COMPARE(main->controller().settings().resultResolution, 4.0);
     QCOMPARE(main->context().language(), Language::pt);
-    QCOMPARE(platform.frame("main")->menuBar()->actions()[0]->text(), QStringLiteral("Arquivo"));
+    QCOMPARE(platform.frame("main")->menuBar()->actions()[0]->text(), QStringLiteral("&Arquivo"));
     // The cycle is sampled again, four times as densely.
     QTRY_VERIFY(main->controller().displayedSolution());
     QVERIFY(main->controller().displayedSolution()->theta.size() > 3 * samples);
