@@ -336,13 +336,14 @@ std::vector<XlsxSheet> dataWorkbookSheets(const Solution& solution, const Profil
       projectDynamics(project.points, project.dynamics, solution, angularVelocity);
   if (auto* dynamics = std::get_if<Dynamics>(&outcome)) {
     auto forces = std::make_shared<const Dynamics>(std::move(*dynamics));
-    sheets.push_back({t("forcesTorque"),
-                      {"Theta (°)", t("contactForce") + " (N)", t("camshaftTorque") + " (N·m)"},
-                      {14, 24, 24},
-                      forces->theta.size(),
-                      [forces](std::size_t i, std::vector<XlsxCell>& cells) {
-                        cells.assign({forces->theta[i], forces->contactForce[i], forces->torque[i]});
-                      }});
+    sheets.push_back(
+        {t("forcesTorque"),
+         {"Theta (°)", t("contactForce") + " (N)", t("camshaftTorque") + " (N·m)"},
+         {14, 24, 24},
+         forces->theta.size(),
+         [forces](std::size_t i, std::vector<XlsxCell>& cells) {
+           cells.assign({forces->theta[i], forces->contactForce[i], forces->torque[i]});
+         }});
   }
   sheets.push_back(curveDefinitionsSheet(project, scale, t));
   return sheets;

@@ -124,7 +124,7 @@ class MainPage : public ShellPage, private MainControllerListener, private Proje
   std::optional<std::size_t> curveEditorSegment_;
   QPointer<QWidget> correctionOverlay_;  // the in-page correction dialog while it is open
   bool loaded_ = false;
-  bool drawingPending_ = false;  // drawResults is queued
+  bool drawingPending_ = false;                      // drawResults is queued
   std::optional<std::pair<bool, bool>> exportMenu_;  // the Export items' states the menu shows
 };
 

@@ -426,7 +426,8 @@ TEST(Host, ExportsNeverReplaceAProjectFile) {
   const auto expectRefused = [&](Fixture& f, const std::string& how) {
     for (const std::string& project : projects) {
       for (const CommandAnswer& answer : exportTo(f, project)) {
-        EXPECT_TRUE(failsWith(answer, "the output is the file being read"))
+        // A failed write names where it failed, then why.
+        EXPECT_TRUE(answer.error && answer.error->ends_with(": the output is the file being read"))
             << how << " " << project;
       }
     }

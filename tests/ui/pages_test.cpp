@@ -400,15 +400,13 @@ class PagesTest : public QObject {
       QTest::keyClicks(field, text);
       QTest::keyClick(field, Qt::Key_Return);
     };
-    const auto fieldOf = [&page](int role) {
-      for (NumericField* field : page.findChildren<NumericField*>()) {
-        if (field->property("cellRole").toInt() == role) return field;
-      }
-      return static_cast<NumericField*>(nullptr);
+    // The first segment's cell of a column, opened for typing as a click opens it.
+    const auto fieldOf = [&page](SegmentCell cell) {
+      return page.findChild<SegmentPanel*>()->cellField(0, cell);
     };
 
     // A lift of 2 km goes in keystroke by keystroke up to 200 m, and the last digit is refused.
-    NumericField* change = fieldOf(3);
+    NumericField* change = fieldOf(SegmentCell::change);
     QVERIFY(change);
     change->setFocus();
     change->selectAll();
@@ -421,7 +419,7 @@ class PagesTest : public QObject {
 
     // The first span typed to 300°: the turn is exceeded, everywhere it shows.
     QVERIFY(page.pressCommand("edit.undo"));
-    typeInto(fieldOf(0), QStringLiteral("300"));
+    typeInto(fieldOf(SegmentCell::span), QStringLiteral("300"));
     QCoreApplication::processEvents();
     QStringList texts = shownTexts();
     QVERIFY(texts.contains(QStringLiteral("A soma dos valores de β não pode ultrapassar 360°.")));
@@ -429,7 +427,7 @@ class PagesTest : public QObject {
     QVERIFY(!texts.filter(QStringLiteral("— não pode ultrapassar 360°")).isEmpty());
 
     // A span of 0°.
-    typeInto(fieldOf(0), QStringLiteral("0"));
+    typeInto(fieldOf(SegmentCell::span), QStringLiteral("0"));
     QCoreApplication::processEvents();
     texts = shownTexts();
     QVERIFY(texts.contains(QStringLiteral(

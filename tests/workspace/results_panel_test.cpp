@@ -4,9 +4,9 @@
 #include "i18n/number_text.h"
 #include "project/examples.h"
 #include "tests/support/points.h"
-#include "workspace/segment_edits.h"
 #include "workspace/chart_scales.h"
 #include "workspace/displacement_chart.h"
+#include "workspace/segment_edits.h"
 
 #include <gtest/gtest.h>
 
