@@ -100,6 +100,8 @@ CamView::CamView(const MainController& controller, InterfaceContext& context, Ho
   titleFont.setBold(true);
   title_->setFont(titleFont);
   plot_->setMinimumHeight(160);
+  // It fills its whole area, so the panels behind it need not be painted first.
+  plot_->setAttribute(Qt::WA_OpaquePaintEvent);
   plot_->axisRect()->setAutoMargins(QCP::msNone);
   plot_->axisRect()->setMargins(kPlotMargins);
   plot_->installEventFilter(this);

@@ -60,6 +60,8 @@ DisplacementChart::DisplacementChart(const MainController& controller, Interface
   titleFont.setBold(true);
   title_->setFont(titleFont);
   plot_->setMinimumHeight(80);
+  // It fills its whole area, so the panels behind it need not be painted first.
+  plot_->setAttribute(Qt::WA_OpaquePaintEvent);
   plot_->addGraph();  // the displacement
   plot_->addGraph();  // the boundary markers
   plot_->graph(1)->setLineStyle(QCPGraph::lsNone);

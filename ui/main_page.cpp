@@ -158,6 +158,14 @@ MainPage::MainPage(ShellServices& services, HostConnection& host)
   stateChanged();
 }
 
+MainPage::~MainPage() {
+  // A field left with typed text commits when it loses the focus. Let it do so now, while the
+  // controller it commits to still exists, rather than from the base class's teardown of the
+  // children, after the members are gone.
+  QWidget* focused = window()->focusWidget();
+  if (focused && isAncestorOf(focused)) focused->clearFocus();
+}
+
 void MainPage::buildTopBar() {
   auto* bar = new QHBoxLayout(topBar_);
   bar->setContentsMargins(8, 4, 8, 4);
@@ -383,6 +391,7 @@ void MainPage::showCorrection() {
   correctionOverlay_ = overlay;
   connect(panel, &CorrectionPanel::finished, overlay, &QWidget::close);
   connect(overlay, &PageOverlay::outsidePressed, panel, &CorrectionPanel::cancel);
+  connect(overlay, &PageOverlay::escapePressed, panel, &CorrectionPanel::cancel);
   panel->setFocus();
 }
 

@@ -34,6 +34,7 @@ class MainPage : public ShellPage, private MainControllerListener, private Proje
 
  public:
   MainPage(ShellServices& services, HostConnection& host);
+  ~MainPage() override;
 
   const std::string& version() const { return version_; }
   UpdateChecker& checker() { return checker_; }

@@ -1,8 +1,12 @@
 #include "ui/page_overlay.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QKeySequence>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -28,9 +32,21 @@ PageOverlay::PageOverlay(QWidget& page, QWidget* content, int maximumWidth, int 
   layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
   layout->addWidget(content_);
   page.installEventFilter(this);
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, nullptr, nullptr,
+                               Qt::WidgetWithChildrenShortcut);
+  connect(escape, &QShortcut::activated, this, [this] {
+    if (isSignalConnected(QMetaMethod::fromSignal(&PageOverlay::escapePressed))) {
+      emit escapePressed();
+    } else {
+      close();
+    }
+  });
+  // The keys belong to the dialog now, not to the page behind it.
+  setFocusPolicy(Qt::StrongFocus);
   place();
   show();
   raise();
+  if (!isAncestorOf(QApplication::focusWidget())) setFocus();
 }
 
 bool PageOverlay::eventFilter(QObject* watched, QEvent* event) {

@@ -1,5 +1,6 @@
 // A dialog drawn inside a page: the page is dimmed and a panel sits in its middle. Pages use it
-// where the host cannot open a window for them (the update notice, the about message).
+// where the host cannot open a window for them (the update notice, the about message). Escape
+// closes it as it closes a window, or, for content that has its own Cancel, asks for that.
 #pragma once
 
 #include <QFrame>
@@ -23,6 +24,8 @@ class PageOverlay : public QWidget {
  signals:
   // A press on the dimmed page beside the panel.
   void outsidePressed();
+  // Escape inside the overlay; with nothing connected to it, the overlay just closes.
+  void escapePressed();
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;

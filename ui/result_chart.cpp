@@ -61,6 +61,8 @@ ResultChartView::ResultChartView(InterfaceContext& context, HostConnection& host
     : QWidget(parent), context_(context), plot_(new QCustomPlot(this)) {
   menu_ = new ChartImageMenu(*plot_, host, context);
   plot_->setMinimumHeight(110);
+  // It fills its whole area, so the panels behind it need not be painted first.
+  plot_->setAttribute(Qt::WA_OpaquePaintEvent);
   plot_->setMouseTracking(true);
   plot_->setNoAntialiasingOnDrag(true);
   plot_->setPlottingHint(QCP::phFastPolylines, true);

@@ -19,6 +19,8 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include <qcustomplot.h>
 
@@ -209,10 +211,21 @@ void ResultsPanel::refresh() {
 void ResultsPanel::fillChoices() {
   const auto fill = [this](QComboBox* box, auto choices, auto shown, auto available, auto key) {
     const QSignalBlocker block(box);
-    box->clear();
+    std::vector<std::pair<QString, int>> items;
     for (const auto choice : choices) {
-      if (!available(choice)) continue;
-      box->addItem(context_.translate(key(choice)), static_cast<int>(choice));
+      if (available(choice))
+        items.emplace_back(context_.translate(key(choice)), static_cast<int>(choice));
+    }
+    // Most edits leave the list as it was: rebuilding it every time cost a visible share of a
+    // redraw.
+    bool same = box->count() == static_cast<int>(items.size());
+    for (int i = 0; same && i < box->count(); ++i) {
+      const auto& [text, value] = items[static_cast<std::size_t>(i)];
+      same = box->itemText(i) == text && box->itemData(i).toInt() == value;
+    }
+    if (!same) {
+      box->clear();
+      for (const auto& [text, value] : items) box->addItem(text, value);
     }
     box->setCurrentIndex(box->findData(static_cast<int>(shown)));
   };

@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -323,17 +324,33 @@ void SegmentPanel::fillTables() {
     }
   }
 
-  if (inputModel_->setTable(inputHeaders(), std::move(input))) {
-    // Numbers take what they need; the law's name takes the rest.
+  // Numbers take what their widest text needs; the law's name takes the rest, so that at the
+  // smallest window it is still readable.
+  const QFontMetrics metrics(input_->font());
+  const QFontMetrics headerMetrics(input_->horizontalHeader()->font());
+  const QStringList headers = inputHeaders();
+  const int curveColumn = static_cast<int>(headers.size()) - 1;
+  std::vector<int> widths(static_cast<std::size_t>(std::max(0, curveColumn)), 0);
+  for (int column = 1; column < curveColumn; ++column) {
+    int widest = headerMetrics.horizontalAdvance(headers[column]);
+    for (const std::vector<SegmentTableCell>& row : input) {
+      widest =
+          std::max(widest, metrics.horizontalAdvance(row[static_cast<std::size_t>(column)].text));
+    }
+    widths[static_cast<std::size_t>(column)] = std::clamp(widest + 18, 56, 96);
+  }
+  if (inputModel_->setTable(headers, std::move(input))) {
     QHeaderView* header = input_->horizontalHeader();
-    const int curveColumn = inputModel_->columnCount() - 1;
     header->setSectionResizeMode(0, QHeaderView::Fixed);
     input_->setColumnWidth(0, 30);
     for (int column = 1; column < curveColumn; ++column) {
       header->setSectionResizeMode(column, QHeaderView::Fixed);
-      input_->setColumnWidth(column, 88);
     }
     header->setSectionResizeMode(curveColumn, QHeaderView::Stretch);
+  }
+  for (int column = 1; column < curveColumn; ++column) {
+    const int width = widths[static_cast<std::size_t>(column)];
+    if (input_->columnWidth(column) != width) input_->setColumnWidth(column, width);
   }
   if (calculatedModel_->setTable(calculatedHeaders(), std::move(calculated))) {
     calculated_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);

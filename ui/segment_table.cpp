@@ -176,6 +176,11 @@ void SegmentTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     box.palette.setCurrentColorGroup(QPalette::Disabled);
   }
   QStyle* style = listLook_->style();
+  // A name wider than the column ends in an ellipsis rather than being cut mid-letter; the
+  // cell's tooltip carries it whole.
+  const QRect field =
+      style->subControlRect(QStyle::CC_ComboBox, &box, QStyle::SC_ComboBoxEditField, listLook_);
+  box.currentText = box.fontMetrics.elidedText(box.currentText, Qt::ElideRight, field.width() - 4);
   painter->save();
   style->drawComplexControl(QStyle::CC_ComboBox, &box, painter, listLook_);
   style->drawControl(QStyle::CE_ComboBoxLabel, &box, painter, listLook_);

@@ -157,6 +157,25 @@ class KeyboardTest : public QObject {
     }
   }
 
+  // The same dialogs drawn over the main page when the host cannot open their windows: Escape
+  // closes them, and the correction's is cancelled as by its button.
+  void escapeClosesTheDialogsDrawnOverThePage() {
+    FakeHost host;
+    host.answers["open_aux_window"] = CommandAnswer::success(false);
+    MainPage page(*shell_.services, host);
+    page.resize(1280, 800);
+    QVERIFY(showActive(page));
+    page.loaded();
+    page.controller().loadProject(test::discontinuousExample(3));
+    for (const char* command : {"view.settings", "tools.correct_discontinuities", "help.about"}) {
+      page.hostEvent("lobewright-native-menu", {{"id", command}});
+      QVERIFY2(page.findChild<PageOverlay*>(), command);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+      QTRY_VERIFY2(!page.findChild<PageOverlay*>(), command);
+      QVERIFY(!page.controller().correctionOpen());
+    }
+  }
+
   // A window whose language changes takes its title in the new language, as the host gave it
   // in the old one.
   void anAuxiliaryWindowsTitleFollowsItsLanguage() {

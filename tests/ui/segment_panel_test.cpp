@@ -67,9 +67,6 @@ class SegmentPanelTest : public QObject {
       // The example is a step of its own before anything is typed.
       QTest::qWait(static_cast<int>(2 * UndoHistory::kQuietTime.count()));
     }
-    // Closed before it goes, as the program closes it: a field left with typed text commits
-    // while the controller is still there.
-    ~Window() { page.hide(); }
     FakeHost host;
     MainPage page;
     SegmentPanel* panel = nullptr;
