@@ -16,4 +16,13 @@ constexpr double toDegrees(double radians) {
   return radians * kDegreesPerRadian;
 }
 
+// Rotation speeds are typed in rpm or rad/s; the motion in time works in rad/s.
+constexpr double rpmToRadiansPerSecond(double rpm) {
+  return rpm * std::numbers::pi / 30;
+}
+
+constexpr double radiansPerSecondToRpm(double radiansPerSecond) {
+  return radiansPerSecond * 30 / std::numbers::pi;
+}
+
 }  // namespace lobewright

@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 
+#include "base/angles.h"
 #include "base/decimal.h"
 #include "base/file_output.h"
 #include "base/json_writer.h"
@@ -33,7 +34,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <numbers>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -360,7 +360,7 @@ int dynamicsCommand(std::span<const std::string> args, std::ostream& out) {
   }
   double angularVelocity = 0;
   if (const auto speed = options.get("--speed")) {
-    angularVelocity = parseNumber("--speed", *speed) * std::numbers::pi / 30;
+    angularVelocity = rpmToRadiansPerSecond(parseNumber("--speed", *speed));
   } else {
     CamModel model(project.settings, currentLanguage());
     model.load(project.cam, project.settings, std::nullopt);

@@ -1,3 +1,4 @@
+#include "base/angles.h"
 #include "base/trig.h"
 #include "correction/correction_run.h"
 #include "correction/tolerances.h"
@@ -10,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numbers>
 
 namespace lobewright {
 
@@ -163,7 +163,7 @@ class PressureAngleScan {
       measure(upper_[turningPoint(upper_, [&](const Sample& p) { return slope(p); })]);
       measure(lower_[turningPoint(lower_, [&](const Sample& p) { return -slope(p); })]);
     }
-    return largest * 180 / std::numbers::pi;
+    return toDegrees(largest);
   }
 
  private:

@@ -37,10 +37,6 @@ std::optional<double> percentOf(const CorrectionOptions& options, double ownPerc
   return std::nullopt;
 }
 
-bool closesAutomatically(std::span<const Point> points) {
-  return points.back().x < 360 - kCorrectionClosingThreshold;
-}
-
 // Points and curves a solver can work on: one curve per segment and finite coordinates.
 bool wellFormed(std::span<const Point> points, std::span<const std::string> curves) {
   if (curves.empty() || points.size() != curves.size() + 1) return false;
@@ -60,7 +56,7 @@ std::optional<std::vector<std::vector<RatioEdge>>> ratioGraph(std::span<const Po
                                                               std::span<const std::string> curves,
                                                               MatchMode mode) {
   const std::size_t n = curves.size();
-  const bool closing = closesAutomatically(points);
+  const bool closing = closesByDwell(points, kCorrectionClosingThreshold);
   const int orders = matchedOrders(mode);
   std::vector<double> lengths(n);
   for (std::size_t k = 0; k < n; ++k) lengths[k] = std::fabs(points[(k + 1) % n].y - points[k].y);
@@ -590,7 +586,7 @@ std::optional<std::vector<Point>> solveLengths(std::span<const Point> points,
                                                const CorrectionOptions& options) {
   if (!wellFormed(points, curves) || curves.size() > kLargestLengthSolve) return std::nullopt;
   const std::size_t n = curves.size();
-  const bool closing = closesAutomatically(points);
+  const bool closing = closesByDwell(points, kCorrectionClosingThreshold);
   const int orders = matchedOrders(options.curveMatchMode);
   std::vector<double> original(n), spans(n);
   std::vector<int> directions(n);

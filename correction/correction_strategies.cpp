@@ -58,10 +58,6 @@ bool wellFormed(std::span<const Point> points, std::span<const std::string> curv
   return !curves.empty() && points.size() == curves.size() + 1;
 }
 
-bool closesAutomatically(std::span<const Point> points) {
-  return points.back().x < 360 - kCorrectionClosingThreshold;
-}
-
 const CustomCurveDefinition* findCustomCurve(std::span<const CustomCurveDefinition> customCurves,
                                              std::string_view id) {
   const auto it = std::find_if(customCurves.begin(), customCurves.end(),
@@ -179,7 +175,7 @@ class SequenceSearch {
   SequenceSearch(std::span<const Point> points, std::span<const std::string> curves,
                  const CorrectionOptions& options, std::size_t limit)
       : rule_{options.curveMatchMode, false},
-        closing_(closesAutomatically(points)),
+        closing_(closesByDwell(points, kCorrectionClosingThreshold)),
         limit_(limit),
         n_(curves.size()) {
     std::vector<int> libraryDirections;

@@ -339,7 +339,7 @@ std::optional<LogSpaceProblem> logSpaceProblem(std::span<const Point> points,
   }
 
   const int orders = matchedOrders(options.curveMatchMode);
-  const bool closing = points.back().x < 360 - kCorrectionClosingThreshold;
+  const bool closing = closesByDwell(points, kCorrectionClosingThreshold);
   const std::size_t junctions = closing ? n - 1 : n;
   for (std::size_t k = 0; k < junctions; ++k) {
     const std::size_t next = (k + 1) % n;

@@ -428,7 +428,7 @@ EnumerationSummary visitPossibleSolutions(std::span<const Point> points, int lim
 
   JunctionRule junctions(rule);
   // The closing dwell takes part in the junction tests as W.
-  const bool closesAutomatically = points.back().x < 360 - kCorrectionClosingThreshold;
+  const bool closesAutomatically = closesByDwell(points, kCorrectionClosingThreshold);
   const auto cap = static_cast<std::size_t>(limit);
   ListOrder list(*options,
                  customOnlySequences(directions, families.size(), summary.customCurves, *options),

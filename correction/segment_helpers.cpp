@@ -71,7 +71,7 @@ void keepCompatible(const std::vector<Point>& points, std::vector<std::string>& 
     }
   };
   for (std::size_t h = 0; h + 1 < m; ++h) settle(h, h + 1);
-  if (points.back().x < 360 - kWorkspaceClosingThreshold) {
+  if (closesByDwell(points, kWorkspaceClosingThreshold)) {
     if (!curves.front().empty() && !areCompatible(kDwellCode, curves.front(), rule)) {
       curves.front().clear();
     }

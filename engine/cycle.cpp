@@ -90,16 +90,20 @@ std::optional<Message> calculationProblem(std::span<const Point> points) {
   // The solver takes a cycle from exactly 0° to exactly 360°; the main window closes one that
   // stops short by more than its threshold, and one closer to a full turn reaches the solver
   // as it stands.
-  if (points.front().x != 0 || (last != 360 && !(last < 360 - kWorkspaceClosingThreshold))) {
+  if (points.front().x != 0 || (last != 360 && !closesByDwell(points, kWorkspaceClosingThreshold))) {
     return Message{"fullCycleRequired", {}};
   }
   return std::nullopt;
 }
 
+bool closesByDwell(std::span<const Point> points, double threshold) {
+  return !points.empty() && points.back().x < 360 - threshold;
+}
+
 ClosedCycle closeCycle(std::span<const Point> points, std::span<const std::string> curves,
                        double threshold) {
   ClosedCycle result{{points.begin(), points.end()}, {curves.begin(), curves.end()}, false};
-  if (!points.empty() && points.back().x < 360 - threshold) {
+  if (closesByDwell(points, threshold)) {
     // The closing dwell holds the first point's displacement.
     result.points.push_back(
         Point{360, points.front().y, Nullable<double>(), Nullable<double>(), {}});

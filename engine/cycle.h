@@ -58,6 +58,10 @@ inline constexpr std::size_t kMaxSamples = 1000000;
 inline constexpr double kWorkspaceClosingThreshold = 1e-6;
 inline constexpr double kCorrectionClosingThreshold = 1e-7;
 
+// True when the last point lies below 360° − threshold: a dwell back to the first point's
+// displacement then closes the cycle. False for no points.
+bool closesByDwell(std::span<const Point> points, double threshold);
+
 // When the last point lies below 360° − threshold, a dwell back to the first point's
 // displacement closes the cycle.
 ClosedCycle closeCycle(std::span<const Point> points, std::span<const std::string> curves,

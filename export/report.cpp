@@ -1,5 +1,6 @@
 #include "export/report.h"
 
+#include "base/angles.h"
 #include "base/decimal.h"
 #include "base/json_reader.h"
 #include "base/json_writer.h"
@@ -17,7 +18,6 @@
 #include <cstdio>
 #include <ctime>
 #include <limits>
-#include <numbers>
 #include <optional>
 
 namespace lobewright {
@@ -79,7 +79,7 @@ std::string curveName(const Project& project, std::string_view code, const Forma
                       bool shortName) {
   if (code.empty()) return std::string(kMissing);
   if (const CustomCurveDefinition* curve = findCustomCurve(project, code))
-    return curve->family == CurveFamily::bSpline ? "BS" : "PO";
+    return std::string(customFamilyCode(curve->family));
   const std::string name = curveDisplayName(code, f.language);
   if (!shortName) return name;
   const std::size_t dash = name.find(" - ");
@@ -267,7 +267,7 @@ std::optional<ReportSection> dynamicsSection(const ReportData& data, const Forma
   rows.push_back({f("dynamicsMinimumContactForce"),
                   fixed(d.minimumContactForce) + " (" + fixed(d.minimumContactAngle) + "°)"});
   rows.push_back({f("dynamicsMaximumSafeSpeed"),
-                  d.maximumSafeSpeed ? fixed(*d.maximumSafeSpeed * 30 / std::numbers::pi)
+                  d.maximumSafeSpeed ? fixed(radiansPerSecondToRpm(*d.maximumSafeSpeed))
                                      : f("dynamicsNoLimit")});
   rows.push_back(
       {f("dynamicsTorqueRange"), fixed(d.minimumTorque) + " / " + fixed(d.maximumTorque)});

@@ -1,9 +1,9 @@
 #include "export/tables.h"
 
+#include "base/angles.h"
 #include "base/decimal.h"
 
 #include <cmath>
-#include <numbers>
 #include <utility>
 
 namespace lobewright {
@@ -101,11 +101,10 @@ std::string dynamicsCsv(const Dynamics& dynamics) {
 
 std::string dynamicsJson(const Dynamics& dynamics, const DynamicsInputs& inputs,
                          double angularVelocity) {
-  constexpr double kRpmPerRadPerSecond = 30 / std::numbers::pi;
   const DynamicsSummary& s = dynamics.summary;
   const auto speed = [&](double radPerSecond) {
     JsonValue value = JsonValue::object();
-    value["rpm"] = jsonNumber(radPerSecond * kRpmPerRadPerSecond);
+    value["rpm"] = jsonNumber(radiansPerSecondToRpm(radPerSecond));
     value["radPerSecond"] = jsonNumber(radPerSecond);
     return value;
   };

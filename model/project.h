@@ -21,6 +21,11 @@ enum class SolutionMode { exact, any };
 enum class MotionReference { cam, follower };
 enum class Derivative { s, v, a, j };
 enum class CurveFamily { generalPolynomial, bSpline };
+// The two letters a custom curve of a family shows wherever laws are listed by their codes, in
+// every language.
+constexpr std::string_view customFamilyCode(CurveFamily family) {
+  return family == CurveFamily::bSpline ? "BS" : "PO";
+}
 enum class PolynomialMode { automatic, conditionDriven };
 enum class KnotMode { uniform, manual };
 enum class MeasurementUnit { mm, in };

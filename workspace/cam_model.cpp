@@ -1,5 +1,6 @@
 #include "workspace/cam_model.h"
 
+#include "base/angles.h"
 #include "engine/errors.h"
 #include "i18n/number_text.h"
 #include "workspace/cycle_rules.h"
@@ -56,10 +57,10 @@ void CamModel::setSettings(const ProjectSettings& settings) {
       if (!typed_.rotationSpeed) {
         data_.rotationSpeed = defaultSpeedText(settings.rotationSpeedUnit);
       } else if (const auto speed = readLocaleNumber(data_.rotationSpeed)) {
-        const double factor = settings.rotationSpeedUnit == RotationSpeedUnit::radPerSecond
-                                  ? std::numbers::pi / 30
-                                  : 30 / std::numbers::pi;
-        data_.rotationSpeed = format(*speed * factor, 6);
+        data_.rotationSpeed = format(settings.rotationSpeedUnit == RotationSpeedUnit::radPerSecond
+                                         ? rpmToRadiansPerSecond(*speed)
+                                         : radiansPerSecondToRpm(*speed),
+                                     6);
       }
     }
     lastSpeedUnit_ = settings.rotationSpeedUnit;
@@ -249,7 +250,7 @@ double CamModel::baseRadius() const {
 
 double CamModel::angularVelocity() const {
   const double speed = readLocaleNumber(data_.rotationSpeed).value_or(0);
-  return lastSpeedUnit_ == RotationSpeedUnit::rpm ? speed * std::numbers::pi / 30 : speed;
+  return lastSpeedUnit_ == RotationSpeedUnit::rpm ? rpmToRadiansPerSecond(speed) : speed;
 }
 
 CamData CamModel::camData() const {

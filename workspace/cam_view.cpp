@@ -1,5 +1,6 @@
 #include "workspace/cam_view.h"
 
+#include "base/angles.h"
 #include "workspace/displacement_chart.h"
 
 #include <algorithm>
@@ -10,7 +11,6 @@ namespace lobewright {
 
 namespace {
 
-constexpr double kDegree = std::numbers::pi / 180;
 constexpr int kBaseCirclePoints = 181;
 constexpr int kRollerPoints = 73;
 // An eccentric roller meets the cam off the travel axis, so the rays take the contour's phase.
@@ -91,10 +91,11 @@ std::optional<CamScene> camScene(const Solution& solution, const Profile& profil
   if (follower == FollowerType::roller && std::fabs(eccentricity) > kEccentricityTolerance &&
       !angles.empty()) {
     const PlanePoint first = interpolatePoint(solution.theta, profile.points, angles.front());
-    phase = wrapAngle(std::atan2(first.y, first.x) - scene.sign * angles.front() * kDegree);
+    phase =
+        wrapAngle(std::atan2(first.y, first.x) - scene.sign * angles.front() * kRadiansPerDegree);
   }
   for (const double b : angles) {
-    const double heading = scene.sign * b * kDegree + phase;
+    const double heading = scene.sign * b * kRadiansPerDegree + phase;
     const double length = radiusAlongDirection(profile.points, heading);
     scene.rays.push_back({{0, length * std::cos(heading)}, {0, length * std::sin(heading)}});
   }
@@ -162,7 +163,7 @@ CamAxes camAxes(double extent, const CamViewState& state) {
 }
 
 void updateCamFrame(const CamScene& scene, double angle, CamFrame& frame) {
-  const double turnAngle = -scene.sign * angle * kDegree;
+  const double turnAngle = -scene.sign * angle * kRadiansPerDegree;
   const double c = std::cos(turnAngle), s = std::sin(turnAngle);
   turn(scene.contour, c, s, frame.contour);
   frame.rays.resize(scene.rays.size());

@@ -1,5 +1,6 @@
 #include "workspace/curve_editor.h"
 
+#include "base/angles.h"
 #include "base/decimal.h"
 #include "base/json_reader.h"
 #include "base/json_writer.h"
@@ -15,7 +16,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <numbers>
 #include <random>
 
 namespace lobewright {
@@ -457,7 +457,7 @@ std::optional<Message> CurveEditor::statusMessage() const {
 void CurveEditor::edited() {
   alert_.reset();
   build_.reset();
-  const double beta = input_.betaDegrees * std::numbers::pi / 180;
+  const double beta = toRadians(input_.betaDegrees);
   if (!(beta > 0) || !std::isfinite(beta)) return;
   CustomCurveDefinition built = curve_;
   // An automatic polynomial is solved with its neighbours' end values, unknown here: its own
@@ -499,7 +499,7 @@ std::optional<CustomCurveDefinition> CurveEditor::apply() {
 std::string curveEditorHeading(std::size_t segmentIndex, CurveFamily family, Language language) {
   const bool bSpline = family == CurveFamily::bSpline;
   return translate("correctionSegment", {}, language) + " " + std::to_string(segmentIndex + 1) +
-         " · " + (bSpline ? "BS" : "PO") + " - " +
+         " · " + std::string(customFamilyCode(family)) + " - " +
          translate(bSpline ? "bSplinePlain" : "generalPolynomialPlain", {}, language);
 }
 

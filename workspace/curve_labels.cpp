@@ -17,10 +17,6 @@ const CustomCurveDefinition* findCustom(std::string_view code,
   return it == custom.end() ? nullptr : &*it;
 }
 
-std::string_view familyPrefix(CurveFamily family) {
-  return family == CurveFamily::bSpline ? "BS" : "PO";
-}
-
 std::string familyName(CurveFamily family, Language language) {
   return translate(family == CurveFamily::bSpline ? "bSplinePlain" : "generalPolynomialPlain", {},
                    language);
@@ -38,17 +34,18 @@ std::string curveListName(std::string_view code, std::span<const CustomCurveDefi
   if (code == kCustomPolynomialOption) return translate("generalPolynomial", {}, language);
   if (code == kCustomBSplineOption) return translate("bSpline", {}, language);
   if (const CustomCurveDefinition* curve = findCustom(code, custom)) {
-    return std::string(familyPrefix(curve->family)) + " - " + label(*curve, language);
+    return std::string(customFamilyCode(curve->family)) + " - " + label(*curve, language);
   }
   return curveDisplayName(code, language, !restricted);
 }
 
 std::string curveShortCode(std::string_view code, std::span<const CustomCurveDefinition> custom,
                            Language language) {
-  if (code == kCustomPolynomialOption) return "PO";
-  if (code == kCustomBSplineOption) return "BS";
+  if (code == kCustomPolynomialOption)
+    return std::string(customFamilyCode(CurveFamily::generalPolynomial));
+  if (code == kCustomBSplineOption) return std::string(customFamilyCode(CurveFamily::bSpline));
   if (const CustomCurveDefinition* curve = findCustom(code, custom)) {
-    return std::string(familyPrefix(curve->family));
+    return std::string(customFamilyCode(curve->family));
   }
   const std::string name = curveDisplayName(code, language);
   return name.substr(0, name.find(" - "));

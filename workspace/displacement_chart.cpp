@@ -13,7 +13,7 @@ std::vector<double> boundaryAngles(const MainController& controller) {
   const std::vector<Point>& points = controller.points();
   std::vector<double> boundaries;
   for (const Point& point : points) boundaries.push_back(point.x);
-  if (!points.empty() && points.back().x < 360 - kWorkspaceClosingThreshold) {
+  if (closesByDwell(points, kWorkspaceClosingThreshold)) {
     boundaries.push_back(360);
   }
   return boundaries;

@@ -1,5 +1,6 @@
 #include "workspace/dynamics_panel.h"
 
+#include "base/angles.h"
 #include "base/text.h"
 #include "geometry/dynamics.h"
 #include "i18n/number_text.h"
@@ -7,13 +8,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace lobewright {
 
 namespace {
-
-constexpr double kRpmPerRadPerSecond = 30 / std::numbers::pi;
 
 std::optional<double>* valueOf(DynamicsData& data, DynamicsField field) {
   switch (field) {
@@ -110,7 +108,7 @@ DynamicsPanelView dynamicsPanelView(const DynamicsData& data, const DynamicsOutc
   figure("dynamicsMinimumContactForce",
          fixed(s.minimumContactForce) + " (" + fixed(s.minimumContactAngle) + "°)");
   figure("dynamicsMaximumSafeSpeed", s.maximumSafeSpeed
-                                         ? fixed(*s.maximumSafeSpeed * kRpmPerRadPerSecond)
+                                         ? fixed(radiansPerSecondToRpm(*s.maximumSafeSpeed))
                                          : translate("dynamicsNoLimit", {}, language));
   figure("dynamicsTorqueRange", fixed(s.minimumTorque) + " / " + fixed(s.maximumTorque));
   figure("dynamicsRmsTorque", fixed(s.rmsTorque));

@@ -4,6 +4,7 @@
 #include "correction/segment_helpers.h"
 #include "engine/coupling.h"
 #include "engine/custom_curve.h"
+#include "engine/cycle.h"
 #include "i18n/number_text.h"
 #include "workspace/cycle_rules.h"
 #include "workspace/length_units.h"
@@ -63,7 +64,7 @@ std::vector<std::string> reconciledCurves(const Segments& segments, const EditRu
   const std::vector<Point>& points = segments.points;
   std::vector<double> ends;
   for (std::size_t k = 1; k < points.size(); ++k) ends.push_back(points[k].y);
-  const bool closes = points.back().x < 360 - kWorkspaceClosingThreshold;
+  const bool closes = closesByDwell(points, kWorkspaceClosingThreshold);
   std::vector<std::string> curves =
       reconcileCurves(blanked, ends.size(), points.front().y, ends, closes,
                       {rules.curveMatchMode, rules.settings.considerImpulsiveEvents});

@@ -32,7 +32,7 @@ std::vector<std::string> segmentCurveOptions(std::size_t segment,
     const std::span<const Point> points = context.points;
     std::vector<double> ends;
     for (std::size_t k = 1; k < points.size(); ++k) ends.push_back(points[k].y);
-    const bool closes = points.back().x < 360 - kWorkspaceClosingThreshold;
+    const bool closes = closesByDwell(points, kWorkspaceClosingThreshold);
     fitting = possibleCurvesForSegment(segment, ends.size(), context.selectedCurves,
                                        points.front().y, ends, closes,
                                        {context.curveMatchMode, settings.considerImpulsiveEvents});
