@@ -90,7 +90,8 @@ std::optional<Message> calculationProblem(std::span<const Point> points) {
   // The solver takes a cycle from exactly 0° to exactly 360°; the main window closes one that
   // stops short by more than its threshold, and one closer to a full turn reaches the solver
   // as it stands.
-  if (points.front().x != 0 || (last != 360 && !closesByDwell(points, kWorkspaceClosingThreshold))) {
+  if (points.front().x != 0 ||
+      (last != 360 && !closesByDwell(points, kWorkspaceClosingThreshold))) {
     return Message{"fullCycleRequired", {}};
   }
   return std::nullopt;
