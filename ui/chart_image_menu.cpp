@@ -38,7 +38,8 @@ QByteArray chartImagePng(QCustomPlot& plot, int width) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   const QImage image = chartImage(plot, width);
-  if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) return {};
+  if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+    return {};
   return bytes;
 }
 

@@ -69,7 +69,8 @@ TEST_F(CliExportSvg, EveryChartIsAStandaloneSvgWithEverySample) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.chart);
-    const auto svg = exported({"--example", "3", "--chart", c.chart, "--lang", "en"}, c.chart + ".svg");
+    const auto svg =
+        exported({"--example", "3", "--chart", c.chart, "--lang", "en"}, c.chart + ".svg");
     ASSERT_TRUE(svg);
     EXPECT_EQ((*svg)["version"], "1.1");
     EXPECT_EQ((*svg)["clips"].size(), c.panels);
@@ -81,27 +82,28 @@ TEST_F(CliExportSvg, EveryChartIsAStandaloneSvgWithEverySample) {
     } else if (c.chart != "curvature") {  // a straight stretch leaves gaps in the radius
       EXPECT_EQ(std::count(runs.begin(), runs.end(), samples), static_cast<long>(c.panels));
     }
-    EXPECT_TRUE(test::runReader(LOBEWRIGHT_RSVG,
-                                "-w 2000 -o '" + path(c.chart + ".png") + "' '" +
-                                    path(c.chart + ".svg") + "'",
-                                "rsvg-convert"));
+    EXPECT_TRUE(test::runReader(
+        LOBEWRIGHT_RSVG,
+        "-w 2000 -o '" + path(c.chart + ".png") + "' '" + path(c.chart + ".svg") + "'",
+        "rsvg-convert"));
   }
 }
 
 TEST_F(CliExportSvg, FollowsTheLanguageAndTheUnit) {
-  const auto pt = exported({"--example", "1", "--chart", "svaj", "--lang", "pt", "--unit", "in"},
-                           "pt.svg");
+  const auto pt =
+      exported({"--example", "1", "--chart", "svaj", "--lang", "pt", "--unit", "in"}, "pt.svg");
   ASSERT_TRUE(pt);
   for (const char* text : {"EVAP (came)", "E (pol)", "P (pol/rad³)", "Ângulo (°)"})
     EXPECT_TRUE(hasText(*pt, text)) << text;
   // The options may come before the format's name.
-  std::vector<std::string> args{"export", "--lang", "en", "svg", "--example", "1", "--chart",
-                                "cam", "--unit", "in", "-o", path("en.svg")};
+  std::vector<std::string> args{"export",  "--lang", "en",     "svg", "--example", "1",
+                                "--chart", "cam",    "--unit", "in",  "-o",        path("en.svg")};
   const CliRun r = run(args);
   ASSERT_EQ(r.code, 0) << r.err;
   const auto en = test::readSvgWithPython(path("en.svg"));
   ASSERT_TRUE(en);
-  for (const char* text : {"X (in)", "Y (in)", "Base circle"}) EXPECT_TRUE(hasText(*en, text)) << text;
+  for (const char* text : {"X (in)", "Y (in)", "Base circle"})
+    EXPECT_TRUE(hasText(*en, text)) << text;
 }
 
 TEST_F(CliExportSvg, RefusesWhatItCannotDrawAndKeepsTheOldFile) {

@@ -222,7 +222,8 @@ TEST_F(ChartFiles, PdfPagesCarryTheDrawingAsPathsAndText) {
   // Every curve sample is one "l" (or the first "m") in the content stream.
   const std::string bytes = read("charts.pdf");
   std::size_t lines = 0;
-  for (std::size_t at = bytes.find(" l\n"); at != std::string::npos; at = bytes.find(" l\n", at + 1))
+  for (std::size_t at = bytes.find(" l\n"); at != std::string::npos;
+       at = bytes.find(" l\n", at + 1))
     ++lines;
   EXPECT_GE(lines, 360u);
   EXPECT_TRUE(test::renderPdfPage(path("charts.pdf"), 1, path("page")));

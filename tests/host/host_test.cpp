@@ -292,8 +292,7 @@ TEST(Host, SaveDialogsCleanNamesAndEnforceExtensions) {
     const CommandAnswer answer = f.call("save_image_file_dialog", arguments);
     EXPECT_TRUE(answer.value == std::string("/c/chart.") + suffix) << format;
     EXPECT_EQ(*f.platform.dialogs.back().defaultSuffix, std::string(suffix));
-    EXPECT_EQ(f.platform.dialogs.back().filters.at(0).extensions,
-              std::vector<std::string>{suffix});
+    EXPECT_EQ(f.platform.dialogs.back().filters.at(0).extensions, std::vector<std::string>{suffix});
   }
 
   // The project dialog keeps the path as the dialog returns it.

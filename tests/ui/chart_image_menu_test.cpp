@@ -59,8 +59,9 @@ class ChartImageMenuTest : public QObject {
     const QImage large = chartImage(plot, 4000);
     QCOMPARE(large.size(), QSize(4000, 2500));
     // The same picture: scaled down, the large one matches the small one closely.
-    const QImage shrunk = large.scaled(small.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                              .convertToFormat(small.format());
+    const QImage shrunk =
+        large.scaled(small.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .convertToFormat(small.format());
     qint64 difference = 0;
     for (int y = 0; y < small.height(); y += 7) {
       for (int x = 0; x < small.width(); x += 7) {

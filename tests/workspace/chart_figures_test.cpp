@@ -67,9 +67,8 @@ TEST(ChartFigures, EveryChartCarriesEverySampleInTheLanguageAndUnit) {
     EXPECT_TRUE(cam.equalScale);
     EXPECT_EQ(cam.x.title, pt ? "X (pol)" : "X (in)");
     const Profile& profile = *controller.camModel().profile();
-    const auto contour = std::find_if(cam.series.begin(), cam.series.end(), [](const auto& s) {
-      return s.color == kFigureCurveColor;
-    });
+    const auto contour = std::find_if(cam.series.begin(), cam.series.end(),
+                                      [](const auto& s) { return s.color == kFigureCurveColor; });
     ASSERT_NE(contour, cam.series.end());
     ASSERT_EQ(contour->xs.size(), profile.points.size());
     EXPECT_NEAR(contour->xs[7], profile.points[7].x / 25.4, 1e-12);
@@ -196,8 +195,9 @@ TEST(Undercut, AFlatFollowersSwallowtailIsFoundAndNamed) {
   ASSERT_FALSE(profile.undercuts.empty());
   // The rule: base radius + S + A below zero exactly inside the stretches.
   for (std::size_t i = 0; i < solution.theta.size(); ++i) {
-    const bool inside = std::any_of(profile.undercuts.begin(), profile.undercuts.end(),
-                                    [&](const ContourRange& r) { return i >= r.first && i <= r.last; });
+    const bool inside =
+        std::any_of(profile.undercuts.begin(), profile.undercuts.end(),
+                    [&](const ContourRange& r) { return i >= r.first && i <= r.last; });
     EXPECT_EQ(inside, 10 + solution.S[i] + solution.A[i] < -1e-6) << i;
   }
   // Measured from the points: outside the stretches the contour runs one way along the face,
@@ -238,8 +238,9 @@ TEST(Undercut, ARollerLargerThanTheConvexPitchRadiusIsMarkedOnTheCam) {
   ASSERT_FALSE(profile.undercuts.empty());
   const std::vector<double>& pitch = *profile.pitchCurvatureRadii;
   for (std::size_t i = 0; i < pitch.size(); ++i) {
-    const bool inside = std::any_of(profile.undercuts.begin(), profile.undercuts.end(),
-                                    [&](const ContourRange& r) { return i >= r.first && i <= r.last; });
+    const bool inside =
+        std::any_of(profile.undercuts.begin(), profile.undercuts.end(),
+                    [&](const ContourRange& r) { return i >= r.first && i <= r.last; });
     // The surface radius (pitch radius − roller) crosses zero inside, on a convex stretch.
     EXPECT_EQ(inside, pitch[i] > 0 && pitch[i] < roller - 1e-6) << i;
   }
