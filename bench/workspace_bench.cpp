@@ -1,13 +1,22 @@
 // Speed of what the main window does after an edit: one law of a segment changed, the cycle
 // solved again, the cam contour and the displacement chart's data ready; the automatic search
 // with its first solve, as Calculate runs it; and the canonical text and undo step every change
-// pays for; the curve editor's live build after one keystroke.
+// pays for; the curve editor's live build after one keystroke; the results' charts and the cam
+// drawing after an edit (radius of curvature with its arrows, undercut marks), target ≤ 16 ms;
+// the report with its pictures, from the main window to the PDF bytes, target ≤ 50 ms, and its
+// trip through the store to the report window; one chart as SVG.
 #include "engine/custom_curve.h"
+#include "export/pdf.h"
+#include "export/svg.h"
 #include "project/examples.h"
 #include "project/project_text.h"
+#include "workspace/cam_view.h"
+#include "workspace/chart_figures.h"
 #include "workspace/curve_editor.h"
 #include "workspace/displacement_chart.h"
 #include "workspace/main_controller.h"
+#include "workspace/report_window.h"
+#include "workspace/results_panel.h"
 #include "workspace/undo_history.h"
 
 #include <benchmark/benchmark.h>
@@ -100,6 +109,72 @@ void recordUndoEntry(benchmark::State& state) {
   if (history.entries().size() != UndoHistory::kCapacity) state.SkipWithError("no step recorded");
 }
 BENCHMARK(recordUndoEntry)->Unit(benchmark::kMicrosecond);
+
+// An edit followed by everything the results panel and the cam view redraw from it.
+void editOneLawWithCharts(benchmark::State& state) {
+  MainController controller(Language::en);
+  controller.loadProject(exampleProject(3));
+  std::vector<std::string> curves = controller.selectedCurves();
+  bool flip = false;
+  for (auto _ : state) {
+    curves[0] = flip ? "MSA-S" : "C5";
+    flip = !flip;
+    controller.setSelectedCurves(curves);
+    const DisplacementChartData chart = displacementChartData(controller);
+    const ResultCharts svaj = resultCharts(controller, ChartChoice::svajCam);
+    const ResultCharts curvature = resultCharts(controller, ChartChoice::pressureCurvature);
+    const std::optional<CamScene> scene = camScene(controller);
+    if (!scene) state.SkipWithError("no cam");
+    benchmark::DoNotOptimize(chart);
+    benchmark::DoNotOptimize(svaj);
+    benchmark::DoNotOptimize(curvature);
+    benchmark::DoNotOptimize(scene);
+  }
+}
+BENCHMARK(editOneLawWithCharts)->Unit(benchmark::kMillisecond);
+
+// Create report and Export to PDF: the snapshot with its five pictures, then the PDF bytes; the
+// argument is the resolution in samples per degree.
+void reportWithPictures(benchmark::State& state) {
+  MainController controller(Language::en);
+  Project project = exampleProject(3);
+  project.settings.resultResolution = static_cast<double>(state.range(0));
+  controller.loadProject(project);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const ReportData data = projectReportData(controller, "example 3");
+    if (data.figures.size() != 5) state.SkipWithError("pictures missing");
+    const std::string pdf = writeReportPdf(data);
+    bytes = pdf.size();
+    benchmark::DoNotOptimize(pdf.data());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
+}
+BENCHMARK(reportWithPictures)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// The snapshot written to the store and read back by the report window with its sections.
+void reportThroughTheStore(benchmark::State& state) {
+  MainController controller(Language::en);
+  controller.loadProject(exampleProject(3));
+  const ReportData data = projectReportData(controller, "example 3");
+  for (auto _ : state) {
+    const std::optional<ReportData> read = readReportData(reportDataJson(data));
+    const std::vector<ReportSection> sections = reportSections(*read);
+    benchmark::DoNotOptimize(sections);
+  }
+}
+BENCHMARK(reportThroughTheStore)->Unit(benchmark::kMillisecond);
+
+void svajChartSvg(benchmark::State& state) {
+  MainController controller(Language::en);
+  controller.loadProject(exampleProject(3));
+  for (auto _ : state) {
+    const auto figure = chartFigure(controller, FigureKind::svaj);
+    const std::string svg = chartSvg(std::get<ChartFigure>(figure));
+    benchmark::DoNotOptimize(svg.data());
+  }
+}
+BENCHMARK(svajChartSvg)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lobewright

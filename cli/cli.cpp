@@ -13,6 +13,7 @@
 #include "export/dxf.h"
 #include "export/export_names.h"
 #include "export/pdf.h"
+#include "export/svg.h"
 #include "export/tables.h"
 #include "export/xlsx.h"
 #include "geometry/dynamics.h"
@@ -24,6 +25,7 @@
 #include "project/project_file_input.h"
 #include "project/project_text.h"
 #include "workspace/cam_model.h"
+#include "workspace/chart_figures.h"
 #include "workspace/cycle_rules.h"
 #include "workspace/main_controller.h"
 #include "workspace/report_window.h"
@@ -483,21 +485,56 @@ int exportPdfCommand(std::span<const std::string> args, std::ostream& out) {
   return 0;
 }
 
+// One chart of the project as the main window draws it once it has opened the project, in the
+// --unit length unit (the project's by default).
+int exportSvgCommand(std::span<const std::string> args, std::ostream& out) {
+  const auto started = startCommand(args, {"--example", "-o", "--chart", "--unit", "--lang"}, 1,
+                                    "cliHelpExportSvg", out);
+  if (!started) return 0;
+  const Options& options = *started;
+  const auto chartName = options.get("--chart");
+  const std::optional<FigureKind> kind = parseFigureKind(chartName.value_or(""));
+  if (!kind)
+    throw expectsChoice("--chart", {"displacement", "svaj", "pressure", "curvature", "cam"});
+  std::optional<MeasurementUnit> unit;
+  if (const auto text = options.get("--unit")) {
+    unit = parseEnum<MeasurementUnit>(*text);
+    if (!unit) throw expectsChoice("--unit", {"mm", "in"});
+  }
+  const std::string output = outputPath(options, sourceFiles(options));
+  Project project = projectFromOptions(options);
+  if (unit) project.settings.measurementUnit = *unit;
+  refuseUncalculable(project);
+  MainController controller(currentLanguage());
+  controller.loadProject(project);
+  const auto figure = chartFigure(controller, *kind);
+  if (const auto* problem = std::get_if<Message>(&figure)) {
+    throw RefusedInput(translate(
+        "chartUnavailable",
+        {{"chart", std::string(*chartName)}, {"reason", problem->text(currentLanguage())}}));
+  }
+  writeFileSafely(output, chartSvg(std::get<ChartFigure>(figure)), sourceFiles(options),
+                  "exportSaveError");
+  return 0;
+}
+
 // "export FORMAT ...": the format is the first bare argument, wherever the options stand
 // ("export --lang pt dxf ...").
 int exportCommand(std::span<const std::string> args, std::ostream& out) {
   std::vector<std::string> rest(args.begin(), args.end());
   for (std::size_t i = 0; i < rest.size(); ++i) {
     const std::string& arg = rest[i];
-    if (arg == "--example" || arg == "-o" || arg == "--unit" || arg == "--lang") {
+    if (arg == "--example" || arg == "-o" || arg == "--unit" || arg == "--lang" ||
+        arg == "--chart") {
       ++i;  // its value
       continue;
     }
     if (arg.starts_with("-") && arg != "-") continue;
-    if (arg != "dxf" && arg != "xlsx" && arg != "pdf") break;
+    if (arg != "dxf" && arg != "xlsx" && arg != "pdf" && arg != "svg") break;
     const std::string format = arg;
     rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(i));
     if (format == "pdf") return exportPdfCommand(rest, out);
+    if (format == "svg") return exportSvgCommand(rest, out);
     return format == "dxf" ? exportDxfCommand(rest, out) : exportXlsxCommand(rest, out);
   }
   if (std::find(rest.begin(), rest.end(), "--help") != rest.end() ||
@@ -505,7 +542,7 @@ int exportCommand(std::span<const std::string> args, std::ostream& out) {
     out << translate("cliHelpExport");
     return 0;
   }
-  throw expectsChoice("export", {"dxf", "xlsx", "pdf"});
+  throw expectsChoice("export", {"dxf", "xlsx", "pdf", "svg"});
 }
 
 int checkCommand(std::span<const std::string> args, std::ostream& out) {

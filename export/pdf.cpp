@@ -156,10 +156,25 @@ class Layout {
     }
     if (!section.rows.empty()) rowBlock(section.rows, x, width, level);
     for (const ReportTable& table : section.tables) this->table(table, x, width);
+    for (const ChartFigure& figure : section.figures) this->figure(figure, x, width);
     for (const ReportSection& nested : section.sections) this->section(nested, level + 1);
   }
 
  private:
+  // A figure as wide as the column (never wider than a page's height allows), on one page.
+  void figure(const ChartFigure& figure, double x, double width) {
+    const ChartDrawing drawing = drawChart(figure);
+    if (!(drawing.width > 0) || !(drawing.height > 0)) return;
+    double scale = width / drawing.width;
+    scale = std::min(scale, (kPdfTop - kPdfBottom) / drawing.height);
+    const double height = drawing.height * scale;
+    ensureRoom(height + 10);
+    const double left = x + (width - drawing.width * scale) / 2;
+    for (PdfOperation& operation : chartPdfOperations(drawing, left, y_, scale))
+      add(std::move(operation));
+    y_ -= height + 10;
+  }
+
   void rowBlock(const std::vector<ReportRow>& rows, double x, double width, int level) {
     const double labelWidth = std::min(210.0, 0.38 * width);
     const double valueX = x + labelWidth + 14;
@@ -319,6 +334,25 @@ void appendOperation(std::string& out, const PdfOperation& operation) {
     out += "q\n" + color(line->color) + " RG\n" + number(line->width) + " w\n";
     out += number(line->x1) + " " + number(line->y1) + " m\n";
     out += number(line->x2) + " " + number(line->y2) + " l\nS\nQ";
+  } else if (const auto* path = std::get_if<PdfPath>(&operation)) {
+    out += "q\n";
+    if (path->clip) {
+      out += number(path->clip->x) + " " + number(path->clip->y) + " " + number(path->clip->w) +
+             " " + number(path->clip->h) + " re W n\n";
+    }
+    if (path->filled) {
+      out += color(path->color) + " rg\n";
+    } else {
+      out += color(path->color) + " RG\n" + number(path->width) + " w 1 J 1 j\n";
+      if (path->dashed) out += "[5 3] 0 d\n";
+    }
+    for (const auto& run : path->runs) {
+      for (std::size_t i = 0; i < run.size(); ++i) {
+        out += number(run[i].first) + " " + number(run[i].second) + (i == 0 ? " m\n" : " l\n");
+      }
+      if (path->filled) out += "h\n";
+    }
+    out += path->filled ? "f\nQ" : "S\nQ";
   }
 }
 
@@ -387,6 +421,54 @@ std::vector<std::string> wrapPdfText(std::string_view text, double maxWidth, dou
   if (!current.empty()) lines.push_back(std::move(current));
   if (lines.empty()) lines.emplace_back(text);
   return lines;
+}
+
+std::vector<PdfOperation> chartPdfOperations(const ChartDrawing& drawing, double x, double top,
+                                             double scale) {
+  const auto pdfColor = [](const std::string& text) {
+    const FigureRgb rgb = figureRgb(text);
+    return PdfColor{rgb.r, rgb.g, rgb.b};
+  };
+  // The drawing's y grows downwards, the page's upwards.
+  const auto px = [&](double value) { return x + value * scale; };
+  const auto py = [&](double value) { return top - value * scale; };
+  std::vector<PdfOperation> operations;
+  for (const auto& item : drawing.items) {
+    if (const auto* rect = std::get_if<DrawRect>(&item)) {
+      PdfRect placed{px(rect->x), py(rect->y + rect->h), rect->w * scale, rect->h * scale, {}, {}};
+      if (!rect->fill.empty()) placed.fill = pdfColor(rect->fill);
+      if (!rect->stroke.empty()) placed.stroke = pdfColor(rect->stroke);
+      if (placed.fill || placed.stroke) operations.emplace_back(placed);
+    } else if (const auto* path = std::get_if<DrawPath>(&item)) {
+      PdfPath placed;
+      placed.color = pdfColor(path->color);
+      placed.width = path->width * scale;
+      placed.filled = path->filled;
+      placed.dashed = path->dashed;
+      if (path->clip >= 0 && static_cast<std::size_t>(path->clip) < drawing.clips.size()) {
+        const DrawRect& clip = drawing.clips[static_cast<std::size_t>(path->clip)];
+        placed.clip =
+            PdfRect{px(clip.x), py(clip.y + clip.h), clip.w * scale, clip.h * scale, {}, {}};
+      }
+      for (const std::vector<DrawPoint>& run : path->runs) {
+        std::vector<std::pair<double, double>> points;
+        points.reserve(run.size());
+        for (const DrawPoint& point : run) points.emplace_back(px(point.x), py(point.y));
+        placed.runs.push_back(std::move(points));
+      }
+      operations.emplace_back(std::move(placed));
+    } else {
+      const DrawText& text = std::get<DrawText>(item);
+      const double size = text.size * scale;
+      const double width = pdfTextWidth(text.text, size, text.bold);
+      const double shift = text.anchor == DrawText::Anchor::middle ? width / 2
+                           : text.anchor == DrawText::Anchor::end  ? width
+                                                                   : 0;
+      operations.emplace_back(PdfText{text.text, px(text.x) - shift, py(text.y), size, text.bold,
+                                      pdfColor(text.color)});
+    }
+  }
+  return operations;
 }
 
 std::vector<PdfPage> layoutReport(std::string_view title, std::string_view projectName,

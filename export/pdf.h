@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -45,7 +46,18 @@ struct PdfLine {
   double width = 1;
 };
 
-using PdfOperation = std::variant<PdfText, PdfRect, PdfLine>;
+// Runs of straight segments, stroked or filled (a filled run is closed), optionally clipped to a
+// rectangle.
+struct PdfPath {
+  std::vector<std::vector<std::pair<double, double>>> runs;
+  PdfColor color;
+  double width = 1;
+  bool filled = false;
+  bool dashed = false;
+  std::optional<PdfRect> clip;  // only its position and size count
+};
+
+using PdfOperation = std::variant<PdfText, PdfRect, PdfLine, PdfPath>;
 using PdfPage = std::vector<PdfOperation>;  // in drawing order
 
 // The estimated advance of UTF-8 text: no font metrics, a few width classes per character.
@@ -55,6 +67,11 @@ double pdfTextWidth(std::string_view text, double size, bool bold);
 // empty line cut character by character.
 std::vector<std::string> wrapPdfText(std::string_view text, double maxWidth, double size,
                                      bool bold);
+
+// A chart drawing scaled by `scale` with its top-left corner at (x, top): lines and shapes as
+// paths, texts as text.
+std::vector<PdfOperation> chartPdfOperations(const ChartDrawing& drawing, double x, double top,
+                                             double scale);
 
 // The report title block and the sections, each at level 0, on as many pages as they need.
 std::vector<PdfPage> layoutReport(std::string_view title, std::string_view projectName,

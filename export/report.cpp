@@ -799,6 +799,10 @@ std::vector<ReportSection> reportSections(const ReportData& data) {
   sections.push_back(segmentsAndPoints(data, f));
   sections.push_back(customCurves(data, f));
   sections.push_back(results(data, f));
+  if (!data.figures.empty()) {
+    ReportSection charts{translate("reportCharts", {}, data.lang), {}, {}, {}, data.figures};
+    sections.push_back(std::move(charts));
+  }
   return sections;
 }
 
@@ -869,6 +873,12 @@ std::string reportDataJson(const ReportData& data) {
     }
     w.endObject();
   }
+  if (!data.figures.empty()) {
+    w.key("figures");
+    w.beginArray();
+    for (const ChartFigure& figure : data.figures) writeFigureJson(w, figure);
+    w.endArray();
+  }
   w.endObject();
   return w.take();
 }
@@ -896,6 +906,13 @@ std::optional<ReportData> readReportData(std::string_view text) {
                   {}};
   if (const auto analysis = root.find("analysis"); analysis && analysis->isObject())
     data.analysis = readAnalysis(*analysis);
+  // A picture that does not read is left out; the report's text stands without it.
+  if (const auto figures = root.find("figures"); figures && figures->isArray()) {
+    for (const JsonView item : *figures) {
+      if (std::optional<ChartFigure> figure = readFigureJson(item))
+        data.figures.push_back(std::move(*figure));
+    }
+  }
   return data;
 }
 

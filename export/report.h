@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/cycle.h"
+#include "export/chart_figure.h"
 #include "geometry/dynamics.h"
 #include "geometry/profile.h"
 #include "i18n/dictionary.h"
@@ -61,6 +62,8 @@ struct ReportData {
   std::string projectName;  // the export base name
   Project project;
   std::optional<ReportAnalysis> analysis;  // absent without a calculated cycle
+  // The charts and the cam drawing as the main window draws them, in the report's language.
+  std::vector<ChartFigure> figures{};
 };
 
 struct ReportRow {
@@ -80,6 +83,7 @@ struct ReportSection {
   std::vector<ReportRow> rows;
   std::vector<ReportTable> tables;
   std::vector<ReportSection> sections;
+  std::vector<ChartFigure> figures{};  // after the rows and tables
   bool operator==(const ReportSection&) const = default;
 };
 
@@ -92,8 +96,8 @@ ReportData buildReportData(
     const Profile* profile, double angularVelocity,
     std::chrono::system_clock::time_point generatedAt = std::chrono::system_clock::now());
 
-// The seven sections in order: identification, summary, settings, cam data, segments and
-// points, custom curves, results.
+// The sections in order: identification, summary, settings, cam data, segments and points,
+// custom curves, results, and the charts when the data has any.
 std::vector<ReportSection> reportSections(const ReportData& data);
 
 std::string reportTitle(Language language);

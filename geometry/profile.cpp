@@ -123,7 +123,41 @@ RollerContour rollerContour(const Solution& solution, const RollerCentreMotion& 
   return contour;
 }
 
+void warnUndercuts(const std::vector<ContourRange>& ranges, bool roller, Language language,
+                   std::vector<std::string>& warnings) {
+  if (!ranges.empty()) warnings.push_back(undercutWarning(ranges, roller, language));
+}
+
 }  // namespace
+
+std::string undercutWarning(const std::vector<ContourRange>& ranges, bool roller,
+                            Language language) {
+  std::string list;
+  for (const ContourRange& range : ranges) {
+    if (!list.empty()) list += "; ";
+    list += formatLocaleNumber(range.from, language, 1, 1) + "°–" +
+            formatLocaleNumber(range.to, language, 1, 1) + "°";
+  }
+  return translate(roller ? "rollerUndercutWarning" : "flatUndercutWarning", {{"ranges", list}},
+                   language);
+}
+
+std::vector<ContourRange> flaggedRanges(const std::vector<double>& theta,
+                                        const std::vector<bool>& flagged) {
+  std::vector<ContourRange> ranges;
+  const std::size_t n = std::min(theta.size(), flagged.size());
+  for (std::size_t i = 0; i < n;) {
+    if (!flagged[i]) {
+      ++i;
+      continue;
+    }
+    std::size_t last = i;
+    while (last + 1 < n && flagged[last + 1]) ++last;
+    ranges.push_back({i, last, theta[i], theta[last]});
+    i = last + 1;
+  }
+  return ranges;
+}
 
 int directionSign(RotationDirection direction) {
   return direction == RotationDirection::counterclockwise ? -1 : 1;
@@ -184,6 +218,11 @@ Profile flatFollowerProfile(const Solution& solution, std::optional<double> base
   profile.followerLength = face.totalLength;
   profile.followerPositiveLength = oriented.positiveLength;
   profile.followerNegativeLength = oriented.negativeLength;
+  std::vector<bool> cusps(count);
+  for (std::size_t i = 0; i < count; ++i)
+    cusps[i] = radius + solution.S[i] + solution.A[i] < -kTolerance;
+  profile.undercuts = flaggedRanges(solution.theta, cusps);
+  warnUndercuts(profile.undercuts, false, language, profile.warnings);
   return profile;
 }
 
@@ -231,6 +270,16 @@ Profile rollerFollowerProfile(const Solution& solution, std::optional<double> pi
   profile.maximumPressureAngle = largestAngle;
   profile.minimumCurvatureRadius = curvature;
   profile.pitchCurvatureRadii = std::move(pitchCurvatures.radii);
+  // A convex stretch of the pitch curve tighter than the roller: the surface radius crosses zero
+  // and the roller cannot follow it.
+  std::vector<bool> undercut(profile.pitchCurvatureRadii->size());
+  for (std::size_t i = 0; i < undercut.size(); ++i) {
+    const double radius = (*profile.pitchCurvatureRadii)[i];
+    undercut[i] = roller > 0 && std::isfinite(radius) && !std::signbit(radius) &&
+                  radius < roller - kTolerance;
+  }
+  profile.undercuts = flaggedRanges(solution.theta, undercut);
+  warnUndercuts(profile.undercuts, true, language, profile.warnings);
   profile.surfaceCurvatureRadii = std::move(surfaceRadii);
   return profile;
 }

@@ -20,6 +20,13 @@ struct PlanePoint {
   double x = 0, y = 0;  // mm
 };
 
+// A stretch of the contour, samples first to last (inclusive) at cam angles from to to (°).
+struct ContourRange {
+  std::size_t first = 0, last = 0;
+  double from = 0, to = 0;
+  friend bool operator==(const ContourRange&, const ContourRange&) = default;
+};
+
 // Fields a follower type does not have are left unset.
 struct Profile {
   std::vector<PlanePoint> points;                      // the contour, one point per sample
@@ -39,7 +46,11 @@ struct Profile {
   std::optional<double> followerLength;                      // flat: whole face
   std::optional<double> followerPositiveLength;              // flat: +Y side
   std::optional<double> followerNegativeLength;              // flat: −Y side
-  std::vector<std::string> warnings;                         // translated
+  // Where the contour undercuts or forms a cusp: a flat follower's contour radius (base radius
+  // + S + A) below zero, a roller larger than a convex radius of the pitch curve (the surface
+  // radius crossing zero). Each such stretch is also named in a warning.
+  std::vector<ContourRange> undercuts;
+  std::vector<std::string> warnings;  // translated
 };
 
 struct FollowerLengths {
@@ -81,6 +92,15 @@ Profile rollerFollowerProfile(const Solution& solution, std::optional<double> pi
                               std::optional<double> eccentricity,
                               RotationDirection direction = RotationDirection::clockwise,
                               Language language = currentLanguage());
+
+// The runs of consecutive samples where `flagged` holds, with their cam angles.
+std::vector<ContourRange> flaggedRanges(const std::vector<double>& theta,
+                                        const std::vector<bool>& flagged);
+
+// The warning naming the stretches where the contour undercuts (a roller follower) or forms a
+// cusp (a flat one), "40.0°–60.0°; 200.0°–210.0°".
+std::string undercutWarning(const std::vector<ContourRange>& ranges, bool roller,
+                            Language language);
 
 // Contour queries of the cam drawing.
 double interpolateSample(const std::vector<double>& xs, const std::vector<double>& values,

@@ -379,9 +379,13 @@ CommandAnswer Host::saveReportPdfDialog(std::string_view window, const JsonValue
 
 CommandAnswer Host::saveImageFileDialog(std::string_view window, const JsonValue& arguments) {
   static const SaveDialog png{{{"fileFilterPng", {"png"}}}, "Lobewright.png", "png"};
+  static const SaveDialog svg{{{"fileFilterSvg", {"svg"}}}, "Lobewright.svg", "svg"};
+  // PNG unless the page asks for SVG; the format decides the filter and the extension.
+  const std::string format = optionalText(arguments, "format");
   const std::string fileName = textArgument(arguments, "fileName");
-  return saveThroughDialog(png, fileName, bytesArgument(arguments, "content"),
-                           callingWindowIfOpen(window), projectFiles_);
+  return saveThroughDialog(format == "svg" ? svg : png, fileName,
+                           bytesArgument(arguments, "content"), callingWindowIfOpen(window),
+                           projectFiles_);
 }
 
 CommandAnswer Host::saveThroughDialog(const SaveDialog& dialog, const std::string& fileName,

@@ -77,6 +77,7 @@ constexpr Entry kMessages[] = {
      "Counts every knot, including repeated knots at both ends. The number of coefficients is k − "
      "m."},
     {"bSplineUniformKnots", "Uniformemente espaçados", "Evenly spaced"},
+    {"baseCircle", "Círculo de base", "Base circle"},
     {"baseRadius", "Raio de base (mm)", "Base radius (mm)"},
     {"baseRadiusValue", "Raio de base: {value} mm", "Base radius: {value} mm"},
     {"baseRadiusWarning",
@@ -90,6 +91,7 @@ constexpr Entry kMessages[] = {
     {"calculationModel", "Modelo de cálculo", "Calculation model"},
     {"camContour", "Contorno do came", "Cam contour"},
     {"camData", "Dados do Came", "Cam Data"},
+    {"camDrawingAtZero", "Came e seguidor a 0°", "Cam and follower at 0°"},
     {"camProfile", "Perfil do came", "Cam profile"},
     {"camSvaj", "EVAP (came)", "SVAJ (cam)"},
     {"camshaftTorque", "Torque no eixo", "Camshaft torque"},
@@ -99,6 +101,11 @@ constexpr Entry kMessages[] = {
      "The chart image could not be saved."},
     {"chartImageSaveFailed", "Não foi possível salvar a imagem do gráfico ({reason}).",
      "The chart image could not be saved ({reason})."},
+    {"chartNeedsRoller",
+     "os gráficos de ângulo de pressão e de curvatura são do seguidor de rolete",
+     "the pressure-angle and curvature charts belong to a roller follower"},
+    {"chartUnavailable", "O gráfico {chart} não pode ser desenhado: {reason}",
+     "The {chart} chart cannot be drawn: {reason}"},
     {"chartsTab", "Gráficos", "Charts"},
     {"chooseSuggestedSolution", "Escolha uma sequência para visualizar o came.",
      "Choose a sequence to preview the cam."},
@@ -293,7 +300,7 @@ constexpr Entry kMessages[] = {
      "Um projeto sem perfil de came é recusado com o motivo.\n"
      "  --unit U      unidade do desenho, mm ou in (padrão: a configuração do projeto)\n"
      "Para a pasta de trabalho XLSX e o relatório em PDF, veja 'lobewright-cli export xlsx\n"
-     "--help' e 'lobewright-cli export pdf --help'.\n",
+     "--help', 'lobewright-cli export pdf --help' e 'lobewright-cli export svg --help'.\n",
      "usage: lobewright-cli export dxf FILE|--example N -o FILE.dxf [--unit mm|in]\n"
      "         [--lang pt|en]\n"
      "\n"
@@ -304,7 +311,7 @@ constexpr Entry kMessages[] = {
      "cam profile is refused with the reason.\n"
      "  --unit U      unit of the drawing, mm or in (default: the project's setting)\n"
      "For the XLSX workbook and the PDF report, see 'lobewright-cli export xlsx --help' and\n"
-     "'lobewright-cli export pdf --help'.\n"},
+     "'lobewright-cli export pdf --help'; for chart images, 'lobewright-cli export svg --help'.\n"},
     {"cliHelpExportPdf",
      "uso: lobewright-cli export pdf ARQUIVO|--example N -o ARQUIVO.pdf [--lang pt|en]\n"
      "\n"
@@ -320,6 +327,29 @@ constexpr Entry kMessages[] = {
      "segments and critical points, custom curves and the kinematic extrema. The project is\n"
      "calculated as the main window calculates it on opening; a project without a calculated\n"
      "solution has a report too. Texts are in the --lang language.\n"},
+    {"cliHelpExportSvg",
+     "uso: lobewright-cli export svg ARQUIVO|--example N\n"
+     "         --chart displacement|svaj|pressure|curvature|cam -o ARQUIVO.svg\n"
+     "         [--lang pt|en] [--unit mm|in]\n"
+     "\n"
+     "Grava um gráfico de um arquivo de projeto ou de um exemplo embutido (1 a 3) como\n"
+     "imagem SVG 1.1 vetorial, com tema claro: diagrama de deslocamento, os quatro gráficos\n"
+     "EVAP, ângulo de pressão, raio de curvatura (seguidor de rolete) ou o came com o seguidor\n"
+     "a 0°. Cada curva é um caminho por todas as amostras; os eixos têm marcas com valores e\n"
+     "unidades. O projeto é calculado como no relatório.\n"
+     "  --chart G     o gráfico\n"
+     "  --unit U      unidade dos comprimentos, mm ou in (padrão: a configuração do projeto)\n",
+     "usage: lobewright-cli export svg FILE|--example N\n"
+     "         --chart displacement|svaj|pressure|curvature|cam -o FILE.svg\n"
+     "         [--lang pt|en] [--unit mm|in]\n"
+     "\n"
+     "Writes one chart of a project file or a built-in example (1 to 3) as an SVG 1.1 vector\n"
+     "image in the light theme: the displacement diagram, the four SVAJ charts, the pressure\n"
+     "angle, the radius of curvature (roller follower) or the cam with its follower at 0°.\n"
+     "Each curve is a path through every sample; the axes have labelled ticks and units. The\n"
+     "project is calculated as for the report.\n"
+     "  --chart C     the chart\n"
+     "  --unit U      unit of lengths, mm or in (default: the project's setting)\n"},
     {"cliHelpExportXlsx",
      "uso: lobewright-cli export xlsx ARQUIVO|--example N -o ARQUIVO.xlsx [--lang pt|en]\n"
      "\n"
@@ -463,8 +493,8 @@ constexpr Entry kMessages[] = {
      "  dynamics  calcula a força de contato, o salto do seguidor e o torque no eixo\n"
      "  correct   procura correções das descontinuidades e grava a escolhida\n"
      "  export    grava o contorno do came como desenho DXF (export dxf), todas as tabelas\n"
-     "            do projeto como pasta de trabalho XLSX (export xlsx) ou o relatório do\n"
-     "            projeto em PDF (export pdf)\n"
+     "            do projeto como pasta de trabalho XLSX (export xlsx), o relatório do\n"
+     "            projeto em PDF (export pdf) ou um gráfico como imagem SVG (export svg)\n"
      "\n"
      "Execute 'lobewright-cli <comando> --help' para ver as opções de um comando e\n"
      "'lobewright-cli --version' para ver a versão.\n",
@@ -481,8 +511,8 @@ constexpr Entry kMessages[] = {
      "  dynamics  calculate the contact force, the follower's jump and the camshaft torque\n"
      "  correct   look for corrections of the discontinuities and write the chosen one\n"
      "  export    write the cam contour as a DXF drawing (export dxf), every table of the\n"
-     "            design as an XLSX workbook (export xlsx) or the project report as a PDF\n"
-     "            (export pdf)\n"
+     "            design as an XLSX workbook (export xlsx), the project report as a PDF\n"
+     "            (export pdf) or a chart as an SVG image (export svg)\n"
      "\n"
      "Run 'lobewright-cli <command> --help' for the options of a command and\n"
      "'lobewright-cli --version' for the version.\n"},
@@ -629,6 +659,7 @@ constexpr Entry kMessages[] = {
      "Choose another method."},
     {"counterclockwise", "Anti-horário", "Counterclockwise"},
     {"curvature", "Raio de curvatura", "Radius of curvature"},
+    {"curvatureInverse", "Curvatura", "Curvature"},
     {"curvatureRadiusOption", "Raio de curvatura", "Radius of curvature"},
     {"curve", "Curva", "Curve"},
     {"curveDefinitionsSheet", "Definições das curvas", "Curve definitions"},
@@ -835,6 +866,7 @@ constexpr Entry kMessages[] = {
     {"fileFilterPdf", "Documento PDF", "PDF document"},
     {"fileFilterPng", "Imagem PNG", "PNG image"},
     {"fileFilterProject", "Projeto do Lobewright", "Lobewright project"},
+    {"fileFilterSvg", "Imagem SVG", "SVG image"},
     {"fileFilterXlsx", "Planilha do Excel", "Excel workbook"},
     {"fileIsFolder", "é uma pasta", "it is a folder"},
     {"fileMissing", "o arquivo não existe", "there is no such file"},
@@ -843,6 +875,11 @@ constexpr Entry kMessages[] = {
     {"filePermissionDenied", "sem permissão de leitura", "permission denied"},
     {"final", "Final", "Final"},
     {"flat", "Plano", "Flat"},
+    {"flatUndercutWarning",
+     "O contorno forma cúspide (o envelope da face se cruza) em {ranges}; aumente o raio de base.",
+     "The contour forms a cusp (the face's envelope crosses itself) at {ranges}; increase the base "
+     "radius."},
+    {"follower", "Seguidor", "Follower"},
     {"followerSvaj", "EVAP (seguidor)", "SVAJ (follower)"},
     {"followerType", "Tipo de seguidor", "Follower type"},
     {"forcesTorque", "Forças e torque", "Forces and torque"},
@@ -915,6 +952,8 @@ constexpr Entry kMessages[] = {
      "Point angles must be in ascending order."},
     {"pageOf", "Página {page} de {pages}", "Page {page} of {pages}"},
     {"pitch", "Curva primitiva", "Pitch curve"},
+    {"pitchCurvatureInverse", "Curvatura da curva primitiva (1/mm)",
+     "Pitch curve curvature (1/mm)"},
     {"pitchCurvatureRadius", "Raio da curva primitiva (mm)", "Pitch-curve radius (mm)"},
     {"pitchCurve", "Curva primitiva", "Pitch curve"},
     {"play", "Reproduzir", "Play"},
@@ -950,6 +989,8 @@ constexpr Entry kMessages[] = {
     {"pressureAngleDegrees", "Ângulo de pressão (°)", "Pressure angle (°)"},
     {"pressureAngleOption", "Ângulo de pressão", "Pressure angle"},
     {"pressureCurvature", "Ângulo de pressão e curvatura", "Pressure angle and curvature"},
+    {"pressureInverseCurvature", "Ângulo de pressão e curvatura (1/ρ)",
+     "Pressure angle and curvature (1/ρ)"},
     {"previousPage", "Página anterior", "Previous page"},
     {"primitiveRadiusWarning",
      "O raio primitivo informado é menor que o mínimo recomendado de {value} mm para respeitar 30° "
@@ -1001,6 +1042,7 @@ constexpr Entry kMessages[] = {
     {"reportCam", "Came", "Cam"},
     {"reportCamData", "Dados do came e do seguidor", "Cam and follower data"},
     {"reportCamExtrema", "Extremos cinemáticos - came", "Kinematic extrema - cam"},
+    {"reportCharts", "Gráficos", "Charts"},
     {"reportClockwise", "Horário", "Clockwise"},
     {"reportCompatibility", "Critério de compatibilidade", "Compatibility criterion"},
     {"reportConditionDriven", "Definido pelas condições", "Condition-driven"},
@@ -1128,11 +1170,17 @@ constexpr Entry kMessages[] = {
      "mantém o valor informado.",
      "To avoid sharp points, the roller radius must be greater than 0 and less than {value} mm. "
      "The drawing keeps the specified value."},
+    {"rollerUndercutWarning",
+     "O contorno sofre rebaixo em {ranges}: o rolete é maior que o raio de curvatura da curva "
+     "primitiva; use um rolete menor ou um raio primitivo maior.",
+     "The contour undercuts at {ranges}: the roller is larger than the pitch curve's radius of "
+     "curvature; use a smaller roller or a larger pitch radius."},
     {"rotating", "Girando...", "Rotating..."},
     {"rotationDirection", "Sentido de rotação do came", "Cam rotation direction"},
     {"rotationSpeed", "Velocidade de rotação ({unit})", "Rotation speed ({unit})"},
     {"rotationSpeedUnit", "Unidade da velocidade de rotação", "Rotation speed unit"},
-    {"saveImageAs", "Salvar imagem como", "Save image as"},
+    {"saveImagePng", "Salvar como PNG ({width} px de largura)", "Save as PNG ({width} px wide)"},
+    {"saveImageSvg", "Salvar como SVG (vetorial)", "Save as SVG (vector)"},
     {"saveProject", "Salvar", "Save"},
     {"saveProjectAs", "Salvar como", "Save As"},
     {"segmentBoundary", "Limite do segmento {number}", "Segment {number} boundary"},
@@ -1204,6 +1252,7 @@ constexpr Entry kMessages[] = {
      "\n"
      "Qt's standard options (-platform, -style and others) are accepted too. To calculate\n"
      "and export without windows, use lobewright-cli.\n"},
+    {"surfaceCurvatureInverse", "Curvatura do contorno (1/mm)", "Contour curvature (1/mm)"},
     {"surfaceCurvatureRadius", "Raio da superfície (mm)", "Surface radius (mm)"},
     {"svajCam", "EVAP (came)", "SVAJ (cam)"},
     {"svajFollower", "EVAP (seguidor)", "SVAJ (follower)"},
@@ -1224,6 +1273,7 @@ constexpr Entry kMessages[] = {
      "de curva ao todo). Reduza o limite de sequências ou o número de segmentos.",
      "The list of suggested sequences would be too large to hold (more than {limit} curve codes "
      "in all). Lower the sequence limit or the number of segments."},
+    {"undercutLegend", "Rebaixo / cúspide", "Undercut / cusp"},
     {"undo", "Desfazer", "Undo"},
     {"unknownCurve", "Curva desconhecida: {name}", "Unknown curve: {name}"},
     {"unsavedChangesQuestion", "Deseja salvar as alterações em {name}?",

@@ -1,10 +1,12 @@
 #include "ui/cam_view.h"
 
+#include "export/svg.h"
 #include "i18n/number_text.h"
 #include "ui/chart_image_menu.h"
 #include "ui/interface_context.h"
 #include "ui/theme.h"
 #include "ui/units.h"
+#include "workspace/chart_figures.h"
 #include "workspace/chart_scales.h"
 
 #include <QElapsedTimer>
@@ -111,6 +113,12 @@ CamView::CamView(const MainController& controller, InterfaceContext& context, Ho
   // segments took seconds).
   plot_->setAutoAddPlottableToLegend(false);
   auto* menu = new ChartImageMenu(*plot_, host, context);
+  // The SVG is drawn from the chart's data at full view, in the light theme.
+  menu->setSvgSource([this]() -> std::optional<std::string> {
+    const auto figure = chartFigure(controller_, FigureKind::cam);
+    if (const auto* drawn = std::get_if<ChartFigure>(&figure)) return chartSvg(*drawn);
+    return std::nullopt;
+  });
   menu->setImageFileName(QStringLiteral("perfil-do-came.png"));
 
   // Back to front: boundary rays, base circle, contour, follower, stem.
@@ -118,9 +126,10 @@ CamView::CamView(const MainController& controller, InterfaceContext& context, Ho
                   QCustomPlot::limBelow);
   baseCircle_ = new QCPCurve(plot_->xAxis, plot_->yAxis);
   contour_ = new QCPCurve(plot_->xAxis, plot_->yAxis);
+  undercut_ = new QCPCurve(plot_->xAxis, plot_->yAxis);
   follower_ = new QCPCurve(plot_->xAxis, plot_->yAxis);
   stem_ = new QCPCurve(plot_->xAxis, plot_->yAxis);
-  for (QCPCurve* curve : {baseCircle_, contour_, follower_, stem_}) {
+  for (QCPCurve* curve : {baseCircle_, contour_, undercut_, follower_, stem_}) {
     curve->setLineStyle(QCPCurve::lsLine);
     curve->setScatterStyle(QCPScatterStyle());
   }
@@ -238,6 +247,7 @@ void CamView::styleStatic() {
   plot_->yAxis->setLabel(QStringLiteral("Y (") + text(unit) + QLatin1Char(')'));
 
   contour_->setPen(QPen(kContour, 2));
+  undercut_->setPen(QPen(themeColors(context_.theme()).error, 4));
   contour_->setName(context_.translate("camProfile"));
   baseCircle_->setPen(dashed(kBaseCircle, 2, 8, 6));
   const double scale = lengthDisplayScale(settings.measurementUnit);
@@ -318,11 +328,12 @@ void CamView::drawFrame() {
     const int width = std::max(1, plot_->width() - kPlotMargins.left() - kPlotMargins.right());
     setThinnedPath(contour_, frame_.contour, 0.5 * plot_->xAxis->range().size() / width);
     for (std::size_t i = 0; i < rays_.size(); ++i) setPath(rays_[i], frame_.rays[i]);
+    setPath(undercut_, frame_.undercut);
     setPath(follower_, frame_.follower);
     setPath(stem_, frame_.stem);
   } else {
     frame_ = CamFrame();
-    for (QCPCurve* curve : {contour_, follower_, stem_}) curve->data()->clear();
+    for (QCPCurve* curve : {contour_, undercut_, follower_, stem_}) curve->data()->clear();
   }
   plot_->replot();
 }

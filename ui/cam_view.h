@@ -86,6 +86,7 @@ class CamView : public QWidget {
   QTimer* timer_;
   QCPCurve* baseCircle_ = nullptr;
   QCPCurve* contour_ = nullptr;
+  QCPCurve* undercut_ = nullptr;  // in the warning colour, over the contour
   QCPCurve* follower_ = nullptr;
   QCPCurve* stem_ = nullptr;
   std::vector<QCPCurve*> rays_;

@@ -25,30 +25,55 @@ constexpr int kFailureShownFor = 10000;  // ms
 
 }  // namespace
 
-QByteArray chartImagePng(QCustomPlot& plot) {
+QImage chartImage(QCustomPlot& plot, int width) {
+  const int shownWidth = std::max(1, plot.width());
+  const int shownHeight = std::max(1, plot.height());
+  // The plot lays itself out at its on-screen size and paints scaled: texts and lines keep their
+  // proportions, only sharper.
+  const double scale = static_cast<double>(width) / shownWidth;
+  return plot.toPixmap(shownWidth, shownHeight, scale).toImage();
+}
+
+QByteArray chartImagePng(QCustomPlot& plot, int width) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
-  if (!buffer.open(QIODevice::WriteOnly) || !plot.toPixmap().save(&buffer, "PNG")) return {};
+  const QImage image = chartImage(plot, width);
+  if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+    return {};
   return bytes;
 }
 
-std::optional<std::string> saveChartImage(QCustomPlot& plot, HostConnection& host,
-                                          const QString& fileName) {
-  const QByteArray png = chartImagePng(plot);
+namespace {
+
+std::optional<std::string> saveThroughHost(HostConnection& host, const QString& fileName,
+                                           std::string_view content, const char* format) {
   std::optional<std::string> failure = std::string();
-  if (!png.isEmpty()) {
+  if (!content.empty()) {
     // A cancelled dialog answers null: not a failure.
-    failure = host.call(commands::kSaveImageFileDialog,
-                        {{"fileName", fileName.toStdString()},
-                         {"content", byteList(std::string_view(png.constData(), png.size()))}})
+    failure = host.call(commands::kSaveImageFileDialog, {{"fileName", fileName.toStdString()},
+                                                         {"format", format},
+                                                         {"content", byteList(content)}})
                   .error;
   }
   if (failure) qWarning("Unable to save chart image.");
   return failure;
 }
 
+}  // namespace
+
+std::optional<std::string> saveChartImage(QCustomPlot& plot, HostConnection& host,
+                                          const QString& fileName, int width) {
+  const QByteArray png = chartImagePng(plot, width);
+  return saveThroughHost(host, fileName, std::string_view(png.constData(), png.size()), "png");
+}
+
+std::optional<std::string> saveChartSvg(const std::string& svg, HostConnection& host,
+                                        const QString& fileName) {
+  return saveThroughHost(host, fileName, svg, "svg");
+}
+
 bool copyChartImage(QCustomPlot& plot) {
-  const QImage image = plot.toPixmap().toImage();
+  const QImage image = chartImage(plot, kChartImageWidths.front());
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (image.isNull() || clipboard == nullptr) {
     qWarning("Unable to copy chart image.");
@@ -56,6 +81,12 @@ bool copyChartImage(QCustomPlot& plot) {
   }
   clipboard->setImage(image);
   return true;
+}
+
+QString svgFileName(const QString& pngName) {
+  QString name = pngName;
+  if (name.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) name.chop(4);
+  return name + QStringLiteral(".svg");
 }
 
 QPoint chartMenuPosition(QPoint pointer, QSize window, QSize menu) {
@@ -78,7 +109,14 @@ void ChartImageMenu::open(const QPoint& pointer) {
   auto* menu = new QMenu(&plot_);
   menu->setAttribute(Qt::WA_DeleteOnClose);
   menu->setMinimumWidth(kMenuSize.width());
-  menu->addAction(context_.translate("saveImageAs"), [this, pointer] { save(pointer); });
+  for (const int width : kChartImageWidths) {
+    menu->addAction(context_.translate("saveImagePng", {{"width", std::to_string(width)}}),
+                    [this, pointer, width] { save(pointer, width); });
+  }
+  if (svg_) {
+    menu->addAction(context_.translate("saveImageSvg"),
+                    [this, pointer] { save(pointer, std::nullopt); });
+  }
   menu->addAction(context_.translate("copyImage"), [this] { copyChartImage(plot_); });
 
   QWidget* window = plot_.window();
@@ -87,8 +125,14 @@ void ChartImageMenu::open(const QPoint& pointer) {
   menu->popup(window->mapToGlobal(inWindow));
 }
 
-void ChartImageMenu::save(const QPoint& pointer) {
-  const std::optional<std::string> failure = saveChartImage(plot_, host_, fileName_);
+void ChartImageMenu::save(const QPoint& pointer, std::optional<int> width) {
+  std::optional<std::string> failure;
+  if (width) {
+    failure = saveChartImage(plot_, host_, fileName_, *width);
+  } else {
+    const std::optional<std::string> svg = svg_ ? svg_() : std::nullopt;
+    failure = saveChartSvg(svg.value_or(std::string()), host_, svgFileName(fileName_));
+  }
   if (!failure) return;
   const QString text = failure->empty()
                            ? context_.translate("chartImageSaveError")

@@ -1,10 +1,12 @@
 #include "ui/displacement_chart.h"
 
+#include "export/svg.h"
 #include "i18n/number_text.h"
 #include "ui/chart_image_menu.h"
 #include "ui/interface_context.h"
 #include "ui/theme.h"
 #include "ui/units.h"
+#include "workspace/chart_figures.h"
 #include "workspace/chart_scales.h"
 #include "workspace/displacement_chart.h"
 
@@ -66,6 +68,12 @@ DisplacementChart::DisplacementChart(const MainController& controller, Interface
   plot_->addGraph();  // the boundary markers
   plot_->graph(1)->setLineStyle(QCPGraph::lsNone);
   auto* menu = new ChartImageMenu(*plot_, host, context);
+  // The SVG is drawn from the chart's data at full view, in the light theme.
+  menu->setSvgSource([this]() -> std::optional<std::string> {
+    const auto figure = chartFigure(controller_, FigureKind::displacement);
+    if (const auto* drawn = std::get_if<ChartFigure>(&figure)) return chartSvg(*drawn);
+    return std::nullopt;
+  });
   menu->setImageFileName(QStringLiteral("EVAP-E.png"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(8, 8, 8, 8);

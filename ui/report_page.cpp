@@ -1,5 +1,6 @@
 #include "ui/report_page.h"
 
+#include "export/svg.h"
 #include "ui/aux_windows.h"
 #include "ui/user_store.h"
 
@@ -8,12 +9,17 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QSvgRenderer>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace lobewright {
 
@@ -72,6 +78,41 @@ QTableWidget* reportTable(const ReportTable& table, QWidget* parent) {
   QObject::connect(widget->horizontalScrollBar(), &QScrollBar::rangeChanged, widget, fitHeight);
   return widget;
 }
+
+// A chart of the report as the PDF has it: the same drawing, as an SVG scaled to the document's
+// width (never above twice its own size), its proportions kept, on its own white.
+class FigureView : public QWidget {
+ public:
+  FigureView(const ChartFigure& figure, QWidget* parent)
+      : QWidget(parent),
+        renderer_(QByteArray::fromStdString(chartSvg(figure)), this),
+        aspect_(figure.height / figure.width),
+        maximumWidth_(static_cast<int>(2 * figure.width)) {
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    setObjectName(QStringLiteral("reportFigure"));
+  }
+
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override {
+    return static_cast<int>(std::lround(std::min(width, maximumWidth_) * aspect_));
+  }
+  QSize sizeHint() const override { return {maximumWidth_ / 2, heightForWidth(maximumWidth_ / 2)}; }
+  const QSvgRenderer& renderer() const { return renderer_; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    const int width = std::min(this->width(), maximumWidth_);
+    renderer_.render(&painter, QRectF(0, 0, width, heightForWidth(width)));
+  }
+
+ private:
+  QSvgRenderer renderer_;
+  double aspect_;
+  int maximumWidth_;
+};
 
 }  // namespace
 
@@ -168,6 +209,11 @@ void ReportPage::addSection(QVBoxLayout& layout, const ReportSection& section, i
     if (table.title) inner->addWidget(textLabel(*table.title, box, true));
     inner->addWidget(reportTable(table, box));
     inner->addSpacing(6);
+  }
+  for (const ChartFigure& figure : section.figures) {
+    if (!(figure.width > 0) || !(figure.height > 0)) continue;
+    inner->addWidget(new FigureView(figure, box));
+    inner->addSpacing(8);
   }
   layout.addWidget(box);
   for (const ReportSection& nested : section.sections) addSection(*inner, nested, level + 1);

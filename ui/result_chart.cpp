@@ -1,9 +1,11 @@
 #include "ui/result_chart.h"
 
+#include "export/svg.h"
 #include "i18n/number_text.h"
 #include "ui/chart_image_menu.h"
 #include "ui/interface_context.h"
 #include "ui/theme.h"
+#include "workspace/chart_figures.h"
 
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -60,6 +62,10 @@ std::size_t nearestSample(const std::vector<double>& xs, double x) {
 ResultChartView::ResultChartView(InterfaceContext& context, HostConnection& host, QWidget* parent)
     : QWidget(parent), context_(context), plot_(new QCustomPlot(this)) {
   menu_ = new ChartImageMenu(*plot_, host, context);
+  menu_->setSvgSource([this]() -> std::optional<std::string> {
+    if (chart_.series.empty()) return std::nullopt;
+    return chartSvg(resultChartFigure(chart_, chart_.yTitle, language_));
+  });
   plot_->setMinimumHeight(110);
   // It fills its whole area, so the panels behind it need not be painted first.
   plot_->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -107,11 +113,12 @@ void ResultChartView::setChart(ResultChart chart, double xStepSetting, int decim
   decimals_ = decimals;
   language_ = language;
   const std::size_t count = chart_.series.size();
-  // Graphs: one per series, then the boundary markers and the marker under the pointer.
-  while (static_cast<std::size_t>(plot_->graphCount()) > count + 2) {
+  // Graphs: one per series, then the boundary markers, the marker under the pointer and the
+  // arrows at the top and bottom edges.
+  while (static_cast<std::size_t>(plot_->graphCount()) > count + 4) {
     plot_->removeGraph(plot_->graphCount() - 1);
   }
-  while (static_cast<std::size_t>(plot_->graphCount()) < count + 2) plot_->addGraph();
+  while (static_cast<std::size_t>(plot_->graphCount()) < count + 4) plot_->addGraph();
   for (std::size_t i = 0; i < count; ++i) {
     const ChartSeries& series = chart_.series[i];
     QCPGraph* graph = plot_->graph(static_cast<int>(i));
@@ -133,7 +140,27 @@ void ResultChartView::setChart(ResultChart chart, double xStepSetting, int decim
   }
   markers_->setData(mx, my, true);
   hover_->data()->clear();
-  for (QCPGraph* graph : {markers_, hover_}) {
+  QCPGraph* above = plot_->graph(static_cast<int>(count + 2));
+  QCPGraph* below = plot_->graph(static_cast<int>(count + 3));
+  above->data()->clear();
+  below->data()->clear();
+  // Just inside the edges, so that the whole arrow shows.
+  const double inset = 0.03 * (chart_.yHigh - chart_.yLow);
+  for (const ChartArrow& arrow : chart_.arrows) {
+    if (arrow.up) {
+      above->addData(arrow.x, chart_.yHigh - inset);
+    } else {
+      below->addData(arrow.x, chart_.yLow + inset);
+    }
+  }
+  const QColor arrowColor = chart_.arrows.empty()
+                                ? QColor(kMarkerBorder)
+                                : QColor(QString::fromStdString(chart_.arrows.front().color));
+  above->setScatterStyle(
+      QCPScatterStyle(QCPScatterStyle::ssTriangle, QPen(arrowColor), QBrush(arrowColor), 10));
+  below->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssTriangleInverted, QPen(arrowColor),
+                                         QBrush(arrowColor), 10));
+  for (QCPGraph* graph : {markers_, hover_, above, below}) {
     graph->setLineStyle(QCPGraph::lsNone);
     graph->removeFromLegend();
   }

@@ -54,6 +54,7 @@ class Builder {
       base.warning =
           warning("minimumRecommended", profile()->minimumBaseRadius, "minimumBaseRadiusTooltip");
     }
+    nameUndercuts(base.warning, false);
     fields.push_back(std::move(base));
     if (input_.symmetricFlatFollower) {
       fields.push_back(shownLength(CamField::followerLength, "length",
@@ -78,6 +79,7 @@ class Builder {
                                "minimumRollerBaseRadiusTooltip");
       }
       roller.warning = rollerRadiusWarning();
+      nameUndercuts(roller.warning, true);
     }
     fields.push_back(std::move(base));
     fields.push_back(std::move(roller));
@@ -110,6 +112,13 @@ class Builder {
       return warning("maximumRecommended", *limit, "maximumRollerRadiusTooltip");
     }
     return std::nullopt;
+  }
+
+  // Where the contour undercuts, the field's warning says at which angles.
+  void nameUndercuts(std::optional<CamFieldWarning>& fieldWarning, bool roller) const {
+    if (!fieldWarning || !profile() || profile()->undercuts.empty()) return;
+    fieldWarning->tooltip +=
+        "\n" + undercutWarning(profile()->undercuts, roller, display_.language);
   }
 
   // A length beyond the bound is refused by the synthesis; the field names the bound.

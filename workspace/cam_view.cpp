@@ -73,6 +73,16 @@ std::optional<CamScene> camScene(const Solution& solution, const Profile& profil
     scene.contour.xs.push_back(p.x);
     scene.contour.ys.push_back(p.y);
   }
+  for (const ContourRange& range : profile.undercuts) {
+    if (!scene.undercut.xs.empty()) {
+      scene.undercut.xs.push_back(std::nan(""));
+      scene.undercut.ys.push_back(std::nan(""));
+    }
+    for (std::size_t i = range.first; i <= range.last && i < profile.points.size(); ++i) {
+      scene.undercut.xs.push_back(profile.points[i].x);
+      scene.undercut.ys.push_back(profile.points[i].y);
+    }
+  }
   scene.baseRadius = std::fabs(profile.baseRadius);
   scene.baseCircle = circle(0, 0, scene.baseRadius, kBaseCirclePoints);
 
@@ -166,6 +176,7 @@ void updateCamFrame(const CamScene& scene, double angle, CamFrame& frame) {
   const double turnAngle = -scene.sign * angle * kRadiansPerDegree;
   const double c = std::cos(turnAngle), s = std::sin(turnAngle);
   turn(scene.contour, c, s, frame.contour);
+  turn(scene.undercut, c, s, frame.undercut);
   frame.rays.resize(scene.rays.size());
   for (std::size_t i = 0; i < scene.rays.size(); ++i) turn(scene.rays[i], c, s, frame.rays[i]);
 

@@ -35,6 +35,8 @@ struct CamPath {
 // The drawing at angle 0, built once per solution and profile.
 struct CamScene {
   CamPath contour;
+  // The contour where it undercuts or forms a cusp, its stretches apart by NaN points.
+  CamPath undercut;
   CamPath baseCircle;
   double baseRadius = 0;      // |base radius|, mm
   std::vector<CamPath> rays;  // one per distinct boundary, from the origin
@@ -76,6 +78,7 @@ CamAxes camAxes(double extent, const CamViewState& state);
 // A frame of the drawing: everything turned to the angle, the follower lifted to S there.
 struct CamFrame {
   CamPath contour;
+  CamPath undercut;
   std::vector<CamPath> rays;
   CamPath follower;  // the flat face, or the roller's circle
   CamPath stem;

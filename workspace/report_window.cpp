@@ -1,6 +1,7 @@
 #include "workspace/report_window.h"
 
 #include "export/pdf.h"
+#include "workspace/chart_figures.h"
 #include "workspace/cycle_rules.h"
 #include "workspace/main_controller.h"
 
@@ -27,9 +28,11 @@ ReportData projectReportData(const MainController& controller, std::string expor
     cycle->plot = *shown;
   }
   const Profile* profile = cam.profile() ? &*cam.profile() : nullptr;
-  return buildReportData(controller.language(), std::move(exportBaseName), project,
-                         cycle ? &*cycle : nullptr, cycle ? profile : nullptr,
-                         cam.angularVelocity(), now);
+  ReportData data = buildReportData(controller.language(), std::move(exportBaseName), project,
+                                    cycle ? &*cycle : nullptr, cycle ? profile : nullptr,
+                                    cam.angularVelocity(), now);
+  data.figures = reportFigures(controller);
+  return data;
 }
 
 void ReportWindow::load(const std::optional<std::string>& storedText, Language interfaceLanguage) {

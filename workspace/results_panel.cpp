@@ -5,6 +5,7 @@
 #include "workspace/displacement_chart.h"
 #include "workspace/length_units.h"
 
+#include <algorithm>
 #include <cmath>
 #include <variant>
 
@@ -107,6 +108,8 @@ std::string_view chartChoiceKey(ChartChoice choice) {
       return "svajFollower";
     case ChartChoice::pressureCurvature:
       return "pressureCurvature";
+    case ChartChoice::pressureInverseCurvature:
+      return "pressureInverseCurvature";
     case ChartChoice::forces:
       return "forcesTorque";
   }
@@ -128,7 +131,8 @@ bool tableChoiceAvailable(const MainController& controller, TableChoice choice) 
 }
 
 bool chartChoiceAvailable(const MainController& controller, ChartChoice choice) {
-  return choice != ChartChoice::pressureCurvature ||
+  return (choice != ChartChoice::pressureCurvature &&
+          choice != ChartChoice::pressureInverseCurvature) ||
          controller.camModel().follower() == FollowerType::roller;
 }
 
@@ -187,7 +191,8 @@ ResultCharts resultCharts(const MainController& controller, ChartChoice choice) 
   choice = shownChartChoice(controller, choice);
   const double scale = lengthDisplayScale(controller.settings().measurementUnit);
   if (choice == ChartChoice::forces) return forceCharts(controller);
-  if (choice != ChartChoice::pressureCurvature) {
+  const bool inverse = choice == ChartChoice::pressureInverseCurvature;
+  if (choice != ChartChoice::pressureCurvature && !inverse) {
     if (!controller.displayedSolution()) {
       result.empty =
           emptyMessage(controller, choice == ChartChoice::svajCam ? "selectCurveCamSvaj"
@@ -231,24 +236,78 @@ ResultCharts resultCharts(const MainController& controller, ChartChoice choice) 
   result.charts.push_back(std::move(pressure));
 
   ResultChart curvature;
-  curvature.yTitle = translate("curvatureRadiusOption", {}, controller.language()) + " (" +
-                     lengthLabel(controller) + ")";
-  curvature.unit = lengthLabel(controller);
-  std::vector<double> all;
+  const std::string length = lengthLabel(controller);
+  curvature.unit = inverse ? "1/" + length : length;
+  curvature.yTitle =
+      inverse
+          ? translate("curvatureInverse", {}, controller.language()) + " (" + curvature.unit + ")"
+          : translate("curvatureRadiusOption", {}, controller.language()) + " (" + length + ")";
   const std::pair<const std::optional<std::vector<double>>*, std::pair<const char*, const char*>>
       radii[] = {
-          {&profile->pitchCurvatureRadii, {"pitchCurvatureRadius", kPitchRadiusColor}},
-          {&profile->surfaceCurvatureRadii, {"surfaceCurvatureRadius", kSurfaceRadiusColor}}};
+          {&profile->pitchCurvatureRadii,
+           {inverse ? "pitchCurvatureInverse" : "pitchCurvatureRadius", kPitchRadiusColor}},
+          {&profile->surfaceCurvatureRadii,
+           {inverse ? "surfaceCurvatureInverse" : "surfaceCurvatureRadius", kSurfaceRadiusColor}}};
   for (const auto& [values, style] : radii) {
     if (!*values) continue;
-    ChartSeries series{translated(controller, style.first), head(theta, (*values)->size()),
-                       scaled(head(**values, theta.size()), scale), style.second};
-    all.insert(all.end(), series.ys.begin(), series.ys.end());
-    curvature.series.push_back(std::move(series));
+    std::vector<double> ys = scaled(head(**values, theta.size()), scale);
+    // 1/ρ: a straight stretch (ρ infinite) has no curvature.
+    if (inverse) {
+      for (double& y : ys) y = std::isinf(y) ? 0 : 1 / y;
+    }
+    curvature.series.push_back(
+        {translated(controller, style.first), head(theta, ys.size()), std::move(ys), style.second});
   }
-  std::tie(curvature.yLow, curvature.yHigh) = niceRange(all);
+  if (inverse) {
+    std::vector<double> all;
+    for (const ChartSeries& series : curvature.series)
+      all.insert(all.end(), series.ys.begin(), series.ys.end());
+    std::tie(curvature.yLow, curvature.yHigh) = niceRange(all);
+  } else {
+    double largestLift = 0;
+    for (const double s : controller.displayedSolution()->S) {
+      if (std::isfinite(s)) largestLift = std::max(largestLift, s);
+    }
+    const double pitch = profile->primitiveRadius.value_or(profile->baseRadius);
+    const double limit = kCurvatureAxisFactor * std::fabs(pitch + largestLift) * scale;
+    std::vector<double> kept;
+    for (const ChartSeries& series : curvature.series) {
+      for (const double y : series.ys) {
+        if (std::isfinite(y)) kept.push_back(std::clamp(y, -limit, limit));
+      }
+    }
+    std::tie(curvature.yLow, curvature.yHigh) = niceRange(kept);
+    curvature.yLow = std::max(curvature.yLow, -limit);
+    curvature.yHigh = std::min(curvature.yHigh, limit);
+    if (!(curvature.yHigh > curvature.yLow))
+      std::tie(curvature.yLow, curvature.yHigh) = niceRange(kept);
+    for (const ChartSeries& series : curvature.series) {
+      const auto arrows =
+          clippedArrows(series.xs, series.ys, curvature.yLow, curvature.yHigh, series.color);
+      curvature.arrows.insert(curvature.arrows.end(), arrows.begin(), arrows.end());
+    }
+  }
   result.charts.push_back(std::move(curvature));
   return result;
+}
+
+std::vector<ChartArrow> clippedArrows(const std::vector<double>& xs, const std::vector<double>& ys,
+                                      double low, double high, const std::string& color) {
+  std::vector<ChartArrow> arrows;
+  const std::size_t n = std::min(xs.size(), ys.size());
+  const auto side = [&](double y) { return y > high ? 1 : y < low ? -1 : 0; };  // NaN: 0
+  for (std::size_t i = 0; i < n;) {
+    const int beyond = side(ys[i]);
+    if (beyond == 0) {
+      ++i;
+      continue;
+    }
+    std::size_t last = i;
+    while (last + 1 < n && side(ys[last + 1]) == beyond) ++last;
+    arrows.push_back({(xs[i] + xs[last]) / 2, beyond > 0, color});
+    i = last + 1;
+  }
+  return arrows;
 }
 
 ResultTable resultTable(const MainController& controller, TableChoice choice) {

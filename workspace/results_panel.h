@@ -17,15 +17,21 @@ namespace lobewright {
 
 enum class ResultsTab { charts, tables };
 enum class TableChoice { contour, pitch, svajCam, svajFollower, pressure, curvature, forces };
-enum class ChartChoice { svajCam, svajFollower, pressureCurvature, forces };
+enum class ChartChoice {
+  svajCam,
+  svajFollower,
+  pressureCurvature,
+  pressureInverseCurvature,
+  forces
+};
 
 // The choices in the order they are offered, with their dictionary keys.
 inline constexpr std::array<TableChoice, 7> kTableChoices = {
     TableChoice::contour,  TableChoice::pitch,     TableChoice::svajCam, TableChoice::svajFollower,
     TableChoice::pressure, TableChoice::curvature, TableChoice::forces};
-inline constexpr std::array<ChartChoice, 4> kChartChoices = {
+inline constexpr std::array<ChartChoice, 5> kChartChoices = {
     ChartChoice::svajCam, ChartChoice::svajFollower, ChartChoice::pressureCurvature,
-    ChartChoice::forces};
+    ChartChoice::pressureInverseCurvature, ChartChoice::forces};
 std::string_view tableChoiceKey(TableChoice choice);
 std::string_view chartChoiceKey(ChartChoice choice);
 
@@ -43,21 +49,39 @@ struct ChartSeries {
   std::string color;           // "#rrggbb"
 };
 
+// A stretch of a series beyond the chart's range: an arrow at the edge, at its middle angle.
+struct ChartArrow {
+  double x = 0;    // degrees
+  bool up = true;  // above the range, else below
+  std::string color;
+  friend bool operator==(const ChartArrow&, const ChartArrow&) = default;
+};
+
+// The radius-of-curvature axis ends at ±this many times the pitch curve's largest radius (the
+// pitch radius plus the largest lift): the dwells' circles and every tight bend stay in view,
+// while the near-straight stretches, whose radius grows without bound, end in arrows.
+inline constexpr double kCurvatureAxisFactor = 3;
+
+// The arrows of the stretches of `ys` above `high` or below `low` (infinite values included).
+std::vector<ChartArrow> clippedArrows(const std::vector<double>& xs, const std::vector<double>& ys,
+                                      double low, double high, const std::string& color);
+
 // One chart of the panel: its series, the full y range before the shared viewport cuts it, the
 // markers at the segment boundaries, and how its values are named.
 struct ResultChart {
   std::vector<ChartSeries> series;
   std::vector<std::pair<double, double>> markers;
-  double yLow = -1, yHigh = 1;  // the range at full view
-  std::string letter;           // SVAJ charts: S/V/A/J (E/V/A/P in Portuguese)
-  std::string unit;             // of the values, e.g. "mm/rad²"
+  std::vector<ChartArrow> arrows;  // values beyond the range
+  double yLow = -1, yHigh = 1;     // the range at full view
+  std::string letter;              // SVAJ charts: S/V/A/J (E/V/A/P in Portuguese)
+  std::string unit;                // of the values, e.g. "mm/rad²"
   std::string yTitle;
   bool svaj = false;
 };
 
-// The charts for a choice (four SVAJ charts, pressure angle and curvature, or contact force and
-// camshaft torque), or the text shown instead when there is nothing to draw: why nothing can be
-// solved, or else what to choose or to enter.
+// The charts for a choice (four SVAJ charts, pressure angle and radius of curvature or curvature
+// 1/ρ, or contact force and camshaft torque), or the text shown instead when there is nothing to
+// draw: why nothing can be solved, or else what to choose or to enter.
 struct ResultCharts {
   std::vector<ResultChart> charts;
   std::optional<Message> empty;

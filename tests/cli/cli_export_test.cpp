@@ -158,7 +158,7 @@ TEST_F(CliExport, WrongUsageExitsWith2) {
 
 // What every export refuses alike, whatever it writes.
 TEST_F(CliExport, EveryFormatRefusesTheSameWrongUsage) {
-  for (const std::string format : {"dxf", "xlsx", "pdf"}) {
+  for (const std::string format : {"dxf", "xlsx", "pdf", "svg"}) {
     const std::string out = path("bad." + format);
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {"export", format, "--example", "1"},
@@ -181,8 +181,8 @@ TEST_F(CliExport, EveryFormatRefusesTheSameWrongUsage) {
     EXPECT_EQ(run({"export", format, "--example", "1", "-o", out, "--unit", "in"}).code, 2);
     EXPECT_FALSE(std::filesystem::exists(out)) << format;
   }
-  EXPECT_EQ(run({"export", "svg", "--example", "1", "-o", path("x.svg"), "--lang", "en"}).err,
-            "export expects dxf, xlsx or pdf\n");
+  EXPECT_EQ(run({"export", "gif", "--example", "1", "-o", path("x.gif"), "--lang", "en"}).err,
+            "export expects dxf, xlsx, pdf or svg\n");
 }
 
 TEST_F(CliExport, HelpDocumentsTheCommand) {

@@ -100,7 +100,9 @@ TEST(CliProfile, PrintsTheFiguresOfTheExamplesCam) {
                            "--lang", "en", "--format", "json"});
   const JsonValue flatJson = JsonValue::parse(flat.out);
   EXPECT_EQ(flatJson["baseRadius"], 1);
-  ASSERT_EQ(flatJson["warnings"].size(), 1u);
+  // The base radius below its minimum, and where the contour forms a cusp.
+  ASSERT_EQ(flatJson["warnings"].size(), 2u);
+  EXPECT_EQ(flatJson["warnings"][1].get<std::string>().find("The contour forms a cusp"), 0u);
   EXPECT_TRUE(flatJson.contains("followerLength"));
   EXPECT_FALSE(flatJson.contains("rollerRadius"));
 }

@@ -388,10 +388,12 @@ TEST(ReportSections, WarningsGiveTheirLengthsInTheReportsUnit) {
               ? std::vector<double>{profile.minimumBaseRadius}
               : std::vector<double>{*profile.minimumPrimitiveRadius,
                                     *profile.minimumCurvatureRadius};
-      ASSERT_EQ(profile.warnings.size(), figures.size());
+      // Both designs also undercut: the last warning names the angles, not a length.
+      ASSERT_EQ(profile.warnings.size(), figures.size() + 1);
       const auto sections = reportSections(data);
       const ReportTable& warnings = section(sections, 4).tables.at(0);
-      ASSERT_EQ(warnings.rows.size(), figures.size());
+      ASSERT_EQ(warnings.rows.size(), figures.size() + 1);
+      EXPECT_EQ(warnings.rows.back().at(1), profile.warnings.back());
       const double scale = c.unit == MeasurementUnit::in ? 1 / 25.4 : 1;
       for (std::size_t i = 0; i < figures.size(); ++i) {
         const std::string& text = warnings.rows[i].at(1);

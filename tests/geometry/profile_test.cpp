@@ -88,7 +88,10 @@ TEST(FlatFollower, MinimumBaseRadiusAndItsWarning) {
   EXPECT_TRUE(flatFollowerProfile(s, expected).warnings.empty());
   EXPECT_TRUE(flatFollowerProfile(s, expected - 5e-7).warnings.empty());
   const Profile below = flatFollowerProfile(s, expected - 2e-6);
-  ASSERT_EQ(below.warnings.size(), 1u);
+  // The base radius's warning, then where the contour forms a cusp.
+  ASSERT_EQ(below.warnings.size(), 2u);
+  EXPECT_EQ(below.warnings[1].find("The contour forms a cusp"), 0u) << below.warnings[1];
+  ASSERT_FALSE(below.undercuts.empty());
   const std::string value = fixedDecimalText(expected, 3, 3, '.');
   EXPECT_EQ(below.warnings[0], "The specified base radius is below the recommended minimum of " +
                                    value +

@@ -281,6 +281,19 @@ TEST(Host, SaveDialogsCleanNamesAndEnforceExtensions) {
   EXPECT_TRUE(
       failsWith(f.call("save_image_file_dialog", {{"fileName", "x"}, {"content", {1, 256}}}),
                 "invalid_argument:content"));
+  // A chart image is PNG unless the page asks for SVG; each has its own filter and extension.
+  for (const auto& [format, suffix] : {std::pair<const char*, const char*>{"", "png"},
+                                       {"png", "png"},
+                                       {"dxf", "png"},
+                                       {"svg", "svg"}}) {
+    f.platform.dialogAnswers.push_back("/c/chart");
+    JsonValue arguments{{"fileName", "chart"}, {"content", bytes("<svg/>")}};
+    if (*format != '\0') arguments["format"] = format;
+    const CommandAnswer answer = f.call("save_image_file_dialog", arguments);
+    EXPECT_TRUE(answer.value == std::string("/c/chart.") + suffix) << format;
+    EXPECT_EQ(*f.platform.dialogs.back().defaultSuffix, std::string(suffix));
+    EXPECT_EQ(f.platform.dialogs.back().filters.at(0).extensions, std::vector<std::string>{suffix});
+  }
 
   // The project dialog keeps the path as the dialog returns it.
   f.platform.dialogAnswers.push_back("/p/untitled");

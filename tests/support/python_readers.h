@@ -53,4 +53,10 @@ inline std::optional<nlohmann::json> readXlsxWithOpenpyxl(const std::string& pat
   return readWithPython(LOBEWRIGHT_OPENPYXL_PYTHON, LOBEWRIGHT_READ_XLSX, path, "openpyxl");
 }
 
+// Parsed by Python's XML parser (tests/support/read_svg.py): the root's attributes, the paths'
+// points per run, the texts.
+inline std::optional<nlohmann::json> readSvgWithPython(const std::string& path) {
+  return readWithPython(LOBEWRIGHT_XML_PYTHON, LOBEWRIGHT_READ_SVG, path, "xml.etree");
+}
+
 }  // namespace lobewright::test

@@ -145,7 +145,11 @@ class CamDataPanelTest : public QObject {
              QStringLiteral("⚠ recommended minimum: %1 mm").arg(minimum, 0, 'f', 2));
     QVERIFY(w.panel->box(CamField::baseRadius)->property("invalid").toBool());
     InfoMark* mark = w.panel->warningMark(CamField::baseRadius);
-    const QString tooltip = QStringLiteral("minimum base radius required to avoid sharp points");
+    // The explanation, then where the contour forms its cusps.
+    const QString tooltip = QStringLiteral("minimum base radius required to avoid sharp points\n") +
+                            QString::fromStdString(undercutWarning(
+                                controller.camModel().profile()->undercuts, false, Language::en));
+    QVERIFY(tooltip.contains(QStringLiteral("The contour forms a cusp")));
     QCOMPARE(mark->info(), tooltip);
     QVERIFY(!mark->shownTip());
 

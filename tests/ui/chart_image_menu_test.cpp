@@ -28,10 +28,11 @@ class ChartImageMenuTest : public QObject {
     draw(plot);
     FakeHost host;
     host.answers["save_image_file_dialog"] = CommandAnswer::success("C:/charts/s.png");
-    QCOMPARE(saveChartImage(plot, host, QStringLiteral("Displacement.png")), std::nullopt);
+    QCOMPARE(saveChartImage(plot, host, QStringLiteral("Displacement.png"), 2000), std::nullopt);
     QCOMPARE(host.calls.size(), std::size_t(1));
     const JsonValue& arguments = host.calls[0].arguments;
     QCOMPARE(arguments["fileName"], JsonValue("Displacement.png"));
+    QCOMPARE(arguments["format"], JsonValue("png"));
     QByteArray bytes;
     for (const auto& byte : arguments["content"]) {
       QVERIFY(byte.is_number_unsigned() && byte.get<unsigned>() <= 255);
@@ -39,22 +40,57 @@ class ChartImageMenuTest : public QObject {
     }
     const QImage image = QImage::fromData(bytes, "PNG");
     QVERIFY(!image.isNull());
-    QCOMPARE(image.size(), plot.size() * plot.devicePixelRatioF());
+    // The on-screen 320 × 200 chart, 2000 px wide in the same proportions.
+    QCOMPARE(image.size(), QSize(2000, 1250));
 
     // A cancelled dialog answers null and is no failure; a refused one is logged.
     host.answers["save_image_file_dialog"] = CommandAnswer::success(nullptr);
-    QCOMPARE(saveChartImage(plot, host, QStringLiteral("Lobewright.png")), std::nullopt);
+    QCOMPARE(saveChartImage(plot, host, QStringLiteral("Lobewright.png"), 4000), std::nullopt);
     host.answers["save_image_file_dialog"] = CommandAnswer::failure("C:/x.png: Access is denied.");
     QTest::ignoreMessage(QtWarningMsg, "Unable to save chart image.");
-    QCOMPARE(saveChartImage(plot, host, QStringLiteral("Lobewright.png")),
+    QCOMPARE(saveChartImage(plot, host, QStringLiteral("Lobewright.png"), 2000),
              std::optional<std::string>("C:/x.png: Access is denied."));
   }
 
-  void copiesTheImage() {
+  void widerImagesAreSharperNotDifferent() {
+    QCustomPlot plot;
+    draw(plot);
+    const QImage small = chartImage(plot, 2000);
+    const QImage large = chartImage(plot, 4000);
+    QCOMPARE(large.size(), QSize(4000, 2500));
+    // The same picture: scaled down, the large one matches the small one closely.
+    const QImage shrunk =
+        large.scaled(small.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .convertToFormat(small.format());
+    qint64 difference = 0;
+    for (int y = 0; y < small.height(); y += 7) {
+      for (int x = 0; x < small.width(); x += 7) {
+        difference += std::abs(qGray(small.pixel(x, y)) - qGray(shrunk.pixel(x, y)));
+      }
+    }
+    const qint64 samples = (small.height() / 7 + 1) * (small.width() / 7 + 1);
+    QVERIFY2(difference < 12 * samples, qPrintable(QString::number(difference / samples)));
+  }
+
+  void savesTheSvgItIsGiven() {
+    FakeHost host;
+    host.answers["save_image_file_dialog"] = CommandAnswer::success("/c/s.svg");
+    QCOMPARE(saveChartSvg("<svg/>", host, svgFileName(QStringLiteral("EVAP-S.png"))), std::nullopt);
+    const JsonValue& arguments = host.calls.at(0).arguments;
+    QCOMPARE(arguments["fileName"], JsonValue("EVAP-S.svg"));
+    QCOMPARE(arguments["format"], JsonValue("svg"));
+    QCOMPARE(arguments["content"].size(), std::size_t(6));
+    // Nothing to save is a failure told beside the chart, without a dialog.
+    QTest::ignoreMessage(QtWarningMsg, "Unable to save chart image.");
+    QCOMPARE(saveChartSvg("", host, QStringLiteral("x.svg")), std::optional<std::string>(""));
+    QCOMPARE(host.calls.size(), std::size_t(1));
+  }
+
+  void copiesTheHighResolutionImage() {
     QCustomPlot plot;
     draw(plot);
     QVERIFY(copyChartImage(plot));
-    QCOMPARE(QGuiApplication::clipboard()->image().size(), plot.size() * plot.devicePixelRatioF());
+    QCOMPARE(QGuiApplication::clipboard()->image().size(), QSize(2000, 1250));
   }
 
   void secondaryClickOffersSaveAndCopy() {
@@ -64,7 +100,8 @@ class ChartImageMenuTest : public QObject {
     FakeHost host;
     QCustomPlot plot;
     draw(plot);
-    new ChartImageMenu(plot, host, context);
+    auto* images = new ChartImageMenu(plot, host, context);
+    images->setSvgSource([] { return std::optional<std::string>("<svg/>"); });
     plot.show();
     QVERIFY(QTest::qWaitForWindowExposed(&plot));
 
@@ -73,12 +110,27 @@ class ChartImageMenuTest : public QObject {
     QVERIFY(menu);
     QTRY_VERIFY(menu->isVisible());
     const auto actions = menu->actions();
-    QCOMPARE(actions.size(), 2);
-    QCOMPARE(actions[0]->text(), QStringLiteral("Salvar imagem como"));
-    QCOMPARE(actions[1]->text(), QStringLiteral("Copiar imagem"));
-    actions[0]->trigger();
-    QCOMPARE(host.callsOf("save_image_file_dialog").size(), std::size_t(1));
-    QCOMPARE(host.calls[0].arguments["fileName"], JsonValue("Lobewright.png"));
+    QCOMPARE(actions.size(), 4);
+    QCOMPARE(actions[0]->text(), QStringLiteral("Salvar como PNG (2000 px de largura)"));
+    QCOMPARE(actions[1]->text(), QStringLiteral("Salvar como PNG (4000 px de largura)"));
+    QCOMPARE(actions[2]->text(), QStringLiteral("Salvar como SVG (vetorial)"));
+    QCOMPARE(actions[3]->text(), QStringLiteral("Copiar imagem"));
+    actions[1]->trigger();
+    actions[2]->trigger();
+    const auto calls = host.callsOf("save_image_file_dialog");
+    QCOMPARE(calls.size(), std::size_t(2));
+    QCOMPARE(calls[0].arguments["fileName"], JsonValue("Lobewright.png"));
+    QCOMPARE(QImage::fromData(QByteArray::fromStdString([&] {
+                                std::string bytes;
+                                for (const auto& b : calls[0].arguments["content"])
+                                  bytes += static_cast<char>(b.get<unsigned>());
+                                return bytes;
+                              }()),
+                              "PNG")
+                 .width(),
+             4000);
+    QCOMPARE(calls[1].arguments["fileName"], JsonValue("Lobewright.svg"));
+    QCOMPARE(calls[1].arguments["format"], JsonValue("svg"));
     menu->close();
     QTRY_VERIFY(!plot.findChild<QMenu*>());
     setCurrentLanguage(Language::pt);

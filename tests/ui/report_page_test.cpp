@@ -86,9 +86,14 @@ class ReportPageTest : public QObject {
     const QStringList texts = labelTexts(*page->document());
     for (const char* expected :
          {"Lobewright project report", "disc", "Report identification", "Results summary",
-          "Kinematic extrema - cam", "Pitch radius", "100 mm"}) {
+          "Kinematic extrema - cam", "Pitch radius", "100 mm", "Charts"}) {
       QVERIFY2(texts.contains(QString::fromUtf8(expected)), expected);
     }
+    // The five pictures, each keeping its drawing's proportions.
+    const auto figures = page->document()->findChildren<QWidget*>(QStringLiteral("reportFigure"));
+    QCOMPARE(figures.size(), 5);
+    QVERIFY(figures.front()->hasHeightForWidth());
+    QCOMPARE(figures.back()->heightForWidth(560), 560);  // the cam drawing is square
     QCOMPARE(page->exportButton()->text(), QStringLiteral("Export to PDF"));
     QVERIFY(page->exportButton()->isEnabled());
     QVERIFY(page->okButton()->isDefault());

@@ -144,7 +144,8 @@ TEST(CamModel, TextsFollowTheModelsLanguage) {
   CamModel model(ProjectSettings{}, Language::en);
   model.setSolution(needingBaseRadius(62.5));
   model.setFlatRadius("40");
-  ASSERT_EQ(model.profile()->warnings.size(), 1u);
+  ASSERT_EQ(model.profile()->warnings.size(), 2u);  // the radius, then the cusp it leaves
+  EXPECT_EQ(model.profile()->warnings[1].find("The contour forms a cusp"), 0u);
   EXPECT_EQ(model.profile()->warnings[0].find("The specified base radius"), 0u);
   EXPECT_NE(model.profile()->warnings[0].find("62.500 mm"), std::string::npos);
   model.setLanguage(Language::pt);

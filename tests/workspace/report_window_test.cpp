@@ -71,8 +71,12 @@ TEST_F(ReportWindowTest, ShowsTheStoredReportInItsOwnLanguage) {
   ASSERT_TRUE(window.data());
   EXPECT_EQ(window.language(), Language::en);
   EXPECT_EQ(window.title(), "Lobewright project report");
-  ASSERT_EQ(window.sections().size(), 7u);
+  // The seven sections of text, then the charts.
+  ASSERT_EQ(window.sections().size(), 8u);
   EXPECT_EQ(window.sections().front().title, "Report identification");
+  EXPECT_EQ(window.sections().back().title, "Charts");
+  EXPECT_EQ(window.sections().back().figures.size(), 3u);  // a flat follower: no pressure angle
+  EXPECT_EQ(window.sections().back().figures, window.data()->figures);
   EXPECT_TRUE(window.exportEnabled());
   EXPECT_EQ(window.exportLabel(), "Export to PDF");
 
@@ -110,9 +114,11 @@ TEST_F(ReportWindowTest, WarningsShowTheirLengthsInTheProjectsUnit) {
                                            inches(*profile.minimumCurvatureRadius)};
     ReportWindow window;
     window.load(reportDataJson(projectReportData(controller, "disc")), language);
-    ASSERT_EQ(window.sections().size(), 7u);
+    ASSERT_EQ(window.sections().size(), 8u);
     const ReportTable& warnings = window.sections()[3].tables.at(0);
-    ASSERT_EQ(warnings.rows.size(), lengths.size());
+    // The lengths' warnings, then where the large roller undercuts (angles, no length).
+    ASSERT_EQ(warnings.rows.size(), lengths.size() + 1);
+    EXPECT_EQ(warnings.rows.back()[1], profile.warnings.back());
     for (std::size_t i = 0; i < lengths.size(); ++i) {
       EXPECT_NE(warnings.rows[i][1].find(lengths[i]), std::string::npos) << warnings.rows[i][1];
       EXPECT_EQ(warnings.rows[i][1].find(" mm"), std::string::npos) << warnings.rows[i][1];
