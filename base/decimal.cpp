@@ -1,16 +1,34 @@
+// The lane helper below passes vectors by value; it is always inlined, so the note that such
+// arguments would be passed differently with and without AVX does not concern it.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 #include "base/decimal.h"
+
+#include "base/simd.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <stdexcept>
 
 namespace lobewright {
 
-std::string ecmaNumberText(double value) {
-  if (value == 0) return "0";
+namespace {
+
+// The longest ECMAScript number text: a sign, 17 digits, a point and an exponent, or 21 digits.
+constexpr std::size_t kEcmaTextSize = 48;
+
+// Writes ecmaNumberText(value) to `out` (kEcmaTextSize bytes) and returns its length.
+std::size_t writeEcmaNumber(double value, char* out) {
+  if (value == 0) {
+    out[0] = '0';
+    return 1;
+  }
   // Shortest digits from the scientific form "d.ddde±x", rearranged without allocating: files
   // and canonical texts write many numbers.
   char scientific[40];
@@ -29,7 +47,6 @@ std::string ecmaNumberText(double value) {
   std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), end, exponent);
   const int n = exponent + 1;  // value = 0.d1…dk × 10^n
 
-  char out[48];
   int m = 0;
   if (negative) out[m++] = '-';
   const auto put = [&](char c) { out[m++] = c; };
@@ -54,11 +71,23 @@ std::string ecmaNumberText(double value) {
     put('e');
     put(n - 1 >= 0 ? '+' : '-');
     const auto [exponentEnd, exponentError] =
-        std::to_chars(out + m, out + sizeof out, std::abs(n - 1));
+        std::to_chars(out + m, out + kEcmaTextSize, std::abs(n - 1));
     (void)exponentError;
     m = static_cast<int>(exponentEnd - out);
   }
-  return std::string(out, static_cast<std::size_t>(m));
+  return static_cast<std::size_t>(m);
+}
+
+}  // namespace
+
+std::string ecmaNumberText(double value) {
+  char out[kEcmaTextSize];
+  return std::string(out, writeEcmaNumber(value, out));
+}
+
+void appendEcmaNumber(std::string& text, double value) {
+  char out[kEcmaTextSize];
+  text.append(out, writeEcmaNumber(value, out));
 }
 
 namespace {
@@ -134,6 +163,60 @@ double detail::roundThroughDigits(double value, int decimals) {
   double magnitude = 0;
   std::from_chars(text, text + n, magnitude);
   return (std::signbit(value) ? -magnitude : magnitude) + 0.0;
+}
+
+namespace {
+
+// Four lanes in the compiler's portable vector types: one register with AVX, two halves on the
+// baseline processor (see base/simd.h). GCC builds comparisons of eight lanes lane by lane.
+using V4d = double __attribute__((vector_size(32)));
+using V4i = std::int64_t __attribute__((vector_size(32)));
+
+// Reinterpreting through memcpy: std::bit_cast of vector types confuses UBSan at -O0.
+[[gnu::always_inline]] inline V4d magnitude(V4d value) {
+  V4i bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  bits &= std::numeric_limits<std::int64_t>::max();
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+}  // namespace
+
+LOBEWRIGHT_VECTOR_CLONES
+bool round8InPlace(std::span<double> values) {
+  // round8's common case on four values at once; a group holding a near-tie, a huge or a
+  // non-finite value goes through round8 value by value.
+  constexpr double kScale = 1e8;
+  constexpr double kRounder = 6755399441055744.0;
+  constexpr std::size_t kLanes = 4;
+  bool finite = true;
+  std::size_t i = 0;
+  for (; i + kLanes <= values.size(); i += kLanes) {
+    V4d value;
+    std::memcpy(&value, &values[i], sizeof value);
+    const V4d scaled = value * kScale;
+    const V4d nearest = (scaled + kRounder) - kRounder;
+    const V4d distanceToHalf = 0.5 - magnitude(scaled - nearest);
+    const V4i common =
+        (magnitude(scaled) < 2e15) & (distanceToHalf > 1e-6 + magnitude(scaled) * 1.8e-15);
+    std::int64_t all = common[0];
+    for (std::size_t k = 1; k < kLanes; ++k) all &= common[k];
+    if (all != 0) {
+      const V4d rounded = nearest / kScale + 0.0;
+      std::memcpy(&values[i], &rounded, sizeof rounded);
+      continue;
+    }
+    for (std::size_t k = i; k < i + kLanes; ++k) {
+      values[k] = round8(values[k]);
+      finite &= std::isfinite(values[k]);
+    }
+  }
+  for (; i < values.size(); ++i) {
+    values[i] = round8(values[i]);
+    finite &= std::isfinite(values[i]);
+  }
+  return finite;
 }
 
 }  // namespace lobewright

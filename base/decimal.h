@@ -4,12 +4,15 @@
 #pragma once
 
 #include <cmath>
+#include <span>
 #include <string>
 
 namespace lobewright {
 
 // Number::toString of ECMAScript for finite values: "0.1", "1e-7", "2", "1e+21", -0 as "0".
 std::string ecmaNumberText(double value);
+// The same text appended to `text`, without a string of its own.
+void appendEcmaNumber(std::string& text, double value);
 
 // Fixed-point text with at most maxDecimals and at least minDecimals fraction digits, rounded
 // half away from zero on the shortest digits, without grouping, with the given decimal point.
@@ -47,5 +50,9 @@ inline double round8(double value) {
   }
   return detail::roundThroughDigits(value, 8);
 }
+
+// round8 of every value, in place, several values at a time; the same results as round8 one
+// by one. Returns whether every value is finite.
+bool round8InPlace(std::span<double> values);
 
 }  // namespace lobewright

@@ -5,6 +5,7 @@
 #include "base/trig.h"
 
 #include "base/angles.h"
+#include "base/simd.h"
 
 #include <cstdint>
 #include <cstring>
@@ -16,7 +17,7 @@ namespace lobewright {
 namespace {
 
 // Four lanes in the compiler's portable vector types. Without AVX the compiler splits them in
-// two SSE halves; with it (see kClones) they are one register.
+// two SSE halves; with it (see base/simd.h) they are one register.
 using V4d = double __attribute__((vector_size(32)));
 using V4i = std::int64_t __attribute__((vector_size(32)));
 constexpr std::size_t kLanes = 4;
@@ -58,16 +59,7 @@ void checkLengths(std::size_t first, std::size_t second, std::size_t third) {
 
 }  // namespace
 
-// The processor's widest useful lanes are chosen once at load time; both clones run the same
-// operations in the same order (no contraction to fused multiply-adds), so results never depend
-// on the processor.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
-#define LOBEWRIGHT_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define LOBEWRIGHT_CLONES
-#endif
-
-LOBEWRIGHT_CLONES
+LOBEWRIGHT_VECTOR_CLONES
 void sinCosDegrees(std::span<const double> degrees, std::span<double> sines,
                    std::span<double> cosines) {
   checkLengths(degrees.size(), sines.size(), cosines.size());
@@ -103,7 +95,7 @@ void sinCosDegrees(std::span<const double> degrees, std::span<double> sines,
   }
 }
 
-LOBEWRIGHT_CLONES
+LOBEWRIGHT_VECTOR_CLONES
 void atan2Fast(std::span<const double> y, std::span<const double> x, std::span<double> angles) {
   checkLengths(y.size(), x.size(), angles.size());
   std::size_t i = 0;

@@ -1,7 +1,7 @@
-// Sine, cosine and arc tangent for the synthesis loops, which need them once per sample. The C
-// library's versions cost 20-30 ns a call; these stay within two units in the last place of the
-// exact values, and the batch forms work on four samples at a time. A batch form gives exactly
-// the scalar form's result for every element, on every processor.
+// Sine, cosine and arc tangent for the motion laws and the synthesis loops, which need them once
+// per sample. The C library's versions cost 20-30 ns a call; these stay within two units in the
+// last place of the exact values, and the batch forms work on four samples at a time. A batch form
+// gives exactly the scalar form's result for every element, on every processor.
 #pragma once
 
 #include "base/angles.h"
@@ -68,6 +68,28 @@ inline constexpr double kAtanEighths[9] = {0.0,
 // quarter turns).
 inline constexpr double kLargestReducedDegrees = 1e15;
 
+// π/2 in three parts, the first two of 33 significant bits, so that a whole number of quarter
+// turns below 2^20 times either is exact. Angles beyond kLargestReducedRadians are left to the
+// C library.
+inline constexpr double kHalfPiHigh = 1.57079632673412561417e+00;
+inline constexpr double kHalfPiMiddle = 6.07710050630396597660e-11;
+inline constexpr double kHalfPiLow = 2.02226624879595063154e-21;
+inline constexpr double kLargestReducedRadians = 1e6;
+
+// The quarter turn `quarters` (its low two bits) applied to the sine s and cosine c of the rest.
+inline SinCos turnByQuarters(long long quarters, double s, double c) {
+  switch (quarters & 3) {
+    case 0:
+      return {s, c};
+    case 1:
+      return {c, -s};
+    case 2:
+      return {-s, -c};
+    default:
+      return {-c, s};
+  }
+}
+
 }  // namespace detail
 
 // sin and cos of an angle in degrees. Removing whole quarter turns in degrees is exact, so
@@ -80,17 +102,24 @@ inline SinCos sinCosDegrees(double degrees) {
   const double shifted = degrees * (1.0 / 90) + detail::kRounder;
   const double quarters = shifted - detail::kRounder;
   const double x = toRadians(degrees - quarters * 90);  // exact difference
-  const double s = detail::sinKernel(x), c = detail::cosKernel(x);
-  switch (static_cast<long long>(quarters) & 3) {
-    case 0:
-      return {s, c};
-    case 1:
-      return {c, -s};
-    case 2:
-      return {-s, -c};
-    default:
-      return {-c, s};
+  return detail::turnByQuarters(static_cast<long long>(quarters), detail::sinKernel(x),
+                                detail::cosKernel(x));
+}
+
+// sin and cos of an angle in radians, for the motion laws, within two units in the last place of
+// the exact values. Removing the whole quarter turns leaves an error below one unit in the last
+// place of the rest: the first two products are exact, and the first difference too, since the
+// angle lies within a factor 2 of the quarter turns it is reduced by.
+inline SinCos sinCosRadians(double radians) {
+  if (!(std::fabs(radians) < detail::kLargestReducedRadians)) {
+    return {std::sin(radians), std::cos(radians)};
   }
+  const double shifted = radians * (2 / std::numbers::pi) + detail::kRounder;
+  const double quarters = shifted - detail::kRounder;
+  const double x = ((radians - quarters * detail::kHalfPiHigh) - quarters * detail::kHalfPiMiddle) -
+                   quarters * detail::kHalfPiLow;
+  return detail::turnByQuarters(static_cast<long long>(quarters), detail::sinKernel(x),
+                                detail::cosKernel(x));
 }
 
 // atan2(y, x) in radians, with the C library's results for zeros, infinities and NaN.

@@ -8,6 +8,9 @@ set(CMAKE_CXX_EXTENSIONS OFF)
 target_compile_options(lobewright_options INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion
   -Wnon-virtual-dtor -Wold-style-cast -Woverloaded-virtual -Wimplicit-fallthrough)
+# Results must not depend on the processor: a multiply and an add are never fused into one
+# rounding, not even in the loops built for processors that could (base/simd.h).
+target_compile_options(lobewright_options INTERFACE -ffp-contract=off)
 if(LOBEWRIGHT_WERROR)
   target_compile_options(lobewright_options INTERFACE -Werror)
 endif()

@@ -30,6 +30,8 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${LOBEWRIGHT_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Opened at run time when a workbook is written, so the programs' links do not name it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libxlsxwriter4")
 # Opening the user guide and the project files from the file manager goes through these.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
   "xdg-utils, shared-mime-info, desktop-file-utils, hicolor-icon-theme")

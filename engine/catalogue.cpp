@@ -1,5 +1,7 @@
 #include "engine/catalogue.h"
 
+#include "base/trig.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -35,63 +37,63 @@ Svaj dwell(double L, double, double) {
 
 Svaj c1(double L, double b, double t) {
   const auto [u, v, a, j] = scale(L, b, t);
-  const double sn = std::sin(kPi * u), cs = std::cos(kPi * u);
+  const auto [sn, cs] = sinCosRadians(kPi * u);
   return {L * (u - sn / kPi), v * (1 - cs), kPi * a * sn, kPi * kPi * j * cs};
 }
 Svaj c2(double L, double b, double t) {
   const auto [u, v, a, j] = scale(L, b, t);
-  const double sn = std::sin(kPi * u), cs = std::cos(kPi * u);
+  const auto [sn, cs] = sinCosRadians(kPi * u);
   return {L * (u + sn / kPi), v * (1 + cs), -kPi * a * sn, -kPi * kPi * j * cs};
 }
 Svaj c3(double L, double b, double t) {
   const auto [u, v, a, j] = scale(L, b, t);
-  const double sn = std::sin(kPi * u), cs = std::cos(kPi * u);
+  const auto [sn, cs] = sinCosRadians(kPi * u);
   return {L * (1 - u + sn / kPi), -v * (1 - cs), -kPi * a * sn, -kPi * kPi * j * cs};
 }
 Svaj c4(double L, double b, double t) {
   const auto [u, v, a, j] = scale(L, b, t);
-  const double sn = std::sin(kPi * u), cs = std::cos(kPi * u);
+  const auto [sn, cs] = sinCosRadians(kPi * u);
   return {L * (1 - u - sn / kPi), -v * (1 + cs), kPi * a * sn, kPi * kPi * j * cs};
 }
 Svaj c5(double L, double b, double t) {
   const auto [u, v, a, j] = scale(L, b, t);
-  const double sn = std::sin(2 * kPi * u), cs = std::cos(2 * kPi * u);
+  const auto [sn, cs] = sinCosRadians(2 * kPi * u);
   return {L * (u - sn / (2 * kPi)), v * (1 - cs), 2 * kPi * a * sn, 4 * kPi * kPi * j * cs};
 }
 Svaj c6(double L, double b, double t) {
   const auto [u, v, a, j] = scale(L, b, t);
-  const double sn = std::sin(2 * kPi * u), cs = std::cos(2 * kPi * u);
+  const auto [sn, cs] = sinCosRadians(2 * kPi * u);
   return {L * (1 - u + sn / (2 * kPi)), -v * (1 - cs), -2 * kPi * a * sn, -4 * kPi * kPi * j * cs};
 }
 Svaj h1(double L, double b, double t) {
   const auto [u, v, a, j] = scale(L, b, t);
-  const double sn = std::sin(kPi * u / 2), cs = std::cos(kPi * u / 2);
+  const auto [sn, cs] = sinCosRadians(kPi * u / 2);
   return {L * (1 - cs), kPi / 2 * v * sn, kPi * kPi / 4 * a * cs, -kPi * kPi * kPi / 8 * j * sn};
 }
 Svaj h2(double L, double b, double t) {
   const auto [u, v, a, j] = scale(L, b, t);
-  const double sn = std::sin(kPi * u / 2), cs = std::cos(kPi * u / 2);
+  const auto [sn, cs] = sinCosRadians(kPi * u / 2);
   return {L * sn, kPi / 2 * v * cs, -kPi * kPi / 4 * a * sn, -kPi * kPi * kPi / 8 * j * cs};
 }
 Svaj h3(double L, double b, double t) {
   const auto [u, v, a, j] = scale(L, b, t);
-  const double sn = std::sin(kPi * u / 2), cs = std::cos(kPi * u / 2);
+  const auto [sn, cs] = sinCosRadians(kPi * u / 2);
   return {L * cs, -kPi / 2 * v * sn, -kPi * kPi / 4 * a * cs, kPi * kPi * kPi / 8 * j * sn};
 }
 Svaj h4(double L, double b, double t) {
   const auto [u, v, a, j] = scale(L, b, t);
-  const double sn = std::sin(kPi * u / 2), cs = std::cos(kPi * u / 2);
+  const auto [sn, cs] = sinCosRadians(kPi * u / 2);
   return {L * (1 - sn), -kPi / 2 * v * cs, kPi * kPi / 4 * a * sn, kPi * kPi * kPi / 8 * j * cs};
 }
 Svaj h5(double L, double b, double t) {
   const auto [u, v, a, j] = scale(L, b, t);
-  const double sn = std::sin(kPi * u), cs = std::cos(kPi * u);
+  const auto [sn, cs] = sinCosRadians(kPi * u);
   return {L / 2 * (1 - cs), kPi / 2 * v * sn, kPi * kPi / 2 * a * cs,
           -kPi * kPi * kPi / 2 * j * sn};
 }
 Svaj h6(double L, double b, double t) {
   const auto [u, v, a, j] = scale(L, b, t);
-  const double sn = std::sin(kPi * u), cs = std::cos(kPi * u);
+  const auto [sn, cs] = sinCosRadians(kPi * u);
   return {L / 2 * (1 + cs), -kPi / 2 * v * sn, -kPi * kPi / 2 * a * cs,
           kPi * kPi * kPi / 2 * j * sn};
 }
@@ -184,8 +186,8 @@ Unit parabolic(double u) {
 }
 
 Unit doubleHarmonic(double u) {
-  const double s1 = std::sin(kPi * u), c1 = std::cos(kPi * u);
-  const double s2 = std::sin(2 * kPi * u), c2 = std::cos(2 * kPi * u);
+  const auto [s1, c1] = sinCosRadians(kPi * u);
+  const auto [s2, c2] = sinCosRadians(2 * kPi * u);
   return {0.5 * ((1 - c1) - 0.25 * (1 - c2)), kPi / 2 * (s1 - 0.5 * s2), kPi * kPi / 2 * (c1 - c2),
           kPi * kPi * kPi / 2 * (2 * s2 - s1)};
 }
@@ -234,7 +236,7 @@ Unit trapezoidHalf(double u) {
 Unit modifiedTrapezoidHalf(double u) {
   constexpr double c = kPi + 2;
   if (u < 0.125) {
-    const double sn = std::sin(4 * kPi * u), cs = std::cos(4 * kPi * u);
+    const auto [sn, cs] = sinCosRadians(4 * kPi * u);
     return {(2 * u - sn / (2 * kPi)) / c, (2 - 2 * cs) / c, 8 * kPi * sn / c,
             32 * kPi * kPi * cs / c};
   }
@@ -242,7 +244,7 @@ Unit modifiedTrapezoidHalf(double u) {
     return {(4 * kPi * u * u + (2 - kPi) * u + (kPi * kPi - 8) / (16 * kPi)) / c,
             (8 * kPi * u + 2 - kPi) / c, 8 * kPi / c, 0};
   }
-  const double sn = std::sin(4 * kPi * (u - 0.25)), cs = std::cos(4 * kPi * (u - 0.25));
+  const auto [sn, cs] = sinCosRadians(4 * kPi * (u - 0.25));
   return {(2 * (kPi + 1) * u - sn / (2 * kPi) - kPi / 2) / c, (2 * (kPi + 1) - 2 * cs) / c,
           8 * kPi * sn / c, 32 * kPi * kPi * cs / c};
 }
@@ -251,13 +253,13 @@ Unit modifiedTrapezoidHalf(double u) {
 Unit modifiedSine(double u) {
   constexpr double c = 4 + kPi;
   if (u < 0.125 || u >= 0.875) {
-    const double sn = std::sin(4 * kPi * u), cs = std::cos(4 * kPi * u);
+    const auto [sn, cs] = sinCosRadians(4 * kPi * u);
     const double offset = u < 0.125 ? 0 : 4;
     return {(offset + kPi * u - sn / 4) / c, kPi * (1 - cs) / c, 4 * kPi * kPi * sn / c,
             16 * kPi * kPi * kPi * cs / c};
   }
   const double phi = kPi / 3 + 4 * kPi * u / 3;
-  const double sn = std::sin(phi), cs = std::cos(phi);
+  const auto [sn, cs] = sinCosRadians(phi);
   return {(2 + kPi * u - 9.0 / 4 * sn) / c, kPi * (1 - 3 * cs) / c, 4 * kPi * kPi * sn / c,
           16 * kPi * kPi * kPi / 3 * cs / c};
 }
@@ -288,25 +290,27 @@ Unit modifiedCycloid(double u) {
   } else {
     x = u;
     for (int step = 0; step < 10; ++step) {
-      x = x - (x + R * std::sin(2 * kPi * x) / (2 * kPi) - u) / (1 + R * std::cos(2 * kPi * x));
+      const auto [sn, cs] = sinCosRadians(2 * kPi * x);
+      x = x - (x + R * sn / (2 * kPi) - u) / (1 + R * cs);
     }
     x = std::clamp(x, 0.0, 1.0);
   }
-  const double sn = std::sin(2 * kPi * x), cs = std::cos(2 * kPi * x), d = 1 + R * cs;
+  const auto [sn, cs] = sinCosRadians(2 * kPi * x);
+  const double d = 1 + R * cs;
   return {x - sn / (2 * kPi), (1 - cs) / d, 2 * kPi * (1 + R) * sn / (d * d * d),
           4 * kPi * kPi * (1 + R) * (cs * d + 3 * R * sn * sn) / (d * d * d * d * d)};
 }
 
 Unit gutman(double u) {
-  const double s2 = std::sin(2 * kPi * u), c2 = std::cos(2 * kPi * u);
-  const double s6 = std::sin(6 * kPi * u), c6 = std::cos(6 * kPi * u);
+  const auto [s2, c2] = sinCosRadians(2 * kPi * u);
+  const auto [s6, c6] = sinCosRadians(6 * kPi * u);
   return {u - 15 / (32 * kPi) * s2 - s6 / (96 * kPi), 1 - 15.0 / 16 * c2 - c6 / 16,
           kPi / 8 * (15 * s2 + 3 * s6), kPi * kPi / 4 * (15 * c2 + 9 * c6)};
 }
 
 Unit freudenstein13(double u) {
-  const double s2 = std::sin(2 * kPi * u), c2 = std::cos(2 * kPi * u);
-  const double s6 = std::sin(6 * kPi * u), c6 = std::cos(6 * kPi * u);
+  const auto [s2, c2] = sinCosRadians(2 * kPi * u);
+  const auto [s6, c6] = sinCosRadians(6 * kPi * u);
   return {u - (27.0 / 28 * s2 + s6 / 84) / (2 * kPi), 1 - 27.0 / 28 * c2 - c6 / 28,
           2 * kPi * (27.0 / 28 * s2 + 3.0 / 28 * s6),
           4 * kPi * kPi * (27.0 / 28 * c2 + 9.0 / 28 * c6)};
@@ -314,17 +318,17 @@ Unit freudenstein13(double u) {
 
 Unit freudenstein135(double u) {
   constexpr double k = 1125.0 / 1192;
-  const double s2 = std::sin(2 * kPi * u), c2 = std::cos(2 * kPi * u);
-  const double s6 = std::sin(6 * kPi * u), c6 = std::cos(6 * kPi * u);
-  const double s10 = std::sin(10 * kPi * u), c10 = std::cos(10 * kPi * u);
+  const auto [s2, c2] = sinCosRadians(2 * kPi * u);
+  const auto [s6, c6] = sinCosRadians(6 * kPi * u);
+  const auto [s10, c10] = sinCosRadians(10 * kPi * u);
   return {u - k / (2 * kPi) * (s2 + s6 / 54 + s10 / 1250), 1 - k * (c2 + c6 / 18 + c10 / 250),
           2 * kPi * k * (s2 + s6 / 6 + s10 / 50), 4 * kPi * kPi * k * (c2 + c6 / 2 + c10 / 10)};
 }
 
 Unit weber(double u) {
   constexpr double p = 0.935454, q = (1 - p) / 3;
-  const double s2 = std::sin(2 * kPi * u), c2 = std::cos(2 * kPi * u);
-  const double s6 = std::sin(6 * kPi * u), c6 = std::cos(6 * kPi * u);
+  const auto [s2, c2] = sinCosRadians(2 * kPi * u);
+  const auto [s6, c6] = sinCosRadians(6 * kPi * u);
   const Unit formula{u - (p * s2 + q * s6) / (2 * kPi), 1 - p * c2 - 3 * q * c6,
                      2 * kPi * (p * s2 + 9 * q * s6), 4 * kPi * kPi * (p * c2 + 27 * q * c6)};
   return pinned(formula, u, {0, 0, 0, 0}, {1, 0, 0, 0});

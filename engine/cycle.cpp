@@ -33,26 +33,25 @@ std::vector<double> sampleAngles(double total, double resolution) {
   const bool endsOnStep =
       std::fabs(round8(static_cast<double>(n) * step) - total) <= kPlacementTolerance;
   std::vector<double> theta(endsOnStep ? n + 1 : n + 2);
-  for (std::size_t i = 0; i <= n; ++i) theta[i] = round8(static_cast<double>(i) * step);
+  for (std::size_t i = 0; i <= n; ++i) theta[i] = static_cast<double>(i) * step;
+  round8InPlace(std::span(theta).first(n + 1));
   theta.back() = round8(total);
   return theta;
 }
 
 // Samples [first, end) of the Solution, which lie on one segment starting at segmentStart°.
-// Returns the sum of every value times 0: 0 when all are finite and NaN otherwise, so that one
-// sum tells whether any value overflowed.
-double sampleSegment(const SegmentEvaluation& segment, double span, double segmentStart,
-                     std::size_t first, std::size_t end, Solution& solution) {
-  double overflow = 0;
+// Returns whether every value is finite.
+bool sampleSegment(const SegmentEvaluation& segment, double span, double segmentStart,
+                   std::size_t first, std::size_t end, Solution& solution) {
   if (segment.definition.isDwell()) {
     // Every sample of a dwell is equal (V, A and J stay 0).
     const double held = round8(segment.start + segment.length - segment.localStart);
-    overflow += held * 0;
     std::fill(solution.S.begin() + static_cast<std::ptrdiff_t>(first),
               solution.S.begin() + static_cast<std::ptrdiff_t>(end), held);
-    return overflow;
+    return std::isfinite(held);
   }
-  // In blocks, so that the law runs in a tight loop over stack buffers.
+  // In blocks, so that the law runs in a tight loop over stack buffers; the values are rounded
+  // once the segment is written.
   constexpr std::size_t kBlock = 128;
   std::array<double, kBlock> locals;  // radians
   std::array<Svaj, kBlock> values;
@@ -68,14 +67,17 @@ double sampleSegment(const SegmentEvaluation& segment, double span, double segme
                                     values.data());
     for (std::size_t m = 0; m < count; ++m, ++i) {
       const Svaj& value = values[m];
-      solution.S[i] = round8(segment.start + value.s - segment.localStart);
-      solution.V[i] = round8(value.v);
-      solution.A[i] = round8(value.a);
-      solution.J[i] = round8(value.j);
-      overflow += solution.S[i] * 0 + value.v * 0 + value.a * 0 + value.j * 0;
+      solution.S[i] = segment.start + value.s - segment.localStart;
+      solution.V[i] = value.v;
+      solution.A[i] = value.a;
+      solution.J[i] = value.j;
     }
   }
-  return overflow;
+  bool finite = true;
+  for (std::vector<double>* column : {&solution.S, &solution.V, &solution.A, &solution.J}) {
+    finite &= round8InPlace(std::span(*column).subspan(first, end - first));
+  }
+  return finite;
 }
 
 }  // namespace
@@ -199,23 +201,26 @@ Solution sampleCycleAt(std::span<const double> spans, std::span<const SegmentEva
 
   // Segment by segment: a sample belongs to the first segment whose end it does not pass by more
   // than the placement tolerance, so a sample on a junction is the left segment's end.
-  double overflow = 0;
+  bool finite = true;
   std::size_t i = 0;
   double segmentStart = 0;
   for (std::size_t k = 0; k < segments.size() && i < samples; ++k) {
     const double segmentEnd = segmentStart + spans[k];
     std::size_t end = samples;
     if (k + 1 < segments.size()) {
-      end = i;
-      while (end < samples && !(solution.theta[end] > segmentEnd + kPlacementTolerance)) ++end;
+      // The angles ascend: the first one past the end, by halving.
+      end = static_cast<std::size_t>(
+          std::upper_bound(solution.theta.begin() + static_cast<std::ptrdiff_t>(i),
+                           solution.theta.end(), segmentEnd + kPlacementTolerance) -
+          solution.theta.begin());
     }
-    overflow += sampleSegment(segments[k], spans[k], segmentStart, i, end, solution);
+    finite &= sampleSegment(segments[k], spans[k], segmentStart, i, end, solution);
     i = end;
     segmentStart = segmentEnd;
   }
   // Very short spans or huge displacements can push a law beyond the range of doubles; such a
   // Solution would be plainly wrong, so it is refused.
-  if (overflow != 0) throw EngineError("nonFiniteMotion");
+  if (!finite) throw EngineError("nonFiniteMotion");
   return solution;
 }
 

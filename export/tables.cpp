@@ -9,10 +9,26 @@
 namespace lobewright {
 
 std::string csvNumber(double value) {
-  if (std::isnan(value)) return "";
-  if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-  return ecmaNumberText(value);
+  std::string text;
+  appendCsvNumber(text, value);
+  return text;
 }
+
+void appendCsvNumber(std::string& text, double value) {
+  if (std::isnan(value)) return;
+  if (std::isinf(value)) {
+    text += value > 0 ? "Infinity" : "-Infinity";
+    return;
+  }
+  appendEcmaNumber(text, value);
+}
+
+namespace {
+
+// Room for a row of `cells` numbers, so that a table's text is allocated once.
+constexpr std::size_t kCellBytes = 20;
+
+}  // namespace
 
 JsonValue jsonNumber(double value) {
   return std::isfinite(value) ? JsonValue(value) : JsonValue(nullptr);
@@ -20,12 +36,13 @@ JsonValue jsonNumber(double value) {
 
 std::string solutionCsv(const Solution& solution) {
   std::string text = "theta,S,V,A,J\n";
+  text.reserve(text.size() + solution.theta.size() * 5 * kCellBytes);
   for (std::size_t i = 0; i < solution.theta.size(); ++i) {
     for (const double value : {solution.theta[i], solution.S[i], solution.V[i], solution.A[i]}) {
-      text += ecmaNumberText(value);
+      appendEcmaNumber(text, value);
       text += ',';
     }
-    text += ecmaNumberText(solution.J[i]);
+    appendEcmaNumber(text, solution.J[i]);
     text += '\n';
   }
   return text;
@@ -44,18 +61,26 @@ std::string solutionJson(const Solution& solution) {
 std::string profileCsv(const Solution& solution, const Profile& profile) {
   std::string text =
       "theta,x,y,pitchX,pitchY,pressureAngle,pitchCurvatureRadius,surfaceCurvatureRadius\n";
-  const auto optionalCell = [](const auto& list, std::size_t k, auto field) {
-    return list ? csvNumber(field((*list)[k])) : std::string();
+  text.reserve(text.size() + solution.theta.size() * 8 * kCellBytes);
+  // A cell of a list the follower type does not have stays empty.
+  const auto optionalCell = [&text](const auto& list, std::size_t k, auto field) {
+    text += ',';
+    if (list) appendCsvNumber(text, field((*list)[k]));
   };
   const auto same = [](double v) { return v; };
   for (std::size_t i = 0; i < solution.theta.size(); ++i) {
-    text += csvNumber(solution.theta[i]) + ',' + csvNumber(profile.points[i].x) + ',' +
-            csvNumber(profile.points[i].y) + ',' +
-            optionalCell(profile.pitchPoints, i, [](const PlanePoint& p) { return p.x; }) + ',' +
-            optionalCell(profile.pitchPoints, i, [](const PlanePoint& p) { return p.y; }) + ',' +
-            csvNumber(profile.pressureAngles[i]) + ',' +
-            optionalCell(profile.pitchCurvatureRadii, i, same) + ',' +
-            optionalCell(profile.surfaceCurvatureRadii, i, same) + '\n';
+    appendCsvNumber(text, solution.theta[i]);
+    text += ',';
+    appendCsvNumber(text, profile.points[i].x);
+    text += ',';
+    appendCsvNumber(text, profile.points[i].y);
+    optionalCell(profile.pitchPoints, i, [](const PlanePoint& p) { return p.x; });
+    optionalCell(profile.pitchPoints, i, [](const PlanePoint& p) { return p.y; });
+    text += ',';
+    appendCsvNumber(text, profile.pressureAngles[i]);
+    optionalCell(profile.pitchCurvatureRadii, i, same);
+    optionalCell(profile.surfaceCurvatureRadii, i, same);
+    text += '\n';
   }
   return text;
 }
@@ -88,12 +113,13 @@ std::string profileJson(const Profile& profile, FollowerType follower,
 
 std::string dynamicsCsv(const Dynamics& dynamics) {
   std::string text = "theta,contact force,torque\n";
+  text.reserve(text.size() + dynamics.theta.size() * 3 * kCellBytes);
   for (std::size_t i = 0; i < dynamics.theta.size(); ++i) {
-    text += ecmaNumberText(dynamics.theta[i]);
+    appendEcmaNumber(text, dynamics.theta[i]);
     text += ',';
-    text += ecmaNumberText(dynamics.contactForce[i]);
+    appendEcmaNumber(text, dynamics.contactForce[i]);
     text += ',';
-    text += ecmaNumberText(dynamics.torque[i]);
+    appendEcmaNumber(text, dynamics.torque[i]);
     text += '\n';
   }
   return text;

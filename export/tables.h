@@ -14,6 +14,8 @@ namespace lobewright {
 
 // A number for CSV readers: shortest round-trip form, ±Infinity, NaN as an empty cell.
 std::string csvNumber(double value);
+// The same text appended to `text`.
+void appendCsvNumber(std::string& text, double value);
 // JSON has no infinities or NaN: they are written as null.
 JsonValue jsonNumber(double value);
 

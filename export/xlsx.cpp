@@ -10,6 +10,7 @@
 
 #include <xlsxwriter.h>
 
+#include <dlfcn.h>
 #include <locale.h>
 #include <unistd.h>
 #include <algorithm>
@@ -216,24 +217,73 @@ class ClassicNumbers {
   locale_t previous_;
 };
 
+// libxlsxwriter brings OpenSSL's libcrypto with it, whose loading would cost every start of the
+// programs several milliseconds; it is opened the first time a workbook is written instead.
+struct XlsxLibrary {
+  decltype(&workbook_new_opt) newWorkbook;
+  decltype(&workbook_add_worksheet) addWorksheet;
+  decltype(&workbook_add_format) addFormat;
+  decltype(&workbook_close) close;
+  decltype(&format_set_bold) setBold;
+  decltype(&format_set_align) setAlign;
+  decltype(&format_set_bg_color) setBackground;
+  decltype(&worksheet_set_column) setColumn;
+  decltype(&worksheet_freeze_panes) freezePanes;
+  decltype(&worksheet_write_string) writeString;
+  decltype(&worksheet_write_number) writeNumber;
+  decltype(&lxw_strerror) errorText;
+};
+
+XlsxLibrary openXlsxLibrary() {
+  constexpr const char* kName = "libxlsxwriter.so." LXW_SOVERSION;
+  void* handle = dlopen(kName, RTLD_NOW | RTLD_LOCAL);  // kept open for the process
+  if (handle == nullptr) throw XlsxError(std::string("cannot load ") + kName + ": " + dlerror());
+  const auto find = [&]<class Function>(Function& function, const char* name) {
+    void* address = dlsym(handle, name);
+    if (address == nullptr) throw XlsxError(std::string(kName) + " lacks " + name);
+    function = reinterpret_cast<Function>(address);
+  };
+  XlsxLibrary library{};
+  find(library.newWorkbook, "workbook_new_opt");
+  find(library.addWorksheet, "workbook_add_worksheet");
+  find(library.addFormat, "workbook_add_format");
+  find(library.close, "workbook_close");
+  find(library.setBold, "format_set_bold");
+  find(library.setAlign, "format_set_align");
+  find(library.setBackground, "format_set_bg_color");
+  find(library.setColumn, "worksheet_set_column");
+  find(library.freezePanes, "worksheet_freeze_panes");
+  find(library.writeString, "worksheet_write_string");
+  find(library.writeNumber, "worksheet_write_number");
+  find(library.errorText, "lxw_strerror");
+  return library;
+}
+
+const XlsxLibrary& xlsxLibrary() {
+  static const XlsxLibrary library = openXlsxLibrary();
+  return library;
+}
+
 void check(lxw_error error, std::string_view what) {
-  if (error != LXW_NO_ERROR) throw XlsxError(std::string(what) + ": " + lxw_strerror(error));
+  if (error != LXW_NO_ERROR) {
+    throw XlsxError(std::string(what) + ": " + xlsxLibrary().errorText(error));
+  }
 }
 
 void writeSheet(lxw_workbook* workbook, lxw_format* headerFormat, const XlsxSheet& sheet) {
-  lxw_worksheet* worksheet = workbook_add_worksheet(workbook, sheet.name.c_str());
+  const XlsxLibrary& xlsx = xlsxLibrary();
+  lxw_worksheet* worksheet = xlsx.addWorksheet(workbook, sheet.name.c_str());
   if (worksheet == nullptr) throw XlsxError("invalid sheet name: " + sheet.name);
   for (std::size_t c = 0; c < sheet.widths.size(); ++c) {
     const auto column = static_cast<lxw_col_t>(c);
-    check(worksheet_set_column(worksheet, column, column, sheet.widths[c], nullptr),
-          "column width");
+    check(xlsx.setColumn(worksheet, column, column, sheet.widths[c], nullptr), "column width");
   }
   for (std::size_t c = 0; c < sheet.header.size(); ++c) {
-    check(worksheet_write_string(worksheet, 0, static_cast<lxw_col_t>(c), sheet.header[c].c_str(),
-                                 headerFormat),
+    check(xlsx.writeString(worksheet, 0, static_cast<lxw_col_t>(c), sheet.header[c].c_str(),
+                           headerFormat),
           "header");
   }
-  worksheet_freeze_panes(worksheet, 1, 0);
+  xlsx.freezePanes(worksheet, 1, 0);
   std::vector<XlsxCell> cells;  // one row at a time: the library writes it out when the next starts
   for (std::size_t r = 0; r < sheet.rowCount; ++r) {
     const auto row = static_cast<lxw_row_t>(r + 1);
@@ -244,10 +294,10 @@ void writeSheet(lxw_workbook* workbook, lxw_format* headerFormat, const XlsxShee
       const XlsxCell& cell = cells[c];
       if (const double* number = std::get_if<double>(&cell)) {
         if (std::isfinite(*number))
-          check(worksheet_write_number(worksheet, row, column, *number, nullptr), "number");
+          check(xlsx.writeNumber(worksheet, row, column, *number, nullptr), "number");
       } else if (const std::string* text = std::get_if<std::string>(&cell)) {
         if (!text->empty())
-          check(worksheet_write_string(worksheet, row, column, text->c_str(), nullptr), "text");
+          check(xlsx.writeString(worksheet, row, column, text->c_str(), nullptr), "text");
       }
     }
   }
@@ -366,19 +416,20 @@ std::string xlsxBytes(std::span<const XlsxSheet> sheets) {
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;
   options.tmpdir = temporaryFolder.data();
-  lxw_workbook* workbook = workbook_new_opt(file.path.c_str(), &options);
+  const XlsxLibrary& xlsx = xlsxLibrary();
+  lxw_workbook* workbook = xlsx.newWorkbook(file.path.c_str(), &options);
   if (workbook == nullptr) throw XlsxError("cannot start the workbook");
   try {
-    lxw_format* header = workbook_add_format(workbook);
-    format_set_bold(header);
-    format_set_align(header, LXW_ALIGN_CENTER);
-    format_set_bg_color(header, 0xDCE6F1);
+    lxw_format* header = xlsx.addFormat(workbook);
+    xlsx.setBold(header);
+    xlsx.setAlign(header, LXW_ALIGN_CENTER);
+    xlsx.setBackground(header, 0xDCE6F1);
     for (const XlsxSheet& sheet : sheets) writeSheet(workbook, header, sheet);
   } catch (...) {
-    workbook_close(workbook);  // frees it; the file goes with `file`
+    xlsx.close(workbook);  // frees it; the file goes with `file`
     throw;
   }
-  check(workbook_close(workbook), "packaging the workbook");
+  check(xlsx.close(workbook), "packaging the workbook");
   return readWhole(file.path);
 }
 

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <limits>
+#include <random>
+#include <vector>
 
 namespace lobewright {
 namespace {
@@ -80,6 +85,37 @@ TEST(Round8, RoundsToEightDecimalsWithTiesAwayFromZero) {
   for (const auto& c : cases) EXPECT_EQ(round8(c.value), c.rounded) << c.value;
   EXPECT_FALSE(std::signbit(round8(-1e-10)));  // no negative zero in stored values
   EXPECT_TRUE(std::isnan(round8(std::nan(""))));
+}
+
+TEST(Round8, InPlaceGivesRound8OfEveryValue) {
+  // Random values of every scale, with near-ties, zeros, huge and non-finite values put among
+  // them, and lengths that leave a partial group of lanes at the end.
+  std::mt19937_64 random(11);
+  std::uniform_real_distribution<double> mantissa(-1, 1);
+  std::uniform_int_distribution<int> exponent(-12, 12);
+  std::vector<double> values;
+  for (int i = 0; i < 20000; ++i) values.push_back(std::ldexp(mantissa(random), exponent(random)));
+  const double special[] = {
+      0.123456785, -0.123456785, 1.000000005, -0.0,
+      0.0,         1e20,         -3e15,       std::numeric_limits<double>::denorm_min(),
+      2.5e-9,      -2.5e-9};
+  for (std::size_t i = 0; i < std::size(special); ++i) values[i * 997 + 3] = special[i];
+  for (const std::size_t length : {values.size(), std::size_t{7}, std::size_t{3}, std::size_t{0}}) {
+    std::vector<double> rounded(values.begin(), values.begin() + static_cast<long>(length));
+    EXPECT_TRUE(round8InPlace(rounded));
+    for (std::size_t i = 0; i < length; ++i) {
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(rounded[i]),
+                std::bit_cast<std::uint64_t>(round8(values[i])))
+          << values[i];
+    }
+  }
+  for (const double bad : {std::nan(""), std::numeric_limits<double>::infinity()}) {
+    std::vector<double> withBad(values.begin(), values.begin() + 9);
+    withBad[5] = bad;
+    EXPECT_FALSE(round8InPlace(withBad));
+    EXPECT_EQ(withBad[4], round8(values[4]));  // the others are still rounded
+    EXPECT_EQ(std::isnan(withBad[5]), std::isnan(bad));
+  }
 }
 
 }  // namespace

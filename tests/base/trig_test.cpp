@@ -46,6 +46,51 @@ TEST(TrigTest, SinCosDegreesStayWithinTwoUlpsOfTheExactValues) {
   EXPECT_LE(worst, 2.0);
 }
 
+// The motion laws take their sines and cosines from sinCosRadians rather than the C library.
+// Both are within a unit or two in the last place of the exact values, so the two differ in the
+// last bits of about a quarter of the angles, never by more than two units; that is far below
+// the 8-decimal rounding of the cycle's stored values.
+TEST(TrigTest, SinCosRadiansStayWithinTwoUlpsOfTheExactAndOfTheLibraryValues) {
+  std::mt19937_64 random(5);
+  std::uniform_real_distribution<double> laws(-40, 40);  // 10π·u and the Newton steps
+  std::uniform_real_distribution<double> unit(-1, 1);
+  double worst = 0, worstFromLibrary = 0;
+  const auto spacing = [](double v) {
+    return std::nextafter(std::fabs(v), HUGE_VAL) - std::fabs(v);
+  };
+  for (int i = 0; i < 200000; ++i) {
+    const double radians = i % 4 == 3 ? std::ldexp(unit(random), -(i % 50)) : laws(random);
+    const SinCos value = sinCosRadians(radians);
+    const long double s = std::sin(static_cast<long double>(radians));
+    const long double c = std::cos(static_cast<long double>(radians));
+    worst = std::max({worst, std::fabs(s) > 1e-3 ? ulpError(value.sin, s) : 0.0,
+                      std::fabs(c) > 1e-3 ? ulpError(value.cos, c) : 0.0});
+    ASSERT_NEAR(value.sin, static_cast<double>(s),
+                5e-19 + 4e-16 * std::fabs(static_cast<double>(s)))
+        << radians;
+    ASSERT_NEAR(value.cos, static_cast<double>(c),
+                5e-19 + 4e-16 * std::fabs(static_cast<double>(c)))
+        << radians;
+    const double librarySin = std::sin(radians), libraryCos = std::cos(radians);
+    if (std::fabs(librarySin) > 1e-3) {
+      worstFromLibrary =
+          std::max(worstFromLibrary, std::fabs(value.sin - librarySin) / spacing(librarySin));
+    }
+    if (std::fabs(libraryCos) > 1e-3) {
+      worstFromLibrary =
+          std::max(worstFromLibrary, std::fabs(value.cos - libraryCos) / spacing(libraryCos));
+    }
+  }
+  EXPECT_LE(worst, 2.0);
+  EXPECT_LE(worstFromLibrary, 2.0);
+  // Zero is exact, and angles beyond the reduction's range are the library's.
+  EXPECT_EQ(sinCosRadians(0).sin, 0);
+  EXPECT_EQ(sinCosRadians(0).cos, 1);
+  EXPECT_EQ(sinCosRadians(3e6).sin, std::sin(3e6));
+  EXPECT_EQ(sinCosRadians(-3e6).cos, std::cos(-3e6));
+  EXPECT_TRUE(std::isnan(sinCosRadians(std::nan("")).sin));
+}
+
 TEST(TrigTest, QuarterTurnsAreExact) {
   const struct {
     double degrees, sin, cos;
