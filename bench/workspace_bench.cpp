@@ -58,7 +58,7 @@ void curveEditorKeystroke(benchmark::State& state) {
                                 10 * u * u * u * (10 - 15 * u + 6 * u * u)});
   }
   curve.controlPointCount = 20;
-  CurveEditor editor({0, curve, 120, 2, MeasurementUnit::mm});
+  CurveEditor editor({0, curve, 120, 2, MeasurementUnit::mm, std::nullopt});
   const double middle = *editor.interiorValue(6, Derivative::s);
   bool flip = false;
   for (auto _ : state) {
