@@ -9,6 +9,7 @@
 #include "ui/cam_data_panel.h"
 #include "ui/cam_view.h"
 #include "ui/correction_panel.h"
+#include "ui/curve_editor_panel.h"
 #include "ui/info_mark.h"
 #include "ui/interface_context.h"
 #include "ui/main_page.h"
@@ -37,7 +38,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
-#include <QToolTip>
 
 #include <array>
 #include <cstdio>
@@ -301,8 +301,14 @@ bool renderTheme(const QDir& folder, const char* theme, const std::string& lang)
            ok;
     }
   }
-  // A B-spline rise of 20 mm that reaches 21 mm: the plot under the conditions warns of it.
-  QToolTip::hideText();
+  // A B-spline rise of 20 mm that reaches 21 mm: the plot under the conditions warns of it. The
+  // pointer leaves the information marks first.
+  if (QMainWindow* frame = platform.frame(kCurveEditorWindow)) {
+    for (InfoMark* mark : frame->findChildren<InfoMark*>()) {
+      QEvent leave(QEvent::Leave);
+      QApplication::sendEvent(mark, &leave);
+    }
+  }
   CustomCurveDefinition overshoot =
       newCustomCurve(CurveFamily::bSpline, 0, 20, MatchMode::va, "custom-overshoot-screenshot");
   overshoot.conditions.push_back({"custom-overshoot-screenshot-m1", 0.75, Derivative::s, 21});
@@ -313,6 +319,8 @@ bool renderTheme(const QDir& folder, const char* theme, const std::string& lang)
     if (auto* page = frame->findChild<ShellPage*>()) {
       page->hostEvent("lobewright-aux-refresh", nullptr);
     }
+    // The focus on Apply, so that no information mark shows its text over the picture.
+    if (auto* panel = frame->findChild<CurveEditorPanel*>()) panel->applyButton()->setFocus();
     settle();
     ok =
         save(platform, kCurveEditorWindow, folder, QStringLiteral("bspline-overshoot-") + suffix) &&
