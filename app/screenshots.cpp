@@ -9,6 +9,7 @@
 #include "ui/cam_data_panel.h"
 #include "ui/cam_view.h"
 #include "ui/correction_panel.h"
+#include "ui/curve_editor_panel.h"
 #include "ui/info_mark.h"
 #include "ui/interface_context.h"
 #include "ui/main_page.h"
@@ -154,7 +155,25 @@ bool renderTheme(const QDir& folder, const char* theme, const std::string& lang)
     page->results().setTab(ResultsTab::tables);
     settle();
     ok = save(platform, kMainWindow, folder, QStringLiteral("example3-tables-") + suffix) && ok;
+    // Example 3 returning at constant velocity: its velocity steps ringed on the diagram and
+    // listed in the junction table, the first of them selected; also at the smallest size.
+    Project broken = exampleProject(3);
+    broken.selectedCurves.at(2) = "VC-D";
+    page->controller().loadProject(broken);
+    page->results().setTab(ResultsTab::junctions);
+    page->results().selectJunction(1);
+    settle();
+    ok = save(platform, kMainWindow, folder, QStringLiteral("example3-junctions-") + suffix) && ok;
+    platform.frame(kMainWindow)
+        ->resize(kMainWindowKind.minimumWidth, kMainWindowKind.minimumHeight);
+    settle();
+    ok = save(platform, kMainWindow, folder, QStringLiteral("example3-junctions-1024-") + suffix) &&
+         ok;
+    platform.frame(kMainWindow)->resize(kMainWindowKind.width, kMainWindowKind.height);
     page->results().setTab(ResultsTab::charts);
+    settle();
+    ok = save(platform, kMainWindow, folder, QStringLiteral("example3-broken-") + suffix) && ok;
+    page->controller().loadProject(exampleProject(3));
     page->results().setChartChoice(ChartChoice::pressureCurvature);
     settle();
     ok = save(platform, kMainWindow, folder, QStringLiteral("example3-pressure-") + suffix) && ok;
@@ -264,7 +283,7 @@ bool renderTheme(const QDir& folder, const char* theme, const std::string& lang)
   curve.bSplineKnotMode = KnotMode::manual;
   curve.bSplineInteriorKnots = std::vector<double>{0.3, 0.62};
   store.setValue(draftKey(kCurveEditorWindow),
-                 curveEditorSnapshotJson({1, curve, 90, 2, MeasurementUnit::mm}));
+                 curveEditorSnapshotJson({1, curve, 90, 2, MeasurementUnit::mm, std::nullopt}));
   const CommandAnswer editor =
       host.handleCommand(kMainWindow, commands::kOpenAuxWindow,
                          {{"kind", kCurveEditorWindow}, {"lang", lang}, {"version", nullptr}});
@@ -281,6 +300,31 @@ bool renderTheme(const QDir& folder, const char* theme, const std::string& lang)
       ok = save(platform, kCurveEditorWindow, folder, QStringLiteral("bspline-info-") + suffix) &&
            ok;
     }
+  }
+  // A B-spline rise of 20 mm that reaches 21 mm: the plot under the conditions warns of it. The
+  // pointer leaves the information marks first.
+  if (QMainWindow* frame = platform.frame(kCurveEditorWindow)) {
+    for (InfoMark* mark : frame->findChildren<InfoMark*>()) {
+      QEvent leave(QEvent::Leave);
+      QApplication::sendEvent(mark, &leave);
+    }
+  }
+  CustomCurveDefinition overshoot =
+      newCustomCurve(CurveFamily::bSpline, 0, 20, MatchMode::va, "custom-overshoot-screenshot");
+  overshoot.conditions.push_back({"custom-overshoot-screenshot-m1", 0.75, Derivative::s, 21});
+  overshoot.controlPointCount = 7;
+  store.setValue(draftKey(kCurveEditorWindow),
+                 curveEditorSnapshotJson({1, overshoot, 90, 2, MeasurementUnit::mm, std::nullopt}));
+  if (QMainWindow* frame = platform.frame(kCurveEditorWindow)) {
+    if (auto* page = frame->findChild<ShellPage*>()) {
+      page->hostEvent("lobewright-aux-refresh", nullptr);
+    }
+    // The focus on Apply, so that no information mark shows its text over the picture.
+    if (auto* panel = frame->findChild<CurveEditorPanel*>()) panel->applyButton()->setFocus();
+    settle();
+    ok =
+        save(platform, kCurveEditorWindow, folder, QStringLiteral("bspline-overshoot-") + suffix) &&
+        ok;
   }
   // The report of example 3 as the main window hands it over.
   MainController manual(isEnglish(lang) ? Language::en : Language::pt);

@@ -1,10 +1,12 @@
 // Speed of what the main window does after an edit: one law of a segment changed, the cycle
 // solved again, the cam contour and the displacement chart's data ready; the automatic search
 // with its first solve, as Calculate runs it; and the canonical text and undo step every change
-// pays for; the curve editor's live build after one keystroke; the results' charts and the cam
-// drawing after an edit (radius of curvature with its arrows, undercut marks), target ≤ 16 ms;
-// the report with its pictures, from the main window to the PDF bytes, target ≤ 50 ms, and its
-// trip through the store to the report window; one chart as SVG.
+// pays for; the curve editor's live build after one keystroke, and its plot with the warnings;
+// the junction table after an edit; the figures of a page of possible-solution cards; the
+// results' charts and the cam drawing after an edit (radius of curvature with its arrows,
+// undercut marks), target ≤ 16 ms; the report with its pictures, from the main window to the
+// PDF bytes, target ≤ 50 ms, and its trip through the store to the report window; one chart as
+// SVG.
 #include "engine/custom_curve.h"
 #include "export/pdf.h"
 #include "export/svg.h"
@@ -13,10 +15,13 @@
 #include "workspace/cam_view.h"
 #include "workspace/chart_figures.h"
 #include "workspace/curve_editor.h"
+#include "workspace/curve_editor_plot.h"
 #include "workspace/displacement_chart.h"
+#include "workspace/junctions_view.h"
 #include "workspace/main_controller.h"
 #include "workspace/report_window.h"
 #include "workspace/results_panel.h"
+#include "workspace/solutions_snapshot.h"
 #include "workspace/undo_history.h"
 
 #include <benchmark/benchmark.h>
@@ -67,7 +72,7 @@ void curveEditorKeystroke(benchmark::State& state) {
                                 10 * u * u * u * (10 - 15 * u + 6 * u * u)});
   }
   curve.controlPointCount = 20;
-  CurveEditor editor({0, curve, 120, 2, MeasurementUnit::mm});
+  CurveEditor editor({0, curve, 120, 2, MeasurementUnit::mm, std::nullopt});
   const double middle = *editor.interiorValue(6, Derivative::s);
   bool flip = false;
   for (auto _ : state) {
@@ -77,6 +82,57 @@ void curveEditorKeystroke(benchmark::State& state) {
   }
 }
 BENCHMARK(curveEditorKeystroke)->Unit(benchmark::kMillisecond);
+
+// The same keystroke with the small S, V, A and J plot and its warnings that follow it.
+void curvePlotKeystroke(benchmark::State& state) {
+  CustomCurveDefinition curve =
+      newCustomCurve(CurveFamily::bSpline, 0, 10, MatchMode::va, "custom-bench");
+  for (int k = 1; k <= 14; ++k) {
+    const double u = k / 15.0;
+    curve.conditions.push_back({"custom-bench-" + std::to_string(k), u, Derivative::s,
+                                10 * u * u * u * (10 - 15 * u + 6 * u * u)});
+  }
+  curve.controlPointCount = 20;
+  CurveEditor editor({0, curve, 120, 2, MeasurementUnit::mm, std::nullopt});
+  const double middle = *editor.interiorValue(6, Derivative::s);
+  bool flip = false;
+  for (auto _ : state) {
+    editor.setInteriorValue(6, Derivative::s, flip ? middle : middle + 0.1);
+    flip = !flip;
+    const CurveEditorPlot plot = curveEditorPlot(editor, Language::en);
+    if (plot.xs.empty()) state.SkipWithError("the curve did not build");
+    benchmark::DoNotOptimize(plot);
+  }
+}
+BENCHMARK(curvePlotKeystroke)->Unit(benchmark::kMillisecond);
+
+// The junction table and the broken junctions' angles of example 3 (eight junctions).
+void junctionTableExample3(benchmark::State& state) {
+  MainController controller(Language::en);
+  controller.loadProject(exampleProject(3));
+  for (auto _ : state) {
+    const JunctionsTable table = junctionsTable(controller);
+    if (table.rows.size() != 8) state.SkipWithError("not eight junctions");
+    benchmark::DoNotOptimize(brokenJunctionAngles(controller));
+  }
+}
+BENCHMARK(junctionTableExample3)->Unit(benchmark::kMicrosecond);
+
+// A page of forty possible-solution cards of example 3 with their figures, as a page turn or a
+// new sort draws them.
+void solutionCardsPage(benchmark::State& state) {
+  MainController controller(Language::en);
+  controller.loadProject(exampleProject(3));
+  controller.setSolutionMode(SolutionMode::exact);
+  controller.calculate(CalculationSource::program);
+  const SolutionsView view(solutionsSnapshot(controller));
+  for (auto _ : state) {
+    const std::vector<SolutionCard> cards = view.cards(Language::en);
+    if (cards.size() != kSolutionsPerPage) state.SkipWithError("not a full page");
+    benchmark::DoNotOptimize(cards);
+  }
+}
+BENCHMARK(solutionCardsPage)->Unit(benchmark::kMillisecond);
 
 // Example 3 as the workspace holds it after loading.
 Project loadedExample3() {

@@ -275,6 +275,37 @@ CorrectionMetrics changeMetrics(std::span<const Point> points, std::span<const s
   return metrics;
 }
 
+CorrectionMetrics motionMetrics(const Solution& samples,
+                                std::span<const JunctionDiagnostic> diagnostics) {
+  CorrectionMetrics metrics;
+  metrics.maximumVelocity = largestMagnitude(samples.V);
+  metrics.maximumAcceleration = largestMagnitude(samples.A);
+  metrics.maximumJerk = largestMagnitude(samples.J);
+  for (const JunctionDiagnostic& junction : diagnostics) {
+    metrics.maximumJerkJump = std::max(metrics.maximumJerkJump, std::fabs(junction.jerkGap));
+  }
+  return metrics;
+}
+
+void measureCam(const Solution& samples, const std::optional<RollerParameters>& roller,
+                std::optional<double> eccentricity, CorrectionMetrics& metrics) {
+  metrics.minimumBaseRadius = flatFollowerProfile(samples, std::nullopt).minimumBaseRadius;
+  const Profile recommended =
+      roller ? rollerFollowerProfile(samples, std::nullopt, roller->rollerRadius, eccentricity,
+                                     roller->rotationDirection)
+             : rollerFollowerProfile(samples, std::nullopt, std::nullopt, 0.0,
+                                     RotationDirection::clockwise);
+  const Profile judged =
+      roller && roller->primitiveRadius
+          ? rollerFollowerProfile(samples, roller->primitiveRadius, roller->rollerRadius,
+                                  eccentricity, roller->rotationDirection)
+          : recommended;
+  const double none = std::numeric_limits<double>::quiet_NaN();
+  metrics.minimumPrimitiveRadius = recommended.minimumPrimitiveRadius.value_or(none);
+  metrics.maximumPressureAngle = judged.maximumPressureAngle.value_or(none);
+  metrics.minimumCurvatureRadius = judged.minimumCurvatureRadius.value_or(none);
+}
+
 Solution measuredSamples(std::span<const Point> points, std::span<const std::string> curves,
                          std::span<const CustomCurveDefinition> customCurves, MatchMode matchMode) {
   const std::vector<CustomCurveDefinition> synchronized =
@@ -373,23 +404,9 @@ std::optional<EvaluatedSolution> evaluateCandidate(std::span<const Point> points
                                                                   : roller->eccentricity;
   }
 
-  CorrectionMetrics metrics;
+  CorrectionMetrics metrics = motionMetrics(samples, evaluated.diagnostics);
   try {
-    metrics.minimumBaseRadius = flatFollowerProfile(samples, std::nullopt).minimumBaseRadius;
-    const Profile recommended =
-        roller ? rollerFollowerProfile(samples, std::nullopt, roller->rollerRadius,
-                                       evaluated.rollerEccentricity, roller->rotationDirection)
-               : rollerFollowerProfile(samples, std::nullopt, std::nullopt, 0.0,
-                                       RotationDirection::clockwise);
-    const Profile judged =
-        roller && roller->primitiveRadius
-            ? rollerFollowerProfile(samples, roller->primitiveRadius, roller->rollerRadius,
-                                    evaluated.rollerEccentricity, roller->rotationDirection)
-            : recommended;
-    const double none = std::numeric_limits<double>::quiet_NaN();
-    metrics.minimumPrimitiveRadius = recommended.minimumPrimitiveRadius.value_or(none);
-    metrics.maximumPressureAngle = judged.maximumPressureAngle.value_or(none);
-    metrics.minimumCurvatureRadius = judged.minimumCurvatureRadius.value_or(none);
+    measureCam(samples, roller, evaluated.rollerEccentricity, metrics);
   } catch (const EngineError&) {
     return std::nullopt;
   }
@@ -402,12 +419,6 @@ std::optional<EvaluatedSolution> evaluateCandidate(std::span<const Point> points
   metrics.changedLengths = changes.changedLengths;
   metrics.changedCurves = changes.changedCurves;
   metrics.changedEccentricity = changes.changedEccentricity;
-  metrics.maximumVelocity = largestMagnitude(samples.V);
-  metrics.maximumAcceleration = largestMagnitude(samples.A);
-  metrics.maximumJerk = largestMagnitude(samples.J);
-  for (const JunctionDiagnostic& junction : evaluated.diagnostics) {
-    metrics.maximumJerkJump = std::max(metrics.maximumJerkJump, std::fabs(junction.jerkGap));
-  }
   evaluated.metrics = metrics;
   return evaluated;
 }

@@ -114,6 +114,18 @@ std::optional<EvaluatedSolution> evaluateCandidate(std::span<const Point> points
 Solution measuredSamples(std::span<const Point> points, std::span<const std::string> curves,
                          std::span<const CustomCurveDefinition> customCurves, MatchMode matchMode);
 
+// A configuration's motion figures on `samples` (as measuredSamples gives them): the peaks of V,
+// A and J, and the largest jerk jump over `diagnostics`. The other fields stay at their defaults.
+CorrectionMetrics motionMetrics(const Solution& samples,
+                                std::span<const JunctionDiagnostic> diagnostics);
+
+// Writes the cam figures of `samples` into `metrics`: the flat follower's smallest base radius,
+// and for the roller at `eccentricity` (a centred one without a roller) the smallest primitive
+// radius, the largest pressure angle and the smallest curvature radius (NaN when none). Raises
+// EngineError when a cam cannot be synthesised.
+void measureCam(const Solution& samples, const std::optional<RollerParameters>& roller,
+                std::optional<double> eccentricity, CorrectionMetrics& metrics);
+
 // How far a candidate lies from the user's data: changeScore, changedBetas, changedLengths,
 // changedCurves and changedEccentricity; the other fields stay at their defaults.
 CorrectionMetrics changeMetrics(std::span<const Point> points, std::span<const std::string> curves,

@@ -391,7 +391,7 @@ double worse(double a, double b) {
 }
 
 PossibleSolutionMetrics unknownMetrics() {
-  return {kInfinity, kInfinity, kInfinity, kInfinity};
+  return {kInfinity, kInfinity, kInfinity, kInfinity, kInfinity};
 }
 
 // Sampled pressure angles need a pitch radius at least as large as the eccentricity.
@@ -479,7 +479,7 @@ PossibleSolutionMetrics segmentMetrics(std::span<const Point> points, std::size_
   const std::optional<double> distance = initialDistance(roller);
   if (code == kDwellCode) {
     // A dwell has no motion, whatever its span (a zero span is a valid dwell).
-    return {0, 0, std::max(0.0, -y1), pressureAngle(y0, 0, distance, roller)};
+    return {0, 0, std::max(0.0, -y1), pressureAngle(y0, 0, distance, roller), 0};
   }
   const double span = points[segment + 1].x - points[segment].x;
   if (!(span > 0)) return unknownMetrics();
@@ -501,6 +501,7 @@ PossibleSolutionMetrics segmentMetrics(std::span<const Point> points, std::size_
   for (std::size_t i = 0; i <= n; ++i) {
     const Svaj value = law->evaluate(length, beta, beta * static_cast<double>(i) / samples);
     const double s = y0 + value.s - s0;
+    metrics.maximumVelocity = worse(metrics.maximumVelocity, std::fabs(value.v));
     metrics.maximumAcceleration = worse(metrics.maximumAcceleration, std::fabs(value.a));
     metrics.maximumJerk = worse(metrics.maximumJerk, std::fabs(value.j));
     radius = worse(radius, std::fabs(value.v) / kTan30 - s);
@@ -508,6 +509,26 @@ PossibleSolutionMetrics segmentMetrics(std::span<const Point> points, std::size_
         worse(metrics.maximumPressureAngle, pressureAngle(s, value.v, distance, roller));
   }
   metrics.minimumPrimitiveRadius = std::max(0.0, radius);
+  return metrics;
+}
+
+PossibleSolutionMetrics sequenceMetrics(std::span<const Point> points,
+                                        const CurveSequence& sequence,
+                                        std::span<const CustomCurveDefinition> customCurves,
+                                        const std::optional<SortRollerData>& roller) {
+  PossibleSolutionMetrics metrics;
+  metrics.minimumPrimitiveRadius = points.empty() ? 0.0 : std::max(0.0, -points[0].y);
+  for (std::size_t k = 0; k < sequence.size(); ++k) {
+    const PossibleSolutionMetrics segment =
+        segmentMetrics(points, k, sequence[k], customCurves, roller);
+    metrics.maximumVelocity = worse(metrics.maximumVelocity, segment.maximumVelocity);
+    metrics.maximumAcceleration = worse(metrics.maximumAcceleration, segment.maximumAcceleration);
+    metrics.maximumJerk = worse(metrics.maximumJerk, segment.maximumJerk);
+    metrics.minimumPrimitiveRadius =
+        worse(metrics.minimumPrimitiveRadius, segment.minimumPrimitiveRadius);
+    metrics.maximumPressureAngle =
+        worse(metrics.maximumPressureAngle, segment.maximumPressureAngle);
+  }
   return metrics;
 }
 

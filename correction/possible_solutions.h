@@ -79,6 +79,7 @@ struct PossibleSolutionMetrics {
   double maximumJerk = 0;             // mm/rad³
   double minimumPrimitiveRadius = 0;  // mm, keeping every pressure angle within 30°
   double maximumPressureAngle = 0;    // degrees
+  double maximumVelocity = 0;         // mm/rad
 };
 
 // Segment k (point k to point k+1) driven by `code`, sampled at least every 0.25°. A custom curve
@@ -88,6 +89,13 @@ PossibleSolutionMetrics segmentMetrics(std::span<const Point> points, std::size_
                                        std::string_view code,
                                        std::span<const CustomCurveDefinition> customCurves = {},
                                        const std::optional<SortRollerData>& roller = std::nullopt);
+
+// A sequence's estimates: over its segments, the worst of each segment's (the largest peaks and
+// pressure angle, the largest primitive radius), the values sortPossibleSolutions orders by.
+PossibleSolutionMetrics sequenceMetrics(std::span<const Point> points,
+                                        const CurveSequence& sequence,
+                                        std::span<const CustomCurveDefinition> customCurves = {},
+                                        const std::optional<SortRollerData>& roller = std::nullopt);
 
 // The sequences in ascending order of the criterion's metric; equal keys (two infinite ones too)
 // keep their given order. Each pair of segment and code is measured once per call.

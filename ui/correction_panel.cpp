@@ -447,7 +447,7 @@ void CorrectionPanel::showComparison() {
   const Language language = context_.language();
   const CorrectionSnapshot& snapshot = dialog_->snapshot();
 
-  const auto tiles = metricTiles(snapshot, *solution, language);
+  const auto tiles = metricTiles(snapshot, *solution, language, dialog_->projectMetrics());
   const int columns = tiles.size() % 3 == 0 ? 3 : 4;
   for (std::size_t i = 0; i < tiles.size(); ++i) {
     auto* tile = new QFrame(comparisonSection_);
@@ -455,8 +455,14 @@ void CorrectionPanel::showComparison() {
     auto* label = new QLabel(text(tiles[i].label), tile);
     label->setProperty("role", QStringLiteral("muted"));
     label->setWordWrap(true);
-    auto* value = new QLabel(text(tiles[i].value), tile);
+    // The project's figure, then the candidate's: "12.5 → 9.8 mm/rad²".
+    auto* value =
+        new QLabel(tiles[i].before.empty()
+                       ? text(tiles[i].value)
+                       : text(tiles[i].before) + QStringLiteral(" → ") + text(tiles[i].value),
+                   tile);
     value->setObjectName(QStringLiteral("metricValue"));
+    value->setWordWrap(true);
     auto* tileLayout = new QVBoxLayout(tile);
     tileLayout->setContentsMargins(kUnit, kUnit - 2, kUnit, kUnit - 2);
     tileLayout->setSpacing(2);

@@ -2,6 +2,7 @@
 
 #include "model/enum_text.h"
 #include "model/units.h"
+#include "ui/curve_plot_view.h"
 #include "ui/info_mark.h"
 #include "ui/interface_context.h"
 #include "ui/numeric_field.h"
@@ -94,6 +95,7 @@ CurveEditorPanel::CurveEditorPanel(InterfaceContext& context, bool inPage, QWidg
       scroll_(new QScrollArea(this)),
       grid_(new QWidget),
       gridLayout_(nullptr),
+      plot_(new CurvePlotView(this)),
       alert_(new QLabel(this)),
       cancel_(new QPushButton(this)),
       apply_(new QPushButton(this)) {
@@ -201,6 +203,7 @@ CurveEditorPanel::CurveEditorPanel(InterfaceContext& context, bool inPage, QWidg
   layout->addWidget(bSplineSection_);
   layout->addWidget(gridTitle_);
   layout->addWidget(scroll_, 1);
+  layout->addWidget(plot_);
   layout->addWidget(alert_);
   layout->addLayout(buttons);
   retranslate();
@@ -219,6 +222,10 @@ void CurveEditorPanel::applyTheme() {
           "QRadioButton::indicator:disabled { border-color: %4; background: %5; }")
           .arg(c.borders[4].name(), c.input.name(), c.accent.name(), c.borders[3].name(),
                c.disabledBackground.name()));
+  if (editor_) {
+    plot_->setPlot(curveEditorPlot(*editor_, context_.language()), context_.language(),
+                   context_.theme());
+  }
 }
 
 void CurveEditorPanel::open(CurveEditorInput input) {
@@ -327,6 +334,7 @@ void CurveEditorPanel::refresh() {
   }
   fillGrid();
 
+  plot_->setPlot(curveEditorPlot(editor, language), language, context_.theme());
   apply_->setEnabled(editor.canApply());
   const auto& alert = editor.alert();
   alert_->setText(alert ? QString::fromStdString(alert->text(language)) : QString());

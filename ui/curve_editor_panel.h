@@ -23,6 +23,7 @@ class QVBoxLayout;
 
 namespace lobewright {
 
+class CurvePlotView;
 class InfoMark;
 class InterfaceContext;
 class NumericField;
@@ -49,6 +50,7 @@ class CurveEditorPanel : public QWidget {
   QRadioButton* manualKnotsButton() const { return manual_; }
   QLabel* statusLabel() const { return status_; }
   QLabel* alertLabel() const { return alert_; }
+  CurvePlotView* plot() const { return plot_; }
   // The field of a condition: at an end, or at station `station` (0-based).
   NumericField* endField(Derivative quantity, CurveEnd end) const;
   QCheckBox* endCheck(Derivative quantity, CurveEnd end) const;
@@ -108,6 +110,7 @@ class CurveEditorPanel : public QWidget {
   QScrollArea* scroll_;
   QWidget* grid_;
   QGridLayout* gridLayout_;
+  CurvePlotView* plot_;
   QLabel* alert_;
   QPushButton* cancel_;
   QPushButton* apply_;

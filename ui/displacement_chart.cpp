@@ -66,7 +66,9 @@ DisplacementChart::DisplacementChart(const MainController& controller, Interface
   plot_->setAttribute(Qt::WA_OpaquePaintEvent);
   plot_->addGraph();  // the displacement
   plot_->addGraph();  // the boundary markers
-  plot_->graph(1)->setLineStyle(QCPGraph::lsNone);
+  plot_->addGraph();  // the broken junctions
+  plot_->addGraph();  // the selected junction
+  for (int i = 1; i < 4; ++i) plot_->graph(i)->setLineStyle(QCPGraph::lsNone);
   auto* menu = new ChartImageMenu(*plot_, host, context);
   // The SVG is drawn from the chart's data at full view, in the light theme.
   menu->setSvgSource([this]() -> std::optional<std::string> {
@@ -92,8 +94,14 @@ void DisplacementChart::resizeEvent(QResizeEvent* event) {
   refresh();
 }
 
+void DisplacementChart::setSelectedJunction(std::optional<std::size_t> junction) {
+  if (junction == selectedJunction_) return;
+  selectedJunction_ = junction;
+  refresh();
+}
+
 void DisplacementChart::refresh() {
-  const DisplacementChartData chart = displacementChartData(controller_);
+  const DisplacementChartData chart = displacementChartData(controller_, selectedJunction_);
   const Language language = context_.language();
   const ProjectSettings& settings = controller_.settings();
   const ChartColors& colors = chartColors(context_.theme());
@@ -122,6 +130,28 @@ void DisplacementChart::refresh() {
       QCPScatterStyle::ssCircle, QPen(kLine, 1.5),
       QBrush(context_.theme() == Theme::dark ? themeColors(Theme::dark).panel : QColor(Qt::white)),
       10));
+  const QColor warning = themeColors(context_.theme()).error;
+  QVector<double> brokenX, brokenY;
+  for (const auto& [x, y] : chart.brokenJunctions) {
+    brokenX.push_back(x);
+    brokenY.push_back(y);
+  }
+  plot_->graph(2)->setData(brokenX, brokenY, true);
+  plot_->graph(2)->setScatterStyle(
+      QCPScatterStyle(QCPScatterStyle::ssCircle, QPen(warning, 2.5), Qt::NoBrush, 16));
+  QCPGraph* selected = plot_->graph(3);
+  selected->data()->clear();
+  if (chart.selectedJunction) {
+    selected->addData(chart.selectedJunction->first, chart.selectedJunction->second);
+  }
+  // The selected junction: a filled disc in the accent colour, or in the warning colour when it
+  // is broken.
+  const bool selectedBroken = chart.selectedJunction &&
+                              std::find(chart.brokenJunctions.begin(), chart.brokenJunctions.end(),
+                                        *chart.selectedJunction) != chart.brokenJunctions.end();
+  const QColor selectedColour = selectedBroken ? warning : themeColors(context_.theme()).accent;
+  selected->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, QPen(selectedColour, 1),
+                                            QBrush(selectedColour), 12));
 
   plot_->setBackground(themeColors(context_.theme()).panel);
   for (QCPAxis* axis : {plot_->xAxis, plot_->yAxis}) {

@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class QCustomPlot;
 class QLabel;
 
@@ -23,6 +25,10 @@ class DisplacementChart : public QWidget {
 
   // Draws the controller's state again (also after a change of language or theme).
   void refresh();
+  // The junction selected in the junction table (an index of the controller's junctions), marked
+  // on the diagram; none marks nothing.
+  void setSelectedJunction(std::optional<std::size_t> junction);
+  std::optional<std::size_t> selectedJunction() const { return selectedJunction_; }
   QCustomPlot& plot() { return *plot_; }
   // The title row with the margins around the plot: what the chart needs besides the plot.
   int headingHeight() const;
@@ -36,6 +42,7 @@ class DisplacementChart : public QWidget {
   InterfaceContext& context_;
   QLabel* title_;
   QCustomPlot* plot_;
+  std::optional<std::size_t> selectedJunction_;
 };
 
 }  // namespace lobewright

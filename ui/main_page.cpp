@@ -131,6 +131,8 @@ MainPage::MainPage(ShellServices& services, HostConnection& host)
   layout->addWidget(topBar_);
   layout->addWidget(workspace_, 1);
 
+  connect(results_, &ResultsPanel::junctionSelected, chart_,
+          &DisplacementChart::setSelectedJunction);
   connect(segments_, &SegmentPanel::calculateRequested, this,
           [this] { pressCommand("tools.calculate_cam"); });
   connect(segments_, &SegmentPanel::viewSolutionsRequested, this, &MainPage::showSolutions);

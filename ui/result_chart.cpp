@@ -113,12 +113,12 @@ void ResultChartView::setChart(ResultChart chart, double xStepSetting, int decim
   decimals_ = decimals;
   language_ = language;
   const std::size_t count = chart_.series.size();
-  // Graphs: one per series, then the boundary markers, the marker under the pointer and the
-  // arrows at the top and bottom edges.
-  while (static_cast<std::size_t>(plot_->graphCount()) > count + 4) {
+  // Graphs: one per series, then the boundary markers, the broken junctions, the marker under
+  // the pointer and the arrows at the top and bottom edges.
+  while (static_cast<std::size_t>(plot_->graphCount()) > count + 5) {
     plot_->removeGraph(plot_->graphCount() - 1);
   }
-  while (static_cast<std::size_t>(plot_->graphCount()) < count + 4) plot_->addGraph();
+  while (static_cast<std::size_t>(plot_->graphCount()) < count + 5) plot_->addGraph();
   for (std::size_t i = 0; i < count; ++i) {
     const ChartSeries& series = chart_.series[i];
     QCPGraph* graph = plot_->graph(static_cast<int>(i));
@@ -132,16 +132,23 @@ void ResultChartView::setChart(ResultChart chart, double xStepSetting, int decim
     graph->addToLegend();
   }
   markers_ = plot_->graph(static_cast<int>(count));
-  hover_ = plot_->graph(static_cast<int>(count + 1));
+  broken_ = plot_->graph(static_cast<int>(count + 1));
+  hover_ = plot_->graph(static_cast<int>(count + 2));
   QVector<double> mx, my;
   for (const auto& [x, y] : chart_.markers) {
     mx.push_back(x);
     my.push_back(y);
   }
   markers_->setData(mx, my, true);
+  QVector<double> bx, by;
+  for (const auto& [x, y] : chart_.brokenJunctions) {
+    bx.push_back(x);
+    by.push_back(y);
+  }
+  broken_->setData(bx, by, true);
   hover_->data()->clear();
-  QCPGraph* above = plot_->graph(static_cast<int>(count + 2));
-  QCPGraph* below = plot_->graph(static_cast<int>(count + 3));
+  QCPGraph* above = plot_->graph(static_cast<int>(count + 3));
+  QCPGraph* below = plot_->graph(static_cast<int>(count + 4));
   above->data()->clear();
   below->data()->clear();
   // Just inside the edges, so that the whole arrow shows.
@@ -160,7 +167,7 @@ void ResultChartView::setChart(ResultChart chart, double xStepSetting, int decim
       QCPScatterStyle(QCPScatterStyle::ssTriangle, QPen(arrowColor), QBrush(arrowColor), 10));
   below->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssTriangleInverted, QPen(arrowColor),
                                          QBrush(arrowColor), 10));
-  for (QCPGraph* graph : {markers_, hover_, above, below}) {
+  for (QCPGraph* graph : {markers_, broken_, hover_, above, below}) {
     graph->setLineStyle(QCPGraph::lsNone);
     graph->removeFromLegend();
   }
@@ -199,6 +206,12 @@ void ResultChartView::applyStyle() {
     QBrush fill(kMarkerFill);
     markers_->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, QPen(kMarkerBorder, 1.5),
                                               fill, kMarkerDiameter));
+  }
+  if (broken_) {
+    // A broken junction: a ring in the warning colour around its boundary marker.
+    broken_->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle,
+                                             QPen(themeColors(context_.theme()).error, 2.5),
+                                             Qt::NoBrush, kMarkerDiameter + 6));
   }
 }
 

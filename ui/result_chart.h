@@ -33,6 +33,8 @@ class ResultChartView : public QWidget {
   // The y range the chart shows at the shared zoom, in display units.
   std::pair<double, double> shownYRange(const ChartZoom& zoom) const;
   const ResultChart& chart() const { return chart_; }
+  // The graph of the junctions drawn in the warning colour; null before the first chart.
+  const QCPGraph* brokenJunctions() const { return broken_; }
   QCustomPlot& plot() { return *plot_; }
 
   // Pointer input, also driven by the tests: a wheel step at a plot position (narrowing the view
@@ -59,6 +61,7 @@ class ResultChartView : public QWidget {
   QCustomPlot* plot_;
   ChartImageMenu* menu_;
   QCPGraph* markers_ = nullptr;
+  QCPGraph* broken_ = nullptr;
   QCPGraph* hover_ = nullptr;
   ResultChart chart_;
   ChartZoom zoom_;

@@ -2,6 +2,8 @@
 
 #include "ui/interface_context.h"
 #include "ui/result_chart.h"
+#include "ui/theme.h"
+#include "workspace/junctions_view.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -71,6 +73,76 @@ class ResultTableModel : public QAbstractTableModel {
   Language language_ = Language::pt;
 };
 
+// The junction table: the angle, the two segments, the four gaps and the verdict, the verdict of
+// a broken junction in the warning colour.
+class JunctionTableModel : public QAbstractTableModel {
+ public:
+  using QAbstractTableModel::QAbstractTableModel;
+
+  void setTable(JunctionsTable table, int decimals, Language language, QColor warning) {
+    beginResetModel();
+    table_ = std::move(table);
+    decimals_ = decimals;
+    language_ = language;
+    warning_ = warning;
+    endResetModel();
+  }
+
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : static_cast<int>(table_.rows.size());
+  }
+  int columnCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : static_cast<int>(table_.headers.size());
+  }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid()) return {};
+    const JunctionRow& row = table_.rows[static_cast<std::size_t>(index.row())];
+    const int column = index.column();
+    if (role == Qt::TextAlignmentRole) {
+      return QVariant((numeric(column) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    }
+    if (role == Qt::ForegroundRole && column == kVerdict && row.discontinuous()) return warning_;
+    if (role == Qt::ToolTipRole && column == kVerdict && !row.verdictDetail.empty()) {
+      return QString::fromStdString(row.verdictDetail);
+    }
+    if (role != Qt::DisplayRole) return {};
+    switch (column) {
+      case 0:
+        return QString::fromStdString(tableCellText(row.angle, decimals_, language_));
+      case 1:
+        return QString::fromStdString(row.from + " → " + row.to);
+      case kVerdict:
+        return QString::fromStdString(row.verdict);
+      default:
+        return QString::fromStdString(
+            tableCellText(row.gaps[static_cast<std::size_t>(column - 3)], decimals_, language_));
+    }
+  }
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (orientation != Qt::Horizontal || section < 0 ||
+        section >= static_cast<int>(table_.headers.size())) {
+      return {};
+    }
+    if (role == Qt::DisplayRole) {
+      return QString::fromStdString(table_.headers[static_cast<std::size_t>(section)]);
+    }
+    if (role == Qt::TextAlignmentRole) {
+      return QVariant((numeric(section) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    }
+    return {};
+  }
+
+  // Columns: the angle, the two segments, the verdict, then the four gaps.
+  static constexpr int kVerdict = 2;
+  static bool numeric(int column) { return column == 0 || column > kVerdict; }
+
+ private:
+  JunctionsTable table_;
+  int decimals_ = 2;
+  Language language_ = Language::pt;
+  QColor warning_;
+};
+
 namespace {
 
 QLabel* emptyLabel(QWidget* parent) {
@@ -99,7 +171,11 @@ ResultsPanel::ResultsPanel(MainController& controller, InterfaceContext& context
       tableStack_(new QStackedWidget),
       tableEmpty_(emptyLabel(nullptr)),
       table_(new QTableView),
-      model_(new ResultTableModel(this)) {
+      model_(new ResultTableModel(this)),
+      junctionStack_(new QStackedWidget),
+      junctionsEmpty_(emptyLabel(nullptr)),
+      junctions_(new QTableView),
+      junctionModel_(new JunctionTableModel(this)) {
   auto* chartsPage = new QWidget;
   auto* chartRow = new QHBoxLayout;
   chartRow->addWidget(chartLabel_);
@@ -143,14 +219,41 @@ ResultsPanel::ResultsPanel(MainController& controller, InterfaceContext& context
   tablesLayout->addLayout(tableRow);
   tablesLayout->addWidget(tableStack_, 1);
 
+  auto* junctionsPage = new QWidget;
+  junctions_->setModel(junctionModel_);
+  junctions_->setSelectionMode(QAbstractItemView::SingleSelection);
+  junctions_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  junctions_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  junctions_->verticalHeader()->setVisible(false);
+  junctions_->verticalHeader()->setDefaultSectionSize(22);
+  junctions_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  junctions_->horizontalHeader()->setStretchLastSection(true);
+  junctionStack_->addWidget(junctions_);
+  junctionStack_->addWidget(junctionsEmpty_);
+  auto* junctionsLayout = new QVBoxLayout(junctionsPage);
+  junctionsLayout->setContentsMargins(8, 8, 8, 8);
+  junctionsLayout->addWidget(junctionStack_, 1);
+  connect(junctions_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    const QModelIndexList rows = junctions_->selectionModel()->selectedRows();
+    const std::optional<std::size_t> junction =
+        rows.isEmpty() ? std::nullopt : std::optional(static_cast<std::size_t>(rows.front().row()));
+    if (junction == selectedJunction_) return;
+    selectedJunction_ = junction;
+    emit junctionSelected(junction);
+  });
+
   tabs_->addTab(chartsPage, QString());
   tabs_->addTab(tablesPage, QString());
+  tabs_->addTab(junctionsPage, QString());
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(tabs_);
 
-  connect(tabs_, &QTabWidget::currentChanged, this,
-          [this](int index) { setTab(index == 1 ? ResultsTab::tables : ResultsTab::charts); });
+  connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+    setTab(index == 2   ? ResultsTab::junctions
+           : index == 1 ? ResultsTab::tables
+                        : ResultsTab::charts);
+  });
   connect(chartChoices_, &QComboBox::activated, this, [this](int index) {
     setChartChoice(static_cast<ChartChoice>(chartChoices_->itemData(index).toInt()));
   });
@@ -161,10 +264,11 @@ ResultsPanel::ResultsPanel(MainController& controller, InterfaceContext& context
 
 void ResultsPanel::setTab(ResultsTab tab) {
   tab_ = tab;
-  const int index = tab == ResultsTab::tables ? 1 : 0;
+  const int index = static_cast<int>(tab);
   if (tabs_->currentIndex() != index) tabs_->setCurrentIndex(index);
   if (tab_ == ResultsTab::charts && chartsStale_) refreshCharts();
   if (tab_ == ResultsTab::tables && tableStale_) refreshTable();
+  if (tab_ == ResultsTab::junctions && junctionsStale_) refreshJunctions();
 }
 
 void ResultsPanel::setTableChoice(TableChoice choice) {
@@ -197,14 +301,21 @@ void ResultsPanel::setZoom(const ChartZoom& zoom) {
 void ResultsPanel::refresh() {
   tabs_->setTabText(0, context_.translate("chartsTab"));
   tabs_->setTabText(1, context_.translate("tablesTab"));
+  tabs_->setTabText(2, context_.translate("junctionsTab"));
   chartLabel_->setText(context_.translate("displayedGraph"));
   tableLabel_->setText(context_.translate("displayedData"));
   fillChoices();
-  chartsStale_ = tableStale_ = true;
+  chartsStale_ = tableStale_ = junctionsStale_ = true;
   if (tab_ == ResultsTab::charts) {
     refreshCharts();
-  } else {
+  } else if (tab_ == ResultsTab::tables) {
     refreshTable();
+  } else {
+    refreshJunctions();
+  }
+  // A selection the new state has no junction for is dropped, so the diagram marks nothing.
+  if (selectedJunction_ && *selectedJunction_ >= controller_.junctions().size()) {
+    selectJunction(std::nullopt);
   }
 }
 
@@ -284,6 +395,40 @@ void ResultsPanel::refreshTable() {
   }
   model_->setTable(std::move(table), controller_.settings().displayDecimalPlaces,
                    context_.language());
+}
+
+void ResultsPanel::refreshJunctions() {
+  junctionsStale_ = false;
+  JunctionsTable table = junctionsTable(controller_);
+  if (table.empty) {
+    junctionsEmpty_->setText(QString::fromStdString(table.empty->text(context_.language())));
+    junctionStack_->setCurrentIndex(1);
+  } else {
+    junctionStack_->setCurrentIndex(0);
+  }
+  const std::optional<std::size_t> kept = selectedJunction_;
+  {
+    // The reset empties the selection: the junction stays selected when the new table has it.
+    const QSignalBlocker block(junctions_->selectionModel());
+    junctionModel_->setTable(std::move(table), controller_.settings().displayDecimalPlaces,
+                             context_.language(), themeColors(context_.theme()).error);
+    if (kept && static_cast<int>(*kept) < junctionModel_->rowCount()) {
+      junctions_->selectRow(static_cast<int>(*kept));
+    }
+  }
+  junctions_->viewport()->update();
+}
+
+void ResultsPanel::selectJunction(std::optional<std::size_t> junction) {
+  if (junction && static_cast<int>(*junction) < junctionModel_->rowCount()) {
+    junctions_->selectRow(static_cast<int>(*junction));
+    return;
+  }
+  junctions_->clearSelection();
+  if (selectedJunction_) {
+    selectedJunction_.reset();
+    emit junctionSelected(std::nullopt);
+  }
 }
 
 void ResultsPanel::copySelection() {

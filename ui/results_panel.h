@@ -7,6 +7,7 @@
 
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 class QComboBox;
@@ -19,6 +20,7 @@ namespace lobewright {
 
 class HostConnection;
 class InterfaceContext;
+class JunctionTableModel;
 class ResultChartView;
 class ResultTableModel;
 
@@ -45,10 +47,20 @@ class ResultsPanel : public QWidget {
   QTableView& table() { return *table_; }
   QLabel& chartsEmpty() { return *chartsEmpty_; }
   QLabel& tableEmpty() { return *tableEmpty_; }
+  QTableView& junctions() { return *junctions_; }
+  QLabel& junctionsEmpty() { return *junctionsEmpty_; }
+  // The row selected in the junction table; none without a selection.
+  std::optional<std::size_t> selectedJunction() const { return selectedJunction_; }
+  void selectJunction(std::optional<std::size_t> junction);
+
+ signals:
+  // A row of the junction table was selected (or the selection emptied).
+  void junctionSelected(std::optional<std::size_t> junction);
 
  private:
   void refreshCharts();
   void refreshTable();
+  void refreshJunctions();
   void applyZoom();
   void fillChoices();
   void copySelection();
@@ -67,12 +79,17 @@ class ResultsPanel : public QWidget {
   QLabel* tableEmpty_;
   QTableView* table_;
   ResultTableModel* model_;
+  QStackedWidget* junctionStack_;
+  QLabel* junctionsEmpty_;
+  QTableView* junctions_;
+  JunctionTableModel* junctionModel_;
+  std::optional<std::size_t> selectedJunction_;
   ResultsTab tab_ = ResultsTab::charts;
   TableChoice tableChoice_ = TableChoice::contour;
   ChartChoice chartChoice_ = ChartChoice::svajCam;
   ChartZoom zoom_;
   int shownCharts_ = 0;
-  bool chartsStale_ = true, tableStale_ = true;
+  bool chartsStale_ = true, tableStale_ = true, junctionsStale_ = true;
 };
 
 }  // namespace lobewright

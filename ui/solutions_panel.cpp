@@ -214,7 +214,7 @@ void SolutionsPanel::showCards() {
 
   const auto& custom = view_->snapshot().customCurves;
   const Language language = context_.language();
-  const auto shown = view_->cards();
+  const auto shown = view_->cards(language);
 
   // One width for every chip and every title of the page, so the columns line up.
   const QFontMetrics metrics(font());
@@ -269,7 +269,15 @@ void SolutionsPanel::showCards() {
       chips->addWidget(chip, static_cast<int>(i) / kChipsPerRow,
                        static_cast<int>(i) % kChipsPerRow);
     }
-    row->addLayout(chips);
+    // The sequence's peaks under its laws, so that cards compare without opening each.
+    auto* figures = new QLabel(QString::fromStdString(entry.figures), card);
+    figures->setObjectName(QStringLiteral("solutionFigures"));
+    figures->setProperty("role", QStringLiteral("muted"));
+    auto* body = new QVBoxLayout;
+    body->setSpacing(kUnit / 2);
+    body->addLayout(chips);
+    body->addWidget(figures);
+    row->addLayout(body);
     row->addStretch(1);
 
     auto* badge =

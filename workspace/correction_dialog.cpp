@@ -3,7 +3,9 @@
 #include "base/json_reader.h"
 #include "base/json_writer.h"
 #include "engine/catalogue.h"
+#include "engine/coupling.h"
 #include "engine/curve_conditions.h"
+#include "engine/cycle.h"
 #include "engine/errors.h"
 #include "geometry/profile.h"
 #include "i18n/number_text.h"
@@ -191,7 +193,7 @@ std::string_view objectiveDescriptionKey(CorrectionObjective objective) {
 }
 
 CorrectionDialog::CorrectionDialog(CorrectionSnapshot snapshot, CorrectionDialogPort& port)
-    : snapshot_(std::move(snapshot)), port_(port) {
+    : snapshot_(std::move(snapshot)), projectMetrics_(snapshotMetrics(snapshot_)), port_(port) {
   // The smallest span a correction may produce is the smallest one the window can show.
   const double places = snapshot_.displayDecimalPlaces;
   const int betaDecimals =
@@ -512,43 +514,105 @@ std::string metricLine(const CorrectionSnapshot& snapshot, const CorrectionMetri
   return line;
 }
 
+namespace {
+
+// A roller cam's smallest base radius is its own recommended one, for the snapshot's roller and
+// pitch radius as the cam data panel computes it, not the flat follower's limit.
+double rollerMinimumBase(const Solution& motion, const RollerParameters& roller,
+                         double eccentricity) {
+  if (motion.theta.empty()) return std::numeric_limits<double>::quiet_NaN();
+  try {
+    return rollerFollowerProfile(motion, roller.primitiveRadius, roller.rollerRadius, eccentricity,
+                                 roller.rotationDirection)
+        .minimumBaseRadius;
+  } catch (const EngineError&) {
+    // The pitch radius cannot hold the eccentricity: no such cam, no such radius.
+    return std::numeric_limits<double>::quiet_NaN();
+  }
+}
+
+}  // namespace
+
+CorrectionMetrics snapshotMetrics(const CorrectionSnapshot& snapshot) {
+  const double none = std::numeric_limits<double>::quiet_NaN();
+  CorrectionMetrics metrics;
+  metrics.maximumVelocity = metrics.maximumAcceleration = metrics.maximumJerk =
+      metrics.maximumJerkJump = metrics.minimumBaseRadius = metrics.minimumPrimitiveRadius =
+          metrics.maximumPressureAngle = metrics.minimumCurvatureRadius = none;
+  const std::optional<RollerParameters>& roller = snapshot.rollerParameters;
+  Solution samples;
+  try {
+    if (calculationProblem(snapshot.points)) return metrics;
+    samples = measuredSamples(snapshot.points, snapshot.curves, snapshot.customCurves,
+                              snapshot.curveMatchMode);
+    const std::vector<CustomCurveDefinition> synchronized = synchronizeCustomCurveDisplacements(
+        snapshot.points, snapshot.curves, snapshot.customCurves);
+    metrics = motionMetrics(samples, diagnoseJunctions(snapshot.points, snapshot.curves,
+                                                       snapshot.curveMatchMode, synchronized));
+  } catch (const EngineError&) {
+    return metrics;
+  } catch (const CustomCurveError&) {
+    return metrics;
+  }
+  try {
+    measureCam(samples, roller, roller ? std::optional(roller->eccentricity) : std::nullopt,
+               metrics);
+  } catch (const EngineError&) {
+    metrics.minimumBaseRadius = metrics.minimumPrimitiveRadius = metrics.maximumPressureAngle =
+        metrics.minimumCurvatureRadius = none;
+  }
+  if (roller) metrics.minimumBaseRadius = rollerMinimumBase(samples, *roller, roller->eccentricity);
+  return metrics;
+}
+
 std::vector<MetricTile> metricTiles(const CorrectionSnapshot& snapshot,
-                                    const RankedSolution& solution, Language language) {
+                                    const RankedSolution& solution, Language language,
+                                    const std::optional<CorrectionMetrics>& project) {
   const NumberText numbers(snapshot, language);
-  const CorrectionMetrics& m = solution.metrics;
   const auto label = [&](std::string_view key) { return translate(key, {}, language); };
   const std::optional<RollerParameters>& roller = snapshot.rollerParameters;
   const double eccentricity =
       roller ? solution.rollerEccentricity.value_or(roller->eccentricity) : 0.0;
-  // A roller cam's smallest base radius is its own recommended one, for the snapshot's roller
-  // and pitch radius as the cam data panel computes it, not the flat follower's limit.
-  double minimumBase = m.minimumBaseRadius;
-  if (roller) {
-    minimumBase = std::numeric_limits<double>::quiet_NaN();
-    if (!solution.solution.plot.theta.empty()) {
-      try {
-        minimumBase = rollerFollowerProfile(solution.solution.plot, roller->primitiveRadius,
-                                            roller->rollerRadius, eccentricity,
-                                            roller->rotationDirection, language)
-                          .minimumBaseRadius;
-      } catch (const EngineError&) {
-        // The pitch radius cannot hold the eccentricity: no such cam, no such radius.
-      }
-    }
-  }
-  std::vector<MetricTile> tiles{
-      {label("correctionPeakVelocity"), numbers.lengthWithUnit(m.maximumVelocity, "/rad")},
-      {label("correctionPeakAcceleration"), numbers.lengthWithUnit(m.maximumAcceleration, "/rad²")},
-      {label("correctionPeakJerk"), numbers.lengthWithUnit(m.maximumJerk, "/rad³")},
-      {label("correctionJerkJump"), numbers.lengthWithUnit(m.maximumJerkJump, "/rad³")},
-      {label("correctionMinimumBaseRadius"), numbers.lengthWithUnit(minimumBase)},
-      {label("correctionMinimumPrimitiveRadius"), numbers.lengthWithUnit(m.minimumPrimitiveRadius)},
-      {label("correctionMaximumPressureAngle"), numbers.angle(m.maximumPressureAngle)},
-      {label("correctionMinimumCurvatureRadius"), numbers.lengthWithUnit(m.minimumCurvatureRadius)},
+  CorrectionMetrics m = solution.metrics;
+  if (roller)
+    m.minimumBaseRadius = rollerMinimumBase(solution.solution.plot, *roller, eccentricity);
+  const auto values = [&](const CorrectionMetrics& f) {
+    return std::vector<std::string>{numbers.lengthWithUnit(f.maximumVelocity, "/rad"),
+                                    numbers.lengthWithUnit(f.maximumAcceleration, "/rad²"),
+                                    numbers.lengthWithUnit(f.maximumJerk, "/rad³"),
+                                    numbers.lengthWithUnit(f.maximumJerkJump, "/rad³"),
+                                    numbers.lengthWithUnit(f.minimumBaseRadius),
+                                    numbers.lengthWithUnit(f.minimumPrimitiveRadius),
+                                    numbers.angle(f.maximumPressureAngle),
+                                    numbers.lengthWithUnit(f.minimumCurvatureRadius)};
   };
+  const std::string_view keys[] = {"correctionPeakVelocity",
+                                   "correctionPeakAcceleration",
+                                   "correctionPeakJerk",
+                                   "correctionJerkJump",
+                                   "correctionMinimumBaseRadius",
+                                   "correctionMinimumPrimitiveRadius",
+                                   "correctionMaximumPressureAngle",
+                                   "correctionMinimumCurvatureRadius"};
+  // The project's figures without their unit, which the candidate's figure after them carries.
+  const auto numbersOnly = [&](const CorrectionMetrics& f) {
+    return std::vector<std::string>{
+        numbers.length(f.maximumVelocity),     numbers.length(f.maximumAcceleration),
+        numbers.length(f.maximumJerk),         numbers.length(f.maximumJerkJump),
+        numbers.length(f.minimumBaseRadius),   numbers.length(f.minimumPrimitiveRadius),
+        numbers.angle(f.maximumPressureAngle), numbers.length(f.minimumCurvatureRadius)};
+  };
+  const std::vector<std::string> after = values(m);
+  const std::vector<std::string> before =
+      project ? numbersOnly(*project) : std::vector<std::string>();
+  std::vector<MetricTile> tiles;
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    tiles.push_back({label(keys[i]), after[i], project ? before[i] : std::string()});
+  }
   if (roller) {
     tiles.push_back({withLengthUnit(label("rollerEccentricity"), numbers.unit()),
-                     numbers.lengthWithUnit(eccentricity)});
+                     numbers.lengthWithUnit(eccentricity),
+                     project ? numbers.length(roller->eccentricity) : std::string()});
   }
   return tiles;
 }

@@ -62,6 +62,7 @@ std::string_view objectiveDescriptionKey(CorrectionObjective objective);
 struct MetricTile {
   std::string label;
   std::string value;
+  std::string before;  // the project's own figure without its unit; empty when not compared
 };
 
 // One side of a comparison row; "—" and no line for a segment that side lacks.
@@ -89,8 +90,13 @@ std::string badgeText(CorrectionObjective objective, std::size_t index, Correcti
 std::string changesSummary(const CorrectionMetrics& metrics, Language language);
 std::string metricLine(const CorrectionSnapshot& snapshot, const CorrectionMetrics& metrics,
                        Language language);
+// The project's own figures measured as a candidate's are (continuous or not), the base radius of
+// a roller cam as its tile gives it; NaN where they cannot be measured.
+CorrectionMetrics snapshotMetrics(const CorrectionSnapshot& snapshot);
+// The candidate's figures; with the project's, each tile also carries the project's figure.
 std::vector<MetricTile> metricTiles(const CorrectionSnapshot& snapshot,
-                                    const RankedSolution& solution, Language language);
+                                    const RankedSolution& solution, Language language,
+                                    const std::optional<CorrectionMetrics>& project = std::nullopt);
 std::vector<ComparisonRow> comparisonRows(const CorrectionSnapshot& snapshot,
                                           const RankedSolution& solution, Language language);
 
@@ -100,6 +106,8 @@ class CorrectionDialog {
   CorrectionDialog(CorrectionSnapshot snapshot, CorrectionDialogPort& port);
 
   const CorrectionSnapshot& snapshot() const { return snapshot_; }
+  // The project's figures, measured once when the dialog opens.
+  const CorrectionMetrics& projectMetrics() const { return projectMetrics_; }
   const CorrectionOptions& options() const { return options_; }
   std::optional<CorrectionObjective> objective() const { return objective_; }
   std::optional<CorrectionMode> method() const { return method_; }
@@ -156,6 +164,7 @@ class CorrectionDialog {
   void followSelection();
 
   CorrectionSnapshot snapshot_;
+  CorrectionMetrics projectMetrics_;
   CorrectionDialogPort& port_;
   CorrectionOptions options_;
   std::optional<CorrectionObjective> objective_;

@@ -5,6 +5,7 @@
 #include "base/json_reader.h"
 #include "base/json_writer.h"
 #include "engine/curve_conditions.h"
+#include "engine/cycle.h"
 #include "model/enum_text.h"
 #include "model/units.h"
 #include "project/project_file.h"
@@ -106,13 +107,32 @@ double roundTo(double value, int decimals) {
   return std::round(value * scale) / scale;
 }
 
+// The cycle as the solve closes it, with the edited curve in its segment.
+CurveEditorContext editorContext(const MainController& controller, std::size_t segment,
+                                 const CustomCurveDefinition& instance) {
+  const auto& points = controller.points();
+  std::vector<std::string> curves = controller.selectedCurves();
+  curves.resize(points.empty() ? 0 : points.size() - 1);
+  if (segment < curves.size()) curves[segment] = instance.id;
+  ClosedCycle closed = closeCycle(points, curves, kWorkspaceClosingThreshold);
+  CurveEditorContext context{std::move(closed.points), std::move(closed.curves),
+                             controller.customCurves(), controller.curveMatchMode()};
+  std::erase_if(context.customCurves,
+                [&](const CustomCurveDefinition& c) { return c.id == instance.id; });
+  return context;
+}
+
 CurveEditorInput curveEditorInput(const MainController& controller, std::size_t segment,
                                   CustomCurveDefinition instance) {
   const auto& points = controller.points();
   const ProjectSettings& settings = controller.settings();
-  return {segment, std::move(instance),
+  CurveEditorContext context = editorContext(controller, segment, instance);
+  return {segment,
+          std::move(instance),
           segment + 1 < points.size() ? round9(points[segment + 1].x - points[segment].x) : 0.0,
-          settings.displayDecimalPlaces, settings.measurementUnit};
+          settings.displayDecimalPlaces,
+          settings.measurementUnit,
+          std::move(context)};
 }
 
 std::optional<CustomCurveDefinition> curveNamed(const std::vector<CustomCurveDefinition>& curves,
@@ -121,6 +141,28 @@ std::optional<CustomCurveDefinition> curveNamed(const std::vector<CustomCurveDef
                                   [&](const CustomCurveDefinition& c) { return c.id == id; });
   if (id.empty() || found == curves.end()) return std::nullopt;
   return *found;
+}
+
+std::optional<CurveEditorContext> readEditorContext(JsonView record) {
+  const auto points = record.find("points");
+  const auto curves = record.find("curves");
+  const auto custom = record.find("customCurves");
+  if (!points || !curves || !curves->isArray() || !custom) return std::nullopt;
+  CurveEditorContext context;
+  auto pointList = readPointList(*points);
+  auto customList = readCustomCurveList(*custom);
+  if (!pointList || !customList) return std::nullopt;
+  context.points = std::move(*pointList);
+  context.customCurves = std::move(*customList);
+  for (const JsonView code : *curves) {
+    if (!code.isString()) return std::nullopt;
+    context.curves.emplace_back(code.string());
+  }
+  if (context.curves.size() + 1 != context.points.size()) return std::nullopt;
+  if (const auto mode = record.find("curveMatchMode"); mode && mode->isString()) {
+    context.matchMode = parseEnum<MatchMode>(mode->string()).value_or(MatchMode::va);
+  }
+  return context;
 }
 
 }  // namespace
@@ -157,6 +199,25 @@ std::string curveEditorSnapshotJson(const CurveEditorInput& input) {
   w.value(input.displayDecimalPlaces);
   w.key("measurementUnit");
   w.value(enumText(input.measurementUnit));
+  if (input.context) {
+    w.key("context");
+    w.beginObject();
+    w.key("points");
+    w.beginArray();
+    for (const Point& point : input.context->points) writeJson(w, point);
+    w.endArray();
+    w.key("curves");
+    w.beginArray();
+    for (const std::string& code : input.context->curves) w.value(code);
+    w.endArray();
+    w.key("customCurves");
+    w.beginArray();
+    for (const CustomCurveDefinition& curve : input.context->customCurves) writeJson(w, curve);
+    w.endArray();
+    w.key("curveMatchMode");
+    w.value(enumText(input.context->matchMode));
+    w.endObject();
+  }
   w.endObject();
   return w.take();
 }
@@ -179,8 +240,12 @@ std::optional<CurveEditorInput> readCurveEditorSnapshot(std::string_view json) {
   if (!std::isfinite(beta->number()) || beta->number() <= 0) return std::nullopt;
   auto curve = readCustomCurveRecord(*instance);
   if (!curve) return std::nullopt;
-  CurveEditorInput input{static_cast<std::size_t>(index), std::move(*curve), beta->number(), 2,
-                         MeasurementUnit::mm};
+  CurveEditorInput input{static_cast<std::size_t>(index),
+                         std::move(*curve),
+                         beta->number(),
+                         2,
+                         MeasurementUnit::mm,
+                         std::nullopt};
   if (const auto decimals = record.find("displayDecimalPlaces"); decimals && decimals->isNumber()) {
     const double d = decimals->number();
     if (std::isfinite(d)) input.displayDecimalPlaces = static_cast<int>(std::clamp(d, 0.0, 8.0));
@@ -188,6 +253,10 @@ std::optional<CurveEditorInput> readCurveEditorSnapshot(std::string_view json) {
   if (const auto unit = record.find("measurementUnit"); unit && unit->isString()) {
     input.measurementUnit =
         parseEnum<MeasurementUnit>(unit->string()).value_or(MeasurementUnit::mm);
+  }
+  // A context that breaks its rules is left out: the curve is then drawn on its own.
+  if (const auto context = record.find("context"); context && context->isObject()) {
+    input.context = readEditorContext(*context);
   }
   return input;
 }

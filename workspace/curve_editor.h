@@ -18,6 +18,16 @@ namespace lobewright {
 
 class MainController;
 
+// The cycle around the edited segment as a solve sees it (closed by its dwell, every segment's
+// code, the edited curve among the custom curves), so that the curve can be coupled to its
+// neighbours as it is typed.
+struct CurveEditorContext {
+  std::vector<Point> points;
+  std::vector<std::string> curves;
+  std::vector<CustomCurveDefinition> customCurves;
+  MatchMode matchMode = MatchMode::va;
+};
+
 // What the editor opens with.
 struct CurveEditorInput {
   std::size_t segmentIndex = 0;
@@ -25,6 +35,7 @@ struct CurveEditorInput {
   double betaDegrees = 0;
   int displayDecimalPlaces = 2;
   MeasurementUnit measurementUnit = MeasurementUnit::mm;
+  std::optional<CurveEditorContext> context;  // none: the curve on its own
 };
 
 // The editor on a copy of the segment's custom curve; none when its law is not one.

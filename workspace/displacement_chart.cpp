@@ -3,6 +3,7 @@
 #include "engine/cycle.h"
 #include "geometry/follower_motion.h"
 #include "workspace/chart_scales.h"
+#include "workspace/junctions_view.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +20,8 @@ std::vector<double> boundaryAngles(const MainController& controller) {
   return boundaries;
 }
 
-DisplacementChartData displacementChartData(const MainController& controller) {
+DisplacementChartData displacementChartData(const MainController& controller,
+                                            std::optional<std::size_t> selectedJunction) {
   DisplacementChartData chart;
   const ProjectSettings& settings = controller.settings();
   const double scale = settings.measurementUnit == MeasurementUnit::in ? 1 / 25.4 : 1.0;
@@ -34,6 +36,13 @@ DisplacementChartData displacementChartData(const MainController& controller) {
     chart.xs = shown.theta;
     for (const double s : shown.S) chart.ys.push_back(s * scale);
     chart.markers = boundaryMarkers(chart.xs, chart.ys, boundaries);
+    chart.brokenJunctions = boundaryMarkers(chart.xs, chart.ys, brokenJunctionAngles(controller));
+    const std::vector<double> angles = junctionAngles(controller);
+    if (selectedJunction && *selectedJunction < angles.size()) {
+      const auto marked =
+          boundaryMarkers(chart.xs, chart.ys, std::span(&angles[*selectedJunction], 1));
+      if (!marked.empty()) chart.selectedJunction = marked.front();
+    }
   } else {
     for (const Point& point : points) {
       chart.xs.push_back(point.x);

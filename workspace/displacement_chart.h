@@ -5,6 +5,7 @@
 
 #include "workspace/main_controller.h"
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -14,11 +15,17 @@ struct DisplacementChartData {
   std::vector<double> xs, ys;  // degrees; display unit
   bool solved = false;         // a solution (a smooth curve), else the typed points
   std::vector<std::pair<double, double>> markers;
+  // The junctions that are not continuous, drawn in the warning colour, and the junction
+  // selected in the junction table.
+  std::vector<std::pair<double, double>> brokenJunctions;
+  std::optional<std::pair<double, double>> selectedJunction;
   double xLow = 0, xHigh = 360, xStep = 30;
   double yLow = 0, yHigh = 1, yStep = 0.2;
 };
 
-DisplacementChartData displacementChartData(const MainController& controller);
+// `selectedJunction` indexes the controller's junctions; one it does not have marks nothing.
+DisplacementChartData displacementChartData(
+    const MainController& controller, std::optional<std::size_t> selectedJunction = std::nullopt);
 
 // The cam angles where segments meet, in degrees: every typed point, and 360 when the cycle is
 // closed by the solver's dwell.

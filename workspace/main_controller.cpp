@@ -413,6 +413,17 @@ void MainController::clearResults() {
 }
 
 void MainController::refreshDisplayed() {
+  solveDisplayed();
+  junctions_.clear();
+  if (!displayed_) return;
+  try {
+    junctions_ = diagnoseJunctions(points_, selectedCurves_, curveMatchMode_, customCurves_);
+  } catch (const CustomCurveError&) {
+    // The solve built every custom curve: a curve that fails here leaves no junction to show.
+  }
+}
+
+void MainController::solveDisplayed() {
   displayedContinuous_ = true;
   displayProblem_.reset();
   if (solutionMode_ == SolutionMode::exact) {

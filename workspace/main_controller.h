@@ -4,6 +4,7 @@
 // tells its listener what changed.
 #pragma once
 
+#include "correction/junctions.h"
 #include "correction/possible_solutions.h"
 #include "engine/cycle.h"
 #include "geometry/dynamics.h"
@@ -74,6 +75,10 @@ class MainController {
   const std::optional<Message>& displayProblem() const { return displayProblem_; }
   // Whether the shown manual result is continuous at every junction (true without one).
   bool displayedContinuous() const { return displayedContinuous_; }
+  // Every junction of the shown solution's laws as the command line's diagnosis measures it,
+  // under the project's match mode (the closing dwell's two junctions included); empty without a
+  // shown solution.
+  const std::vector<JunctionDiagnostic>& junctions() const { return junctions_; }
   // The follower's dynamics at the cam data's speed for the shown solution; none without one.
   std::optional<DynamicsOutcome> dynamicsOutcome() const;
   // The whole design as a Project value.
@@ -159,6 +164,7 @@ class MainController {
   // change cannot alter the solution.
   void changed(Resolve resolve = Resolve::yes);
   void refreshDisplayed();
+  void solveDisplayed();
 
   std::vector<Point> points_;
   ProjectSettings settings_;
@@ -181,6 +187,7 @@ class MainController {
   std::optional<Solution> displayed_;
   std::optional<Message> displayProblem_;
   bool displayedContinuous_ = true;
+  std::vector<JunctionDiagnostic> junctions_;
   std::optional<std::pair<bool, bool>> toolsMenu_;  // last state told to the listener
   MainControllerListener* listener_ = nullptr;
 };

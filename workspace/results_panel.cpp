@@ -3,6 +3,7 @@
 #include "geometry/follower_motion.h"
 #include "i18n/number_text.h"
 #include "workspace/displacement_chart.h"
+#include "workspace/junctions_view.h"
 #include "workspace/length_units.h"
 
 #include <algorithm>
@@ -205,6 +206,7 @@ ResultCharts resultCharts(const MainController& controller, ChartChoice choice) 
     const auto letters = svajLetters(controller.language());
     const auto units = svajUnits(controller, reference);
     const std::vector<double> boundaries = boundaryAngles(controller);
+    const std::vector<double> broken = brokenJunctionAngles(controller);
     const std::vector<double>* values[4] = {&shown.S, &shown.V, &shown.A, &shown.J};
     for (int q = 0; q < 4; ++q) {
       ResultChart chart;
@@ -215,6 +217,7 @@ ResultCharts resultCharts(const MainController& controller, ChartChoice choice) 
       ChartSeries series{chart.letter, shown.theta, scaled(*values[q], scale), kSvajColor};
       std::tie(chart.yLow, chart.yHigh) = widenedRange(series.ys, 0.1);
       chart.markers = boundaryMarkers(series.xs, series.ys, boundaries);
+      chart.brokenJunctions = boundaryMarkers(series.xs, series.ys, broken);
       chart.series.push_back(std::move(series));
       result.charts.push_back(std::move(chart));
     }

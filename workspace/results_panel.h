@@ -15,7 +15,7 @@
 
 namespace lobewright {
 
-enum class ResultsTab { charts, tables };
+enum class ResultsTab { charts, tables, junctions };
 enum class TableChoice { contour, pitch, svajCam, svajFollower, pressure, curvature, forces };
 enum class ChartChoice {
   svajCam,
@@ -72,9 +72,10 @@ struct ResultChart {
   std::vector<ChartSeries> series;
   std::vector<std::pair<double, double>> markers;
   std::vector<ChartArrow> arrows;  // values beyond the range
-  double yLow = -1, yHigh = 1;     // the range at full view
-  std::string letter;              // SVAJ charts: S/V/A/J (E/V/A/P in Portuguese)
-  std::string unit;                // of the values, e.g. "mm/rad²"
+  std::vector<std::pair<double, double>> brokenJunctions;  // SVAJ charts, in the warning colour
+  double yLow = -1, yHigh = 1;                             // the range at full view
+  std::string letter;  // SVAJ charts: S/V/A/J (E/V/A/P in Portuguese)
+  std::string unit;    // of the values, e.g. "mm/rad²"
   std::string yTitle;
   bool svaj = false;
 };

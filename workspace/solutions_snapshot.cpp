@@ -8,6 +8,9 @@
 #include "workspace/main_controller.h"
 #include "workspace/record_fields.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace lobewright {
 
 namespace {
@@ -80,6 +83,12 @@ std::optional<SolutionsSnapshot> readSnapshot(JsonView record) {
       !readChoice(record, "follower", snapshot.follower)) {
     return std::nullopt;
   }
+  // The figures' decimals and unit; a snapshot without them shows millimetres to 2 decimals.
+  if (const auto decimals = record.find("displayDecimalPlaces")) {
+    if (!decimals->isNumber() || !std::isfinite(decimals->number())) return std::nullopt;
+    snapshot.displayDecimalPlaces = static_cast<int>(std::clamp(decimals->number(), 0.0, 8.0));
+  }
+  if (!readChoice(record, "measurementUnit", snapshot.measurementUnit)) return std::nullopt;
   if (snapshot.follower == FollowerType::roller) {
     if (const auto roller = record.find("rollerParameters"); roller && !roller->isNull()) {
       snapshot.rollerParameters = readRoller(*roller);
@@ -132,6 +141,10 @@ std::string solutionsSnapshotJson(const SolutionsSnapshot& snapshot) {
     w.value(enumText(roller.rotationDirection));
     w.endObject();
   }
+  w.key("displayDecimalPlaces");
+  w.value(snapshot.displayDecimalPlaces);
+  w.key("measurementUnit");
+  w.value(enumText(snapshot.measurementUnit));
   w.endObject();
   return w.take();
 }
@@ -154,6 +167,8 @@ SolutionsSnapshot solutionsSnapshot(const MainController& controller) {
   snapshot.considerImpulsiveEvents = project.settings.considerImpulsiveEvents;
   snapshot.follower = project.cam.follower;
   snapshot.rollerParameters = sortRollerData(project.cam, project.settings);
+  snapshot.displayDecimalPlaces = project.settings.displayDecimalPlaces;
+  snapshot.measurementUnit = project.settings.measurementUnit;
   return snapshot;
 }
 

@@ -24,6 +24,8 @@ struct SolutionsSnapshot {
   bool considerImpulsiveEvents = false;
   FollowerType follower = FollowerType::flat;
   std::optional<SortRollerData> rollerParameters;  // roller follower only
+  int displayDecimalPlaces = 2;                    // of the figures on the cards
+  MeasurementUnit measurementUnit = MeasurementUnit::mm;
 };
 
 inline constexpr std::size_t kSolutionsPerPage = 40;
@@ -32,6 +34,9 @@ struct SolutionCard {
   std::size_t number = 0;  // 1-based, in the shown order
   const CurveSequence* sequence = nullptr;
   bool selected = false;
+  // The sequence's peaks as the sort measures them, in the window's language and the snapshot's
+  // unit: "V 41.2 mm/rad · A 156 mm/rad² · J 1,234 mm/rad³" and, for a roller, "· α 24.6°".
+  std::string figures;
 };
 
 class SolutionsView {
@@ -57,7 +62,7 @@ class SolutionsView {
   bool hasNextPage() const { return page() + 1 < pageCount(); }
   // "Page {page} of {pages}".
   Message pageText() const;
-  std::vector<SolutionCard> cards() const;
+  std::vector<SolutionCard> cards(Language language) const;
 
   // The sequence the user clicked; the caller relays it to the main window.
   void select(CurveSequence sequence);

@@ -560,6 +560,8 @@ TEST(SegmentMetrics, MeasuresTheLawBySampling) {
   const PossibleSolutionMetrics p345 = segmentMetrics(points, 0, "P345-S");
   EXPECT_NEAR(p345.maximumAcceleration, 10 * std::sqrt(3.0) / 3 * 20 / (beta * beta), 1e-3);
   EXPECT_NEAR(p345.maximumJerk, 60 * 20 / (beta * beta * beta), 1e-9);
+  // Peak velocity 15/8 · L/β at mid-span, which the 0.25° sampling hits.
+  EXPECT_NEAR(p345.maximumVelocity, 15.0 / 8 * 20 / beta, 1e-9);
   EXPECT_EQ(p345.maximumPressureAngle, kInf);  // no roller
 
   // A dwell over a zero span is a valid dwell; other laws need a span.
@@ -645,6 +647,34 @@ TEST(SortPossibleSolutions, OrdersByTheSampledKeys) {
       EXPECT_GE(key, previous - 1e-9 * std::max(1.0, previous)) << enumText(criterion);
       previous = std::max(previous, key);
     }
+  }
+}
+
+TEST(SequenceMetrics, AreTheKeysTheSortOrdersBy) {
+  const auto points = pointsOf({{0, 5}, {120, 20}, {180, 20}, {360, 5}});
+  const EnumerationResult found = enumeratePossibleSolutions(points, 30);
+  ASSERT_FALSE(found.profiles.empty());
+  const SortRollerData roller{60.0, 8.0, RotationDirection::clockwise};
+  for (const CurveSequence& sequence : found.profiles) {
+    const PossibleSolutionMetrics m = sequenceMetrics(points, sequence, found.customCurves, roller);
+    const auto key = [&](SortCriterion criterion) {
+      return sampledKey(points, sequence, criterion, found.customCurves, roller);
+    };
+    const auto near = [](double a, double b) {
+      return std::fabs(a - b) <= 1e-9 * std::max(1.0, b);
+    };
+    EXPECT_TRUE(near(m.maximumAcceleration, key(SortCriterion::acceleration)));
+    EXPECT_TRUE(near(m.maximumJerk, key(SortCriterion::jerk)));
+    EXPECT_TRUE(near(m.maximumPressureAngle, key(SortCriterion::pressure)));
+    EXPECT_TRUE(near(m.minimumPrimitiveRadius, key(SortCriterion::compact)));
+    // The velocity peak is the largest sampled |V| over the segments.
+    double velocity = 0;
+    for (std::size_t k = 0; k < sequence.size(); ++k) {
+      velocity = std::max(
+          velocity, segmentMetrics(points, k, sequence[k], found.customCurves).maximumVelocity);
+    }
+    EXPECT_DOUBLE_EQ(m.maximumVelocity, velocity);
+    EXPECT_GT(m.maximumVelocity, 0);
   }
 }
 

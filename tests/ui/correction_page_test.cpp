@@ -122,6 +122,16 @@ class CorrectionPageTest : public QObject {
     QVERIFY(!panel->comparisonSection()->isHidden());
     QCOMPARE(panel->comparisonSection()->findChildren<QFrame*>(QStringLiteral("metricTile")).size(),
              9);  // with the roller's eccentricity
+    // Each tile reads the project's figure, then the candidate's.
+    const auto values =
+        panel->comparisonSection()->findChildren<QLabel*>(QStringLiteral("metricValue"));
+    QCOMPARE(values.size(), 9);
+    const auto tiles = metricTiles(page->dialog()->snapshot(), solutions[1], Language::en,
+                                   page->dialog()->projectMetrics());
+    for (int i = 0; i < values.size(); ++i) {
+      const MetricTile& tile = tiles[static_cast<std::size_t>(i)];
+      QCOMPARE(values[i]->text(), QString::fromStdString(tile.before + " → " + tile.value));
+    }
     QVERIFY(panel->okButton()->isEnabled());
     QCOMPARE(panel->okButton()->toolTip(), QStringLiteral("Apply selected solution"));
     cards = panel->solutionCards();

@@ -4,6 +4,7 @@
 #include "fakes.h"
 #include "tests/ui/page_services.h"
 #include "ui/curve_editor_panel.h"
+#include "ui/curve_plot_view.h"
 #include "ui/info_mark.h"
 #include "ui/numeric_field.h"
 #include "ui/page_router.h"
@@ -19,6 +20,10 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <qcustomplot.h>
+
+#include <cmath>
+
 namespace lobewright {
 
 namespace {
@@ -26,8 +31,12 @@ namespace {
 constexpr std::string_view kDraftKey = "lobewright-curve-editor-window-draft";
 
 CurveEditorInput inputOf(CurveFamily family, double beta = 90) {
-  return {2, newCustomCurve(family, 0, 10, MatchMode::va, "custom-page"), beta, 2,
-          MeasurementUnit::mm};
+  return {2,
+          newCustomCurve(family, 0, 10, MatchMode::va, "custom-page"),
+          beta,
+          2,
+          MeasurementUnit::mm,
+          std::nullopt};
 }
 
 // Types into a number box and leaves it, as the user does.
@@ -160,6 +169,45 @@ class CurveEditorPageTest : public QObject {
     QCOMPARE(panel->orderBox()->value(), 6);
     panel->cancelButton()->click();
     QCOMPARE(host.callsOf("dispatch_aux_action_to_main").size(), std::size_t(2));
+  }
+
+  void thePlotFollowsEveryKeystrokeAndWarnsOfAnOvershoot() {
+    // A B-spline rise of 10 mm over 90° with room for one more condition.
+    shell_.store->setValue(kDraftKey, curveEditorSnapshotJson(inputOf(CurveFamily::bSpline)));
+    FakeHost host;
+    const auto page = openPage(host);
+    page->show();
+    page->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(page.get()));
+    CurveEditorPanel* panel = page->panel();
+    typeInto(panel->totalKnotsBox(), QStringLiteral("13"));
+    panel->insertButton(0)->click();
+    NumericField* middle = panel->interiorField(0, Derivative::s);
+    QVERIFY(middle);
+    QTRY_VERIFY(middle->isVisible());
+    middle->setFocus();
+    auto* line = middle->findChild<QLineEdit*>();
+    line->selectAll();
+    CurvePlotView& plot = *panel->plot();
+    QCustomPlot& displacement = plot.chart(0);
+    QCOMPARE(displacement.yAxis->label(), QStringLiteral("S (mm)"));
+    const auto midSpan = [&] { return displacement.graph(0)->data()->findBegin(45, false)->value; };
+    // Every keystroke redraws the curve through the value typed so far at mid-span.
+    QTest::keyClicks(line, QStringLiteral("5"));
+    QCOMPARE(displacement.graph(0)->data()->findBegin(45, false)->key, 45.0);
+    QVERIFY(std::fabs(midSpan() - 5) < 1e-6);
+    QVERIFY(plot.warnings().isHidden());
+    QTest::keyClicks(line, QStringLiteral("0"));
+    QVERIFY(std::fabs(midSpan() - 50) < 1e-6);
+    // 50 mm on a 10 mm rise: the overshoot and the turn back are written under the plot.
+    QVERIFY(!plot.warnings().isHidden());
+    QVERIFY(plot.warnings().text().contains(
+        QStringLiteral("In the rise, S leaves the range between its ends (0 to 10 mm)")));
+    QVERIFY(plot.warnings().text().contains(QStringLiteral("V changes sign")));
+    // The typed condition is a filled point on the S chart, at mid-span.
+    QCOMPARE(displacement.graph(1)->data()->findBegin(45, false)->value, 50.0);
+    QTest::keyClick(line, Qt::Key_Backspace);
+    QVERIFY(plot.warnings().isHidden());
   }
 
   void anInformationMarkExplainsItselfInsideTheWindow() {

@@ -1,11 +1,14 @@
 // The results panel and the cam view wired to a controller, offscreen.
 #include "fakes.h"
 #include "project/examples.h"
+#include "tests/support/discontinuous_cycles.h"
 #include "tests/ui/store_folder.h"
 #include "ui/cam_view.h"
+#include "ui/displacement_chart.h"
 #include "ui/interface_context.h"
 #include "ui/result_chart.h"
 #include "ui/results_panel.h"
+#include "ui/theme.h"
 #include "ui/user_store.h"
 #include "workspace/main_controller.h"
 
@@ -16,6 +19,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSlider>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
 
@@ -206,6 +211,75 @@ class ResultsViewsTest : public QObject {
              QStringLiteral("V (mm/s)"));
     w.panel->setTableChoice(TableChoice::svajCam);
     QCOMPARE(w.controller.motionReference(), MotionReference::cam);
+  }
+
+  void junctionRowsMarkTheirJunctionOnTheDiagram() {
+    UserStore store(storeFolder_.file());
+    Window w(store);
+    auto* diagram = new DisplacementChart(w.controller, w.context, w.host);
+    w.window.layout()->addWidget(diagram);
+    QObject::connect(w.panel, &ResultsPanel::junctionSelected, diagram,
+                     &DisplacementChart::setSelectedJunction);
+    // Example 3 returning at constant velocity: velocity steps where the return meets its dwells.
+    w.controller.loadProject(test::discontinuousExample(3));
+    diagram->refresh();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+    const auto& junctions = w.controller.junctions();
+    std::vector<double> broken;
+    for (std::size_t i = 0; i < junctions.size(); ++i) {
+      if (junctions[i].kind != JunctionKind::continuous) {
+        broken.push_back(w.controller.points()[junctions[i].fromSegment + 1].x);
+      }
+    }
+    QVERIFY(!broken.empty());
+    // Broken junctions are ringed in the warning colour on the diagram and the SVAJ charts.
+    QCOMPARE(diagram->plot().graph(2)->dataCount(), static_cast<int>(broken.size()));
+    QCOMPARE(diagram->plot().graph(2)->data()->begin()->key, broken.front());
+    for (ResultChartView* chart : w.panel->charts()) {
+      QCOMPARE(chart->brokenJunctions()->dataCount(), static_cast<int>(broken.size()));
+      QCOMPARE(chart->brokenJunctions()->scatterStyle().pen().color(),
+               themeColors(Theme::light).error);
+    }
+
+    // The user opens the Junctions tab, clicks the first row and goes down with the arrow key.
+    auto* tabs = w.panel->findChild<QTabWidget*>();
+    QVERIFY(tabs);
+    QCOMPARE(tabs->tabText(2), QStringLiteral("Junctions"));
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(2).center());
+    QTableView& table = w.panel->junctions();
+    QVERIFY(table.isVisibleTo(&w.window));
+    QCOMPARE(table.model()->rowCount(), static_cast<int>(junctions.size()));
+    QCOMPARE(table.model()->headerData(2, Qt::Horizontal).toString(),
+             QStringLiteral("Verdict (V-A)"));
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {},
+                      table.visualRect(table.model()->index(0, 1)).center());
+    QCOMPARE(diagram->selectedJunction(), std::optional<std::size_t>(0));
+    QCOMPARE(diagram->plot().graph(3)->dataCount(), 1);
+    QCOMPARE(diagram->plot().graph(3)->data()->begin()->key, w.controller.points()[1].x);
+    QTest::keyClick(&table, Qt::Key_Down);
+    QCOMPARE(diagram->selectedJunction(), std::optional<std::size_t>(1));
+    QCOMPARE(diagram->plot().graph(3)->data()->begin()->key, w.controller.points()[2].x);
+
+    // A broken junction's verdict is written in the warning colour, with its means as a tooltip.
+    for (int row = 0; row < table.model()->rowCount(); ++row) {
+      const QModelIndex verdict = table.model()->index(row, 2);
+      const bool isBroken =
+          junctions[static_cast<std::size_t>(row)].kind != JunctionKind::continuous;
+      QCOMPARE(verdict.data(Qt::ForegroundRole).isValid(), isBroken);
+      QCOMPARE(verdict.data(Qt::ToolTipRole).isValid(), isBroken);
+    }
+
+    // An edit that leaves fewer junctions drops a selection beyond them.
+    QTest::mouseClick(
+        table.viewport(), Qt::LeftButton, {},
+        table.visualRect(table.model()->index(table.model()->rowCount() - 1, 1)).center());
+    QVERIFY(diagram->selectedJunction().has_value());
+    const std::size_t junctionCount = w.controller.junctions().size();
+    std::vector<Point> points = w.controller.points();
+    points.erase(points.begin() + 1);
+    w.controller.setPoints(points);
+    QVERIFY(w.controller.junctions().size() < junctionCount);
+    QVERIFY(!diagram->selectedJunction().has_value());
   }
 
   void emptyStatesSayWhatToDo() {

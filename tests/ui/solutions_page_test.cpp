@@ -89,6 +89,14 @@ class SolutionsPageTest : public QObject {
     QCOMPARE(chips[0]->text(), QStringLiteral("C5"));
     QCOMPARE(chips[1]->text(), QStringLiteral("DW"));
     QCOMPARE(chips[1]->toolTip(), QStringLiteral("DW - Dwell"));
+    // Each card carries its sequence's peaks, as the view measures them.
+    const auto figures = page->view()->cards(Language::en);
+    for (int i = 0; i < cards.size(); ++i) {
+      const auto* label = cards[i]->findChild<QLabel*>(QStringLiteral("solutionFigures"));
+      QVERIFY(label);
+      QCOMPARE(label->text(), QString::fromStdString(figures[static_cast<std::size_t>(i)].figures));
+      QVERIFY(label->text().startsWith(QStringLiteral("V ")));
+    }
 
     QTest::mouseClick(cards[2], Qt::LeftButton);
     const CurveSequence third = snapshotOf(45, FollowerType::flat).profiles.at(2);

@@ -551,6 +551,56 @@ TEST(CorrectionDialogTexts, ARollerCamsBaseTileIsTheRollersRecommendedMinimum) {
   }
 }
 
+// The tiles show the project's figures before the candidate's, measured as the main window sees
+// the project: its peaks over the shown motion, its largest jerk jump, its roller's base radius.
+TEST(CorrectionDialogTexts, TilesCompareTheCandidateWithTheProject) {
+  MainController controller(Language::en);
+  controller.loadProject(test::discontinuousExample(3));
+  ASSERT_TRUE(controller.displayedSolution());
+  const Solution project = *controller.displayedSolution();
+  const std::optional<Profile> profile = controller.camModel().profile();
+  ASSERT_TRUE(profile);
+  double jerkJump = 0;
+  for (const JunctionDiagnostic& junction : controller.junctions()) {
+    jerkJump = std::max(jerkJump, std::fabs(junction.jerkGap));
+  }
+  controller.openCorrection();
+  const auto snapshot = readCorrectionSnapshot(correctionSnapshotJson(controller));
+  ASSERT_TRUE(snapshot && snapshot->rollerParameters);
+  RecordingPort port;
+  CorrectionDialog dialog(*snapshot, port);
+  const CorrectionMetrics& before = dialog.projectMetrics();
+  const auto largest = [](const std::vector<double>& values) {
+    double peak = 0;
+    for (const double value : values) peak = std::max(peak, std::fabs(value));
+    return peak;
+  };
+  // The window samples every degree, the measure four times a degree and at every segment's ends.
+  EXPECT_NEAR(before.maximumVelocity, largest(project.V), 0.01 * largest(project.V));
+  EXPECT_NEAR(before.maximumAcceleration, largest(project.A), 0.02 * largest(project.A));
+  EXPECT_DOUBLE_EQ(before.maximumJerkJump, jerkJump);
+  EXPECT_NEAR(before.minimumBaseRadius, profile->minimumBaseRadius, 0.02);
+
+  dialog.chooseObjective(CorrectionObjective::acceleration);
+  dialog.chooseMethod(CorrectionMode::curves);
+  ASSERT_TRUE(dialog.result() && !dialog.result()->solutions.empty());
+  const RankedSolution& solution = dialog.result()->solutions.front();
+  const auto compared = metricTiles(*snapshot, solution, Language::en, before);
+  const auto alone = metricTiles(*snapshot, solution, Language::en);
+  ASSERT_EQ(compared.size(), alone.size());
+  for (std::size_t i = 0; i < compared.size(); ++i) {
+    EXPECT_EQ(compared[i].value, alone[i].value) << i;
+    EXPECT_FALSE(compared[i].before.empty()) << i;
+    EXPECT_TRUE(alone[i].before.empty()) << i;
+  }
+  const auto shownBefore =
+      readLocaleNumber(compared[0].before.substr(0, compared[0].before.find(' ')));
+  ASSERT_TRUE(shownBefore) << compared[0].before;
+  EXPECT_NEAR(*shownBefore, before.maximumVelocity, 0.01);
+  // The eccentricity was not searched: the same number, the unit written once after it.
+  EXPECT_EQ(compared.back().before + " mm", compared.back().value);
+}
+
 TEST(CorrectionDialogTexts, ComparisonRowsAndLockRows) {
   CustomCurveDefinition spline;
   spline.id = "custom-s";

@@ -20,7 +20,7 @@ CurveCondition condition(std::string id, double position, Derivative d,
 }
 
 CurveEditorInput input(CustomCurveDefinition curve, double beta = 90, int decimals = 2) {
-  return {1, std::move(curve), beta, decimals, MeasurementUnit::mm};
+  return {1, std::move(curve), beta, decimals, MeasurementUnit::mm, std::nullopt};
 }
 
 CustomCurveDefinition defaultCurve(CurveFamily family, MatchMode mode = MatchMode::va) {

@@ -66,7 +66,7 @@ TEST(SolutionsView, PagesOfFortyWithTheSelectedCardMarked) {
   EXPECT_EQ(view.pageCount(), 3u);
   EXPECT_EQ(view.pageText().text(Language::en), "Page 1 of 3");
   EXPECT_FALSE(view.hasPreviousPage());
-  auto cards = view.cards();
+  auto cards = view.cards(Language::en);
   ASSERT_EQ(cards.size(), 40u);
   EXPECT_EQ(cards[0].number, 1u);
   EXPECT_TRUE(cards[2].selected);
@@ -74,11 +74,11 @@ TEST(SolutionsView, PagesOfFortyWithTheSelectedCardMarked) {
   view.setPage(7);  // clamped to the last page
   EXPECT_EQ(view.page(), 2u);
   EXPECT_FALSE(view.hasNextPage());
-  cards = view.cards();
+  cards = view.cards(Language::en);
   ASSERT_EQ(cards.size(), 5u);
   EXPECT_EQ(cards.back().number, 85u);
   view.select(*cards.back().sequence);
-  EXPECT_TRUE(view.cards().back().selected);
+  EXPECT_TRUE(view.cards(Language::en).back().selected);
   ASSERT_TRUE(view.limitNote());
   EXPECT_EQ(view.limitNote()->text(Language::en),
             "The first 85 compatible sequences are shown. Refine the displacements to reduce the "
@@ -94,17 +94,41 @@ TEST(SolutionsView, SortingReordersAndReturnsToTheFirstPage) {
   EXPECT_EQ(view.page(), 0u);
   const auto expected = sortPossibleSolutions(snapshot.points, snapshot.profiles,
                                               SortCriterion::jerk, snapshot.customCurves);
-  EXPECT_EQ(*view.cards().front().sequence, expected.front());
+  EXPECT_EQ(*view.cards(Language::en).front().sequence, expected.front());
   view.setCriterion(std::nullopt);
-  EXPECT_EQ(*view.cards().front().sequence, snapshot.profiles.front());
+  EXPECT_EQ(*view.cards(Language::en).front().sequence, snapshot.profiles.front());
   // Pressure needs a roller; asked for without one it changes nothing.
   view.setCriterion(SortCriterion::pressure);
   EXPECT_FALSE(view.criterion());
   // An empty list still has one page.
   SolutionsView empty(SolutionsSnapshot{});
   EXPECT_EQ(empty.pageCount(), 1u);
-  EXPECT_TRUE(empty.cards().empty());
+  EXPECT_TRUE(empty.cards(Language::en).empty());
   EXPECT_FALSE(empty.limitNote());
+}
+
+TEST(SolutionsView, CardsShowThePeaksOfTheirSequence) {
+  SolutionsSnapshot snapshot;
+  snapshot.points = pointsOf({{0, 0}, {180, 10}, {360, 0}});
+  snapshot.profiles = {{"P345-S", "P345-D"}};
+  snapshot.displayDecimalPlaces = 3;
+  snapshot.measurementUnit = MeasurementUnit::in;
+  // The 3-4-5 polynomial over β = π and 10 mm: peaks V = 15/8 · L/β, A = 10√3/3 · L/β² and
+  // J = 60 · L/β³, here 5.968 mm/rad, 5.850 mm/rad² and 19.351 mm/rad³, shown in inches.
+  EXPECT_EQ(SolutionsView(snapshot).cards(Language::en).front().figures,
+            "V 0.235 in/rad · A 0.230 in/rad² · J 0.762 in/rad³");
+
+  // A roller adds the largest pressure angle: about atan(5.968 / (50 + 5)) ≈ 6.2° at mid-rise.
+  snapshot.follower = FollowerType::roller;
+  snapshot.rollerParameters = SortRollerData{50.0, 0.0, RotationDirection::clockwise};
+  snapshot.measurementUnit = MeasurementUnit::mm;
+  const std::string figures = SolutionsView(snapshot).cards(Language::pt).front().figures;
+  EXPECT_EQ(figures.rfind("V 5,968 mm/rad · A 5,850 mm/rad² · P 19,351 mm/rad³ · α ", 0), 0u)
+      << figures;
+  const std::string angle = figures.substr(figures.rfind("α ") + 3);
+  const double degrees = std::stod(angle.substr(0, angle.find("°")).replace(1, 1, "."));
+  EXPECT_GT(degrees, 6.0);
+  EXPECT_LT(degrees, 6.5);
 }
 
 }  // namespace
