@@ -71,7 +71,7 @@ std::vector<ChartArrow> clippedArrows(const std::vector<double>& xs, const std::
 struct ResultChart {
   std::vector<ChartSeries> series;
   std::vector<std::pair<double, double>> markers;
-  std::vector<ChartArrow> arrows;  // values beyond the range
+  std::vector<ChartArrow> arrows;                          // values beyond the range
   std::vector<std::pair<double, double>> brokenJunctions;  // SVAJ charts, in the warning colour
   double yLow = -1, yHigh = 1;                             // the range at full view
   std::string letter;  // SVAJ charts: S/V/A/J (E/V/A/P in Portuguese)
