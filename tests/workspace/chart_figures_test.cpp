@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <variant>
 
 namespace lobewright {
 namespace {
@@ -25,10 +27,11 @@ MainController loaded(int example, Language language = Language::en,
   return controller;
 }
 
-const ChartFigure& drawn(const std::variant<ChartFigure, Message>& figure) {
+// By value: the figures are temporaries, and a reference into one would outlive it.
+ChartFigure drawn(std::variant<ChartFigure, Message> figure) {
   EXPECT_TRUE(std::holds_alternative<ChartFigure>(figure));
-  static const ChartFigure none;
-  return std::holds_alternative<ChartFigure>(figure) ? std::get<ChartFigure>(figure) : none;
+  if (auto* chart = std::get_if<ChartFigure>(&figure)) return std::move(*chart);
+  return ChartFigure();
 }
 
 TEST(ChartFigures, EveryChartCarriesEverySampleInTheLanguageAndUnit) {
@@ -143,7 +146,7 @@ TEST(CurvatureChart, LimitsTheAxisAndMarksWhatLiesBeyondWithArrows) {
   EXPECT_EQ(static_cast<std::size_t>(pitchArrows), above);
 
   // The figure carries the same arrows.
-  const ChartFigure& figure = drawn(chartFigure(controller, FigureKind::curvature));
+  const ChartFigure figure = drawn(chartFigure(controller, FigureKind::curvature));
   EXPECT_EQ(figure.panels.at(0).arrows.size(), curvature.arrows.size());
 }
 
@@ -255,7 +258,7 @@ TEST(Undercut, ARollerLargerThanTheConvexPitchRadiusIsMarkedOnTheCam) {
   const CamFrame frame = camFrame(*scene, 90);
   EXPECT_EQ(frame.undercut.xs.size(), scene->undercut.xs.size());
 
-  const ChartFigure& figure = drawn(chartFigure(controller, FigureKind::cam));
+  const ChartFigure figure = drawn(chartFigure(controller, FigureKind::cam));
   const auto& series = figure.panels.at(0).series;
   const auto marked = std::find_if(series.begin(), series.end(), [](const FigureSeries& s) {
     return s.color == kFigureWarningColor;
