@@ -1,6 +1,6 @@
 #include "export/svg.h"
 
-#include <cstdio>
+#include "base/decimal.h"
 
 namespace lobewright {
 
@@ -8,13 +8,7 @@ namespace {
 
 // Two decimals without trailing zeros: a hundredth of a pixel is finer than any screen.
 std::string number(double value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.2f", value);
-  std::string text = buffer;
-  text.erase(text.find_last_not_of('0') + 1);
-  if (text.back() == '.') text.pop_back();
-  if (text == "-0") text = "0";
-  return text;
+  return fixedDecimalText(value, 2, 0, '.');
 }
 
 std::string colorAttribute(std::string_view name, const std::string& color) {
