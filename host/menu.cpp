@@ -1,5 +1,6 @@
 #include "host/menu.h"
 
+#include "host/protocol.h"
 #include "i18n/dictionary.h"
 
 #include <array>
@@ -7,6 +8,8 @@
 #include <utility>
 
 namespace lobewright {
+
+using namespace menuItems;
 
 namespace {
 
@@ -24,31 +27,31 @@ constexpr MenuEntryKind kSeparator = MenuEntryKind::separator;
 
 // In display order. `view.settings` sits in File although its name says view.
 constexpr std::array<MenuRow, 25> kMenu{{
-    {1, "file", kSub, "menuFile", true},
-    {2, "file.new", kItem, "menuFileNew", true},
-    {2, "file.open", kItem, "menuFileOpen", true},
+    {1, kFile, kSub, "menuFile", true},
+    {2, kFileNew, kItem, "menuFileNew", true},
+    {2, kFileOpen, kItem, "menuFileOpen", true},
     {2, "", kSeparator, "", true},
-    {2, "file.save", kItem, "menuFileSave", true},
-    {2, "file.save_as", kItem, "menuFileSaveAs", true},
-    {2, "file.export", kSub, "menuFileExport", true},
-    {3, "file.export_dxf", kItem, "menuFileExportDxf", false},
-    {3, "file.export_xlsx", kItem, "menuFileExportXlsx", false},
+    {2, kFileSave, kItem, "menuFileSave", true},
+    {2, kFileSaveAs, kItem, "menuFileSaveAs", true},
+    {2, kFileExport, kSub, "menuFileExport", true},
+    {3, kFileExportDxf, kItem, "menuFileExportDxf", false},
+    {3, kFileExportXlsx, kItem, "menuFileExportXlsx", false},
     {2, "", kSeparator, "", true},
-    {2, "file.examples", kSub, "menuFileExamples", true},
-    {3, "file.example1", kItem, "menuFileExample1", true},
-    {3, "file.example2", kItem, "menuFileExample2", true},
-    {3, "file.example3", kItem, "menuFileExample3", true},
-    {2, "view.settings", kItem, "menuViewSettings", true},
+    {2, kFileExamples, kSub, "menuFileExamples", true},
+    {3, kFileExample1, kItem, "menuFileExample1", true},
+    {3, kFileExample2, kItem, "menuFileExample2", true},
+    {3, kFileExample3, kItem, "menuFileExample3", true},
+    {2, kViewSettings, kItem, "menuViewSettings", true},
     {2, "", kSeparator, "", true},
-    {2, "file.exit", kItem, "menuFileExit", true},
-    {1, "tools", kSub, "menuTools", true},
-    {2, "tools.calculate_cam", kItem, "menuToolsCalculateCam", false},
-    {2, "tools.correct_discontinuities", kItem, "menuToolsCorrectDiscontinuities", false},
-    {2, "tools.project_report", kItem, "menuToolsProjectReport", true},
-    {1, "help", kSub, "menuHelp", true},
-    {2, "help.user_guide", kItem, "menuHelpUserGuide", true},
+    {2, kFileExit, kItem, "menuFileExit", true},
+    {1, kTools, kSub, "menuTools", true},
+    {2, kToolsCalculateCam, kItem, "menuToolsCalculateCam", false},
+    {2, kToolsCorrectDiscontinuities, kItem, "menuToolsCorrectDiscontinuities", false},
+    {2, kToolsProjectReport, kItem, "menuToolsProjectReport", true},
+    {1, kHelp, kSub, "menuHelp", true},
+    {2, kHelpUserGuide, kItem, "menuHelpUserGuide", true},
     {2, "", kSeparator, "", true},
-    {2, "help.about", kItem, "menuHelpAbout", true},
+    {2, kHelpAbout, kItem, "menuHelpAbout", true},
 }};
 
 MenuEntry* findEntry(std::vector<MenuEntry>& entries, std::string_view id) {
@@ -104,12 +107,11 @@ CommandAnswer setToolsMenuEnabled(Platform& platform, bool calculateEnabled,
                                   bool correctionEnabled) {
   std::vector<MenuEntry>* menus = platform.applicationMenu();
   if (menus == nullptr) return CommandAnswer::failure("menu_unavailable");
-  MenuEntry* tools = findEntry(*menus, "tools");
+  MenuEntry* tools = findEntry(*menus, kTools);
   if (tools == nullptr) return CommandAnswer::failure("tools_menu_unavailable");
   if (tools->kind != kSub) return CommandAnswer::failure("tools_menu_invalid");
   const std::pair<std::string_view, bool> states[] = {
-      {"tools.calculate_cam", calculateEnabled},
-      {"tools.correct_discontinuities", correctionEnabled}};
+      {kToolsCalculateCam, calculateEnabled}, {kToolsCorrectDiscontinuities, correctionEnabled}};
   return setItemsEnabled(platform, *tools, states);
 }
 
@@ -119,14 +121,14 @@ CommandAnswer setExportMenuEnabled(Platform& platform, bool dxfEnabled, bool xls
   // The same failures as relabelling reports for the two submenus on the way.
   MenuEntry* exports = nullptr;
   std::vector<MenuEntry>* list = menus;
-  for (const std::string_view id : {std::string_view("file"), std::string_view("file.export")}) {
+  for (const std::string_view id : {kFile, kFileExport}) {
     exports = findEntry(*list, id);
     if (exports == nullptr) return CommandAnswer::failure(withId("menu_item_unavailable", id));
     if (exports->kind != kSub) return CommandAnswer::failure(withId("submenu_invalid", id));
     list = &exports->children;
   }
-  const std::pair<std::string_view, bool> states[] = {{"file.export_dxf", dxfEnabled},
-                                                      {"file.export_xlsx", xlsxEnabled}};
+  const std::pair<std::string_view, bool> states[] = {{kFileExportDxf, dxfEnabled},
+                                                      {kFileExportXlsx, xlsxEnabled}};
   return setItemsEnabled(platform, *exports, states);
 }
 

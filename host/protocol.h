@@ -36,6 +36,34 @@ inline constexpr std::string_view kGetAppVersion = "get_app_version";
 
 }  // namespace commands
 
+// The application menu's items, by the id its click event carries. Apart from the submenus, Exit
+// and Help, each presses the main window's top-bar control carrying the same command.
+namespace menuItems {
+
+inline constexpr std::string_view kFile = "file";
+inline constexpr std::string_view kFileNew = "file.new";
+inline constexpr std::string_view kFileOpen = "file.open";
+inline constexpr std::string_view kFileSave = "file.save";
+inline constexpr std::string_view kFileSaveAs = "file.save_as";
+inline constexpr std::string_view kFileExport = "file.export";
+inline constexpr std::string_view kFileExportDxf = "file.export_dxf";
+inline constexpr std::string_view kFileExportXlsx = "file.export_xlsx";
+inline constexpr std::string_view kFileExamples = "file.examples";
+inline constexpr std::string_view kFileExample1 = "file.example1";
+inline constexpr std::string_view kFileExample2 = "file.example2";
+inline constexpr std::string_view kFileExample3 = "file.example3";
+inline constexpr std::string_view kViewSettings = "view.settings";
+inline constexpr std::string_view kFileExit = "file.exit";
+inline constexpr std::string_view kTools = "tools";
+inline constexpr std::string_view kToolsCalculateCam = "tools.calculate_cam";
+inline constexpr std::string_view kToolsCorrectDiscontinuities = "tools.correct_discontinuities";
+inline constexpr std::string_view kToolsProjectReport = "tools.project_report";
+inline constexpr std::string_view kHelp = "help";
+inline constexpr std::string_view kHelpUserGuide = "help.user_guide";
+inline constexpr std::string_view kHelpAbout = "help.about";
+
+}  // namespace menuItems
+
 namespace events {
 
 inline constexpr std::string_view kNativeMenu = "lobewright-native-menu";
@@ -99,19 +127,30 @@ inline constexpr std::array<WindowKind, 7> kAuxWindowKinds{{
 // The auxiliary kind of that exact name (case matters); null for any other text.
 const WindowKind* findAuxWindowKind(std::string_view name);
 
+// What an auxiliary page may ask of the main page, by name.
+namespace actions {
+
+inline constexpr std::string_view kSelect = "select";
+inline constexpr std::string_view kPreview = "preview";
+inline constexpr std::string_view kReset = "reset";
+inline constexpr std::string_view kApply = "apply";
+inline constexpr std::string_view kCancel = "cancel";
+
+}  // namespace actions
+
 struct RelayedAction {
   std::string_view kind, action;
 };
 
 // The only actions auxiliary pages may relay to the main page.
 inline constexpr std::array<RelayedAction, 7> kRelayedActions{{
-    {kSolutionsWindow, "select"},
-    {kCurveEditorWindow, "apply"},
-    {kCurveEditorWindow, "cancel"},
-    {kCorrectionWindow, "preview"},
-    {kCorrectionWindow, "reset"},
-    {kCorrectionWindow, "apply"},
-    {kCorrectionWindow, "cancel"},
+    {kSolutionsWindow, actions::kSelect},
+    {kCurveEditorWindow, actions::kApply},
+    {kCurveEditorWindow, actions::kCancel},
+    {kCorrectionWindow, actions::kPreview},
+    {kCorrectionWindow, actions::kReset},
+    {kCorrectionWindow, actions::kApply},
+    {kCorrectionWindow, actions::kCancel},
 }};
 
 bool isRelayedAction(std::string_view kind, std::string_view action);

@@ -23,10 +23,16 @@ bool openAuxWindow(HostConnection& host, std::string_view kind, Language languag
 }
 
 bool handOverToAuxWindow(UserStore& store, HostConnection& host, std::string_view kind,
-                         const JsonValue& snapshot, Language language) {
+                         std::string_view snapshot, Language language) {
   const std::string_view key = draftKey(kind);
-  if (!key.empty()) store.setValue(key, writeJson(snapshot, JsonStyle::compact));
+  if (!key.empty()) store.setValue(key, snapshot);
   return openAuxWindow(host, kind, language);
+}
+
+bool askHostToOpenUserGuide(HostConnection& host, Language language) {
+  if (host.call(commands::kOpenUserGuide, {{"lang", languageCode(language)}}).ok()) return true;
+  qWarning("Unable to open the Lobewright user guide.");
+  return false;
 }
 
 std::optional<JsonValue> readSnapshot(const UserStore& store, std::string_view key) {

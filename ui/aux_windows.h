@@ -22,10 +22,14 @@ std::string_view draftKey(std::string_view kind);
 bool openAuxWindow(HostConnection& host, std::string_view kind, Language language,
                    const std::optional<std::string>& version = std::nullopt);
 
-// Writes the snapshot under the kind's draft key, then opens the window. False when the window
-// could not be opened: the caller shows the same content in the page instead.
+// Writes the snapshot under the kind's draft key (kinds without one keep nothing), then opens the
+// window. False when the window could not be opened: the caller shows the same content in the
+// page instead.
 bool handOverToAuxWindow(UserStore& store, HostConnection& host, std::string_view kind,
-                         const JsonValue& snapshot, Language language);
+                         std::string_view snapshot, Language language);
+
+// Asks the host to open the user guide in `language`. False when it did not open (logged).
+bool askHostToOpenUserGuide(HostConnection& host, Language language);
 
 // The snapshot stored under `key`; nothing when it is missing or not JSON.
 std::optional<JsonValue> readSnapshot(const UserStore& store, std::string_view key);

@@ -74,19 +74,19 @@ void CorrectionPage::send(std::string_view action, const JsonValue& payload) {
 }
 
 void CorrectionPage::preview(const RankedSolution& solution) {
-  send("preview", JsonValue::parse(correctionCandidateJson(solution)));
+  send(actions::kPreview, JsonValue::parse(correctionCandidateJson(solution)));
 }
 
 void CorrectionPage::reset() {
-  send("reset", nullptr);
+  send(actions::kReset, nullptr);
 }
 
 void CorrectionPage::apply(const RankedSolution& solution) {
-  send("apply", JsonValue::parse(correctionCandidateJson(solution)));
+  send(actions::kApply, JsonValue::parse(correctionCandidateJson(solution)));
 }
 
 void CorrectionPage::cancel() {
-  send("cancel", nullptr);
+  send(actions::kCancel, nullptr);
 }
 
 void CorrectionPage::pageEvent(const std::string& name, const JsonValue& detail) {

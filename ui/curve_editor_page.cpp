@@ -31,11 +31,12 @@ CurveEditorPage::CurveEditorPage(ShellServices& services, HostConnection& host,
   connect(panel_, &CurveEditorPanel::applied, this, [this](const CustomCurveDefinition& curve) {
     JsonTextWriter w(JsonStyle::compact);
     writeJson(w, curve);
-    finish("apply", JsonValue::parse(w.take()));
+    finish(actions::kApply, JsonValue::parse(w.take()));
   });
-  connect(panel_, &CurveEditorPanel::cancelled, this, [this] { finish("cancel", nullptr); });
+  connect(panel_, &CurveEditorPanel::cancelled, this,
+          [this] { finish(actions::kCancel, nullptr); });
   connect(failurePane_->okButton(), &QPushButton::clicked, this,
-          [this] { finish("cancel", nullptr); });
+          [this] { finish(actions::kCancel, nullptr); });
   retranslate();
   reload();
 }
@@ -49,14 +50,14 @@ bool CurveEditorPage::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Close && watched == window() && !dispatched_) {
     event->ignore();
     // After this close has been refused: a close requested inside it would be dropped.
-    QTimer::singleShot(0, this, [this] { finish("cancel", nullptr); });
+    QTimer::singleShot(0, this, [this] { finish(actions::kCancel, nullptr); });
     return true;
   }
   return ShellPage::eventFilter(watched, event);
 }
 
 void CurveEditorPage::escapePressed() {
-  finish("cancel", nullptr);
+  finish(actions::kCancel, nullptr);
 }
 
 void CurveEditorPage::reload() {
@@ -80,7 +81,7 @@ void CurveEditorPage::setTitle() {
   }
 }
 
-void CurveEditorPage::finish(const char* action, JsonValue payload) {
+void CurveEditorPage::finish(std::string_view action, JsonValue payload) {
   if (dispatched_) return;
   dispatched_ = true;
   const CommandAnswer answer = host().call(

@@ -4,8 +4,9 @@
 #pragma once
 
 #include "ui/failure_pane.h"
-
 #include "ui/shell_page.h"
+
+#include <string_view>
 
 class QLabel;
 class QPushButton;
@@ -40,7 +41,7 @@ class CurveEditorPage : public ShellPage {
   void reload();
   void setTitle();
   // Relays the action unless one was relayed already, then closes the window.
-  void finish(const char* action, JsonValue payload);
+  void finish(std::string_view action, JsonValue payload);
 
   CurveEditorPanel* panel_;
   FailurePane* failurePane_;

@@ -1,5 +1,7 @@
 #include "ui/shell_page.h"
 
+#include "ui/aux_windows.h"
+
 #include <QLocale>
 #include <QShortcut>
 #include <QtGlobal>
@@ -56,10 +58,7 @@ void ShellPage::closeWindow() {
 }
 
 bool ShellPage::openUserGuide() {
-  const std::string lang(context_.languageCode());
-  if (host_.call(commands::kOpenUserGuide, {{"lang", lang}}).ok()) return true;
-  qWarning("Unable to open the Lobewright user guide.");
-  return false;
+  return askHostToOpenUserGuide(host_, context_.language());
 }
 
 void ShellPage::retitleWindow() {

@@ -50,7 +50,7 @@ void SolutionsPage::relaySelection(const QStringList& sequence) {
   for (const QString& code : sequence) payload.push_back(code.toStdString());
   const CommandAnswer answer = host().call(
       commands::kDispatchAuxActionToMain,
-      {{"kind", kSolutionsWindow}, {"action", "select"}, {"payload", std::move(payload)}});
+      {{"kind", kSolutionsWindow}, {"action", actions::kSelect}, {"payload", std::move(payload)}});
   if (!answer.ok()) qWarning("Unable to send the chosen solution to the main window.");
 }
 

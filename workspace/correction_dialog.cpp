@@ -150,6 +150,10 @@ std::string correctionCandidateJson(const RankedSolution& solution) {
   return w.take();
 }
 
+CorrectionCandidate correctionCandidate(const RankedSolution& solution) {
+  return {solution.points, solution.curves, solution.customCurves, solution.rollerEccentricity};
+}
+
 std::string_view modeLabelKey(CorrectionMode mode) {
   switch (mode) {
     case CorrectionMode::beta:

@@ -35,6 +35,8 @@ std::optional<CorrectionSnapshot> readCorrectionSnapshot(std::string_view text);
 // A solution as the main window receives it for a preview or to apply: its id, points, curves,
 // custom curves and, for a roller follower, its eccentricity.
 std::string correctionCandidateJson(const RankedSolution& solution);
+// The candidate a ranked solution carries, as the main window installs it.
+CorrectionCandidate correctionCandidate(const RankedSolution& solution);
 
 // Where the dialog's decisions go: the main window, through the host or by direct calls.
 class CorrectionDialogPort {

@@ -337,15 +337,13 @@ void MainController::openCorrection() {
   changed();
 }
 
-void MainController::installCandidate(std::vector<Point> points, std::vector<std::string> curves,
-                                      std::vector<CustomCurveDefinition> customCurves,
-                                      std::optional<double> rollerEccentricity) {
-  points_ = std::move(points);
-  selectedCurves_ = std::move(curves);
-  customCurves_ = std::move(customCurves);
-  if (rollerEccentricity && std::isfinite(*rollerEccentricity)) {
+void MainController::installCandidate(CorrectionCandidate candidate) {
+  points_ = std::move(candidate.points);
+  selectedCurves_ = std::move(candidate.curves);
+  customCurves_ = std::move(candidate.customCurves);
+  if (const auto e = candidate.rollerEccentricity; e && std::isfinite(*e)) {
     // Written with a decimal point, as a typed value would be stored.
-    cam_.setRollerEccentricity(formatLocaleNumber(*rollerEccentricity, Language::en, 9));
+    cam_.setRollerEccentricity(formatLocaleNumber(*e, Language::en, 9));
   }
   exactProfiles_ = {selectedCurves_};
   exactProfilesTruncated_ = false;
@@ -354,14 +352,11 @@ void MainController::installCandidate(std::vector<Point> points, std::vector<std
   solveExact(true, true);
 }
 
-void MainController::previewCorrection(std::vector<Point> points, std::vector<std::string> curves,
-                                       std::vector<CustomCurveDefinition> customCurves,
-                                       std::optional<double> rollerEccentricity) {
+void MainController::previewCorrection(CorrectionCandidate candidate) {
   // A correction window left open after its correction ended (a new project, say) holds the old
   // project's cycle: it must not come back without a way to undo it.
   if (!snapshot_) return;
-  installCandidate(std::move(points), std::move(curves), std::move(customCurves),
-                   rollerEccentricity);
+  installCandidate(std::move(candidate));
   changed();
 }
 
@@ -371,12 +366,9 @@ void MainController::resetCorrectionPreview() {
   changed();
 }
 
-void MainController::applyCorrection(std::vector<Point> points, std::vector<std::string> curves,
-                                     std::vector<CustomCurveDefinition> customCurves,
-                                     std::optional<double> rollerEccentricity) {
+void MainController::applyCorrection(CorrectionCandidate candidate) {
   if (!snapshot_) return;
-  installCandidate(std::move(points), std::move(curves), std::move(customCurves),
-                   rollerEccentricity);
+  installCandidate(std::move(candidate));
   snapshot_.reset();
   changed();
 }

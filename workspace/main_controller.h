@@ -4,6 +4,7 @@
 // tells its listener what changed.
 #pragma once
 
+#include "correction/correction_solvers.h"
 #include "correction/junctions.h"
 #include "correction/possible_solutions.h"
 #include "engine/cycle.h"
@@ -127,13 +128,9 @@ class MainController {
   // open first puts back the project from before the first opening. Without an open correction
   // a preview or an apply is ignored.
   void openCorrection();
-  void previewCorrection(std::vector<Point> points, std::vector<std::string> curves,
-                         std::vector<CustomCurveDefinition> customCurves,
-                         std::optional<double> rollerEccentricity = std::nullopt);
+  void previewCorrection(CorrectionCandidate candidate);
   void resetCorrectionPreview();
-  void applyCorrection(std::vector<Point> points, std::vector<std::string> curves,
-                       std::vector<CustomCurveDefinition> customCurves,
-                       std::optional<double> rollerEccentricity = std::nullopt);
+  void applyCorrection(CorrectionCandidate candidate);
   void cancelCorrection();
 
  private:
@@ -155,9 +152,7 @@ class MainController {
   void reconcile();
   // Solves the chosen sequence for the automatic model; errors become the message.
   void solveExact(bool requireContinuous, bool messageOnFailure);
-  void installCandidate(std::vector<Point> points, std::vector<std::string> curves,
-                        std::vector<CustomCurveDefinition> customCurves,
-                        std::optional<double> rollerEccentricity);
+  void installCandidate(CorrectionCandidate candidate);
   void restoreSnapshot();
   enum class Resolve { yes, no };
   // Tells the listener; first solves again and hands the result to the cam model unless the

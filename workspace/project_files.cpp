@@ -38,8 +38,9 @@ Message exportFailureMessage(const std::string& reason) {
 
 }  // namespace
 
-ProjectFiles::ProjectFiles(MainController& controller, ProjectFilesPort& port)
-    : controller_(controller), port_(port) {}
+ProjectFiles::ProjectFiles(MainController& controller, ProjectFilesPort& port,
+                           std::function<void()> restartQuietTimer)
+    : controller_(controller), port_(port), restartQuietTimer_(std::move(restartQuietTimer)) {}
 
 void ProjectFiles::projectChanged() {
   Project project = controller_.project();
@@ -49,7 +50,7 @@ void ProjectFiles::projectChanged() {
     cleanAfterLoad_ = false;
   }
   if (history_.changed(std::move(text), std::move(project), controller_.correctionOpen())) {
-    port_.restartQuietTimer();
+    restartQuietTimer_();
   }
 }
 

@@ -6,8 +6,9 @@
 // How the window drives it:
 // - after every change of the controller's state (and once when the first project is shown), call
 //   `projectChanged`;
-// - own one single-shot timer of `UndoHistory::kQuietTime`: the port's `restartQuietTimer` starts
-//   it again, and its timeout calls `quietTimeElapsed`; refresh the top bar after both;
+// - own one single-shot timer of `UndoHistory::kQuietTime`: the `restartQuietTimer` given to the
+//   constructor starts it again, and its timeout calls `quietTimeElapsed`; refresh the top bar
+//   after both;
 // - press the file and history commands through `run` (or the named functions);
 // - after a change of language, call `refreshTitle`;
 // - on a close request, call `closeRequested` and quit when it answers true.
@@ -20,6 +21,7 @@
 #include "workspace/startup_project.h"
 #include "workspace/undo_history.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,13 +63,13 @@ class ProjectFilesPort {
   // "save", "dont_save" or "cancel"; anything else counts as cancel.
   virtual std::string askUnsavedChanges(const std::string& projectName, Language language) = 0;
   virtual void setWindowTitle(const std::string& title) = 0;
-  // The window's single-shot timer of `UndoHistory::kQuietTime`, (re)started from now.
-  virtual void restartQuietTimer() = 0;
 };
 
 class ProjectFiles {
  public:
-  ProjectFiles(MainController& controller, ProjectFilesPort& port);
+  // `restartQuietTimer` (re)starts the window's single-shot timer of `UndoHistory::kQuietTime`.
+  ProjectFiles(MainController& controller, ProjectFilesPort& port,
+               std::function<void()> restartQuietTimer);
 
   // Takes the live project's canonical text into the clean state and the history.
   void projectChanged();
@@ -118,6 +120,7 @@ class ProjectFiles {
 
   MainController& controller_;
   ProjectFilesPort& port_;
+  std::function<void()> restartQuietTimer_;
   UndoHistory history_;
   std::optional<std::string> filePath_;
   std::optional<std::string> cleanText_;

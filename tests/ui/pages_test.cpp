@@ -667,7 +667,7 @@ class PagesTest : public QObject {
   void snapshotsAreHandedOverThroughTheStore() {
     FakeHost host;
     const JsonValue snapshot = {{"points", {{{"x", 0}, {"y", 0}}}}, {"note", "a \"quoted\"\nline"}};
-    QVERIFY(handOverToAuxWindow(*store_, host, "correction", snapshot, Language::en));
+    QVERIFY(handOverToAuxWindow(*store_, host, "correction", snapshot.dump(), Language::en));
     QCOMPARE(readSnapshot(*store_, "lobewright-correction-window-draft"), std::optional(snapshot));
     QCOMPARE(host.calls.size(), std::size_t(1));
     QCOMPARE(host.calls[0].arguments,
@@ -675,7 +675,7 @@ class PagesTest : public QObject {
 
     host.answers["open_aux_window"] = CommandAnswer::failure("window creation failed");
     QTest::ignoreMessage(QtWarningMsg, "Unable to open Lobewright auxiliary window.");
-    QVERIFY(!handOverToAuxWindow(*store_, host, "settings", JsonValue::object(), Language::pt));
+    QVERIFY(!handOverToAuxWindow(*store_, host, "settings", "{}", Language::pt));
 
     store_->setValue("lobewright-report-window-draft", "{not json");
     QCOMPARE(readSnapshot(*store_, "lobewright-report-window-draft"), std::optional<JsonValue>());

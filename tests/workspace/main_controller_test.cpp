@@ -173,8 +173,8 @@ TEST(MainController, PreviewResetAndCancelRestoreTheStateBeforeTheCorrection) {
   controller.openCorrection();
   EXPECT_TRUE(controller.correctionOpen());
 
-  controller.previewCorrection(pointsOf({{0, 0}, {90, 25}, {180, 0}, {360, 0}}), {"C5", "C6", "W"},
-                               {}, 4.5);
+  controller.previewCorrection(
+      {pointsOf({{0, 0}, {90, 25}, {180, 0}, {360, 0}}), {"C5", "C6", "W"}, {}, 4.5});
   EXPECT_EQ(controller.selectedCurves(), (std::vector<std::string>{"C5", "C6", "W"}));
   EXPECT_EQ(controller.camModel().rollerEccentricity(), "4.5");
   EXPECT_EQ(controller.exactProfiles().size(), 1u);
@@ -182,8 +182,8 @@ TEST(MainController, PreviewResetAndCancelRestoreTheStateBeforeTheCorrection) {
   EXPECT_EQ(canonicalText(controller.project()), before);
   EXPECT_TRUE(controller.correctionOpen());
 
-  controller.previewCorrection(pointsOf({{0, 0}, {100, 25}, {180, 0}, {360, 0}}), {"C5", "C6", "W"},
-                               {});
+  controller.previewCorrection(
+      {pointsOf({{0, 0}, {100, 25}, {180, 0}, {360, 0}}), {"C5", "C6", "W"}, {}, std::nullopt});
   controller.cancelCorrection();
   EXPECT_FALSE(controller.correctionOpen());
   EXPECT_EQ(canonicalText(controller.project()), before);
@@ -197,12 +197,12 @@ TEST(MainController, OpeningAgainDuringAPreviewKeepsTheStateBeforeTheFirstOpenin
   controller.setRollerEccentricity("10");
   const std::string before = canonicalText(controller.project());
   controller.openCorrection();
-  controller.previewCorrection(pointsOf({{0, 0}, {90, 25}, {180, 0}, {360, 0}}), {"C5", "C6", "W"},
-                               {}, 4.5);
+  controller.previewCorrection(
+      {pointsOf({{0, 0}, {90, 25}, {180, 0}, {360, 0}}), {"C5", "C6", "W"}, {}, 4.5});
   controller.openCorrection();
   EXPECT_EQ(canonicalText(controller.project()), before);
-  controller.previewCorrection(pointsOf({{0, 0}, {100, 25}, {180, 0}, {360, 0}}), {"C5", "C6", "W"},
-                               {}, 2);
+  controller.previewCorrection(
+      {pointsOf({{0, 0}, {100, 25}, {180, 0}, {360, 0}}), {"C5", "C6", "W"}, {}, 2});
   controller.cancelCorrection();
   EXPECT_EQ(canonicalText(controller.project()), before);
 }
@@ -213,11 +213,11 @@ TEST(MainController, ACorrectionThatEndedTakesNoMorePreviews) {
   controller.openCorrection();
   controller.clear();  // a new project while the correction window is still open
   const std::string fresh = canonicalText(controller.project());
-  controller.previewCorrection(pointsOf({{0, 0}, {90, 25}, {180, 0}, {360, 0}}), {"C5", "C6", "W"},
-                               {});
+  controller.previewCorrection(
+      {pointsOf({{0, 0}, {90, 25}, {180, 0}, {360, 0}}), {"C5", "C6", "W"}, {}, std::nullopt});
   EXPECT_EQ(canonicalText(controller.project()), fresh);
-  controller.applyCorrection(pointsOf({{0, 0}, {90, 25}, {180, 0}, {360, 0}}), {"C5", "C6", "W"},
-                             {});
+  controller.applyCorrection(
+      {pointsOf({{0, 0}, {90, 25}, {180, 0}, {360, 0}}), {"C5", "C6", "W"}, {}, std::nullopt});
   EXPECT_EQ(canonicalText(controller.project()), fresh);
   EXPECT_FALSE(controller.correctionOpen());
 }
@@ -226,15 +226,15 @@ TEST(MainController, ApplyInstallsAContinuousCandidateAndEndsTheCorrection) {
   MainController controller;
   controller.loadProject(exampleProject(1));
   controller.openCorrection();
-  controller.applyCorrection(pointsOf({{0, 0}, {90, 25}, {180, 0}, {360, 0}}), {"C5", "C6", "W"},
-                             {});
+  controller.applyCorrection(
+      {pointsOf({{0, 0}, {90, 25}, {180, 0}, {360, 0}}), {"C5", "C6", "W"}, {}, std::nullopt});
   EXPECT_FALSE(controller.correctionOpen());
   EXPECT_TRUE(controller.exactSolution());
   EXPECT_FALSE(controller.errorMessage());
   // A candidate that is not continuous has no solution under the continuity rule.
   controller.openCorrection();
-  controller.applyCorrection(pointsOf({{0, 0}, {90, 25}, {180, 0}, {360, 0}}), {"C5", "DH-D", "W"},
-                             {});
+  controller.applyCorrection(
+      {pointsOf({{0, 0}, {90, 25}, {180, 0}, {360, 0}}), {"C5", "DH-D", "W"}, {}, std::nullopt});
   EXPECT_FALSE(controller.exactSolution());
 }
 

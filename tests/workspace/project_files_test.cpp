@@ -81,7 +81,6 @@ struct FakePort : ProjectFilesPort {
     return unsavedAnswer;
   }
   void setWindowTitle(const std::string& title) override { titles.push_back(title); }
-  void restartQuietTimer() override { ++timerStarts; }
 };
 
 std::string lastComponent(const std::string& path) {
@@ -106,7 +105,7 @@ OpenDialogAnswer openFailed(std::string error) {
 class ProjectFilesTest : public ::testing::Test, public MainControllerListener {
  protected:
   explicit ProjectFilesTest(Language language = Language::en)
-      : controller(language), files(controller, port) {
+      : controller(language), files(controller, port, [this] { ++port.timerStarts; }) {
     controller.setListener(this);
     files.projectChanged();
     files.refreshTitle();
@@ -506,9 +505,11 @@ TEST_F(ProjectFilesTest, ACorrectionPreviewLeavesNoStepsAndBlocksUndo) {
   controller.openCorrection();
   EXPECT_FALSE(files.history().canUndo());
   EXPECT_FALSE(files.history().canRedo());
-  controller.previewCorrection(pointsOf({{0, 0}, {170, 14}, {360, 0}}), {"C6", "C6"}, {});
+  controller.previewCorrection(
+      {pointsOf({{0, 0}, {170, 14}, {360, 0}}), {"C6", "C6"}, {}, std::nullopt});
   quiet();
-  controller.previewCorrection(pointsOf({{0, 0}, {160, 14}, {360, 0}}), {"C6", "C6"}, {});
+  controller.previewCorrection(
+      {pointsOf({{0, 0}, {160, 14}, {360, 0}}), {"C6", "C6"}, {}, std::nullopt});
   quiet();
   files.undo();
   EXPECT_EQ(files.history().entries().size(), entries);
