@@ -86,8 +86,8 @@ class MainPage : public ShellPage, private MainSessionView {
   CamView* camView_;
   ResultsPanel* results_;
   WorkspaceArea* workspace_;
-  QLabel* fileMessage_;  // the top bar's line for a failed file command
-  QLabel* message_;      // the session's message, floating over the workspace
+  QLabel* fileMessage_;                  // the top bar's line for a failed file command
+  QLabel* message_;                      // the session's message, floating over the workspace
   QPointer<QWidget> correctionOverlay_;  // the in-page correction dialog while it is open
   bool drawingPending_ = false;          // drawResults is queued
 };
