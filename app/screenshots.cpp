@@ -184,7 +184,7 @@ bool renderTheme(const QDir& folder, const char* theme, const std::string& lang)
     dynamics.springRate = 5;
     dynamics.preload = 50;
     page->controller().setDynamics(dynamics);
-    page->controller().setRotationSpeed("300");
+    page->controller().editCam(CamField::rotationSpeed, "300");
     page->results().setChartChoice(ChartChoice::forces);
     settle();
     // The group sits under the cam data, scrolled into view.

@@ -280,27 +280,7 @@ InfoMark* CamDataPanel::warningMark(CamField field) const {
 }
 
 void CamDataPanel::forward(CamField field, const QString& text) {
-  std::string value = text.toStdString();
-  switch (field) {
-    case CamField::rotationSpeed:
-      controller_.setRotationSpeed(std::move(value));
-      break;
-    case CamField::baseRadius:
-      if (controller_.camModel().follower() == FollowerType::flat) {
-        controller_.setFlatRadius(std::move(value));
-      } else {
-        controller_.setRollerBaseRadius(std::move(value));
-      }
-      break;
-    case CamField::rollerRadius:
-      controller_.setRollerRadius(std::move(value));
-      break;
-    case CamField::rollerEccentricity:
-      controller_.setRollerEccentricity(std::move(value));
-      break;
-    default:
-      break;  // read-only values
-  }
+  controller_.editCam(field, text.toStdString());
 }
 
 void CamDataPanel::applyThemeColours() {

@@ -28,10 +28,8 @@ bool anyCurveChosen(const std::vector<std::string>& curves) {
 }  // namespace
 
 MainController::MainController(Language language)
-    : points_(defaultProject().points),
-      selectedCurves_(defaultProject().selectedCurves),
-      language_(language),
-      cam_(settings_, language) {
+    : language_(language), cam_(project_.settings, language) {
+  project_.cam = cam_.camData();
   refreshDisplayed();
 }
 
@@ -45,28 +43,28 @@ void MainController::setListener(MainControllerListener* listener) {
 }
 
 bool MainController::pointsValid() const {
-  return lobewright::pointsValid(points_);
+  return lobewright::pointsValid(project_.points);
 }
 
 bool MainController::calculateEnabled() const {
-  return solutionMode_ == SolutionMode::exact && spansPositive(points_);
+  return project_.solutionMode == SolutionMode::exact && spansPositive(project_.points);
 }
 
 bool MainController::correctionEnabled() const {
-  if (!spansPositive(points_)) return false;
+  if (!spansPositive(project_.points)) return false;
   bool moves = false;
-  for (std::size_t k = 1; k < points_.size(); ++k) {
-    moves = moves || std::fabs(points_[k].y - points_[k - 1].y) > kMovingChange;
+  for (std::size_t k = 1; k < project_.points.size(); ++k) {
+    moves = moves || std::fabs(project_.points[k].y - project_.points[k - 1].y) > kMovingChange;
   }
   if (!moves) return false;
-  if (std::any_of(selectedCurves_.begin(), selectedCurves_.end(),
+  if (std::any_of(project_.selectedCurves.begin(), project_.selectedCurves.end(),
                   [](const std::string& c) { return c.empty(); })) {
     return false;
   }
-  const SegmentChoiceContext context{points_,         selectedCurves_,
-                                     customCurves_,   restrictPossibleCurves_,
-                                     curveMatchMode_, &settings_};
-  for (std::size_t i = 0; i < selectedCurves_.size(); ++i) {
+  const SegmentChoiceContext context{project_.points,         project_.selectedCurves,
+                                     project_.customCurves,   project_.restrictPossibleCurves,
+                                     project_.curveMatchMode, &project_.settings};
+  for (std::size_t i = 0; i < project_.selectedCurves.size(); ++i) {
     if (segmentCurveOptions(i, context).empty()) return false;
   }
   return true;
@@ -74,78 +72,64 @@ bool MainController::correctionEnabled() const {
 
 std::optional<DynamicsOutcome> MainController::dynamicsOutcome() const {
   if (!displayed_) return std::nullopt;
-  return projectDynamics(points_, dynamics_, *displayed_, cam_.angularVelocity());
-}
-
-Project MainController::project() const {
-  Project project;
-  project.points = points_;
-  project.selectedCurves = selectedCurves_;
-  project.customCurves = customCurves_;
-  project.settings = settings_;
-  project.solutionMode = solutionMode_;
-  project.restrictPossibleCurves = restrictPossibleCurves_;
-  project.curveMatchMode = curveMatchMode_;
-  project.motionReference = motionReference_;
-  project.cam = cam_.camData();
-  project.dynamics = dynamics_;
-  return project;
+  return projectDynamics(project_.points, project_.dynamics, *displayed_, cam_.angularVelocity());
 }
 
 void MainController::setPoints(std::vector<Point> points) {
-  points_ = std::move(points);
+  project_.points = std::move(points);
   clearResults();
   changed();
 }
 
 void MainController::setSolutionMode(SolutionMode mode) {
-  solutionMode_ = mode;
+  project_.solutionMode = mode;
   clearResults();
   changed();
 }
 
 void MainController::setMatchMode(MatchMode mode) {
-  curveMatchMode_ = mode;
+  project_.curveMatchMode = mode;
   reconcile();
   clearResults();
   changed();
 }
 
 void MainController::setSelectedCurves(std::vector<std::string> curves) {
-  selectedCurves_ = std::move(curves);
+  project_.selectedCurves = std::move(curves);
   clearResults();
   changed();
 }
 
 void MainController::setCustomCurves(std::vector<CustomCurveDefinition> curves) {
-  customCurves_ = std::move(curves);
+  project_.customCurves = std::move(curves);
   clearResults();
   changed();
 }
 
 void MainController::setSegments(Segments segments) {
-  points_ = std::move(segments.points);
-  selectedCurves_ = std::move(segments.selectedCurves);
-  customCurves_ = std::move(segments.customCurves);
+  project_.points = std::move(segments.points);
+  project_.selectedCurves = std::move(segments.selectedCurves);
+  project_.customCurves = std::move(segments.customCurves);
   clearResults();
   changed();
 }
 
 void MainController::setSettings(ProjectSettings settings) {
-  settings_ = workspaceSettings(std::move(settings));
-  selectedCurves_ = withoutDisabledCurves(std::move(selectedCurves_), settings_);
+  project_.settings = workspaceSettings(std::move(settings));
+  project_.selectedCurves =
+      withoutDisabledCurves(std::move(project_.selectedCurves), project_.settings);
   reconcile();
-  cam_.setSettings(settings_);
+  cam_.setSettings(project_.settings);
   clearResults();
   changed();
 }
 
 void MainController::setRestrictPossibleCurves(bool restrict) {
-  restrictPossibleCurves_ = restrict;
+  project_.restrictPossibleCurves = restrict;
   // Turning the restriction on keeps only the laws that fit; turning it off changes no law.
-  const std::vector<std::string> before = selectedCurves_;
+  const std::vector<std::string> before = project_.selectedCurves;
   reconcile();
-  if (selectedCurves_ == before) {
+  if (project_.selectedCurves == before) {
     changed(Resolve::no);
     return;
   }
@@ -154,11 +138,11 @@ void MainController::setRestrictPossibleCurves(bool restrict) {
 }
 
 void MainController::reconcile() {
-  selectedCurves_ = reconciledCurves(segments(), editRules());
+  project_.selectedCurves = reconciledCurves(segments(), editRules());
 }
 
 void MainController::setMotionReference(MotionReference reference) {
-  motionReference_ = reference;
+  project_.motionReference = reference;
   changed(Resolve::no);
 }
 
@@ -174,66 +158,66 @@ void MainController::setFollower(FollowerType follower) {
   changed(Resolve::no);
 }
 
-void MainController::setFlatRadius(std::string text) {
-  cam_.setFlatRadius(std::move(text));
-  changed(Resolve::no);
-}
-
-void MainController::setRollerBaseRadius(std::string text) {
-  cam_.setRollerBaseRadius(std::move(text));
-  changed(Resolve::no);
-}
-
-void MainController::setRollerRadius(std::string text) {
-  cam_.setRollerRadius(std::move(text));
-  changed(Resolve::no);
-}
-
-void MainController::setRollerEccentricity(std::string text) {
-  cam_.setRollerEccentricity(std::move(text));
-  changed(Resolve::no);
-}
-
-void MainController::setRotationSpeed(std::string text) {
-  cam_.setRotationSpeed(std::move(text));
+void MainController::editCam(CamField field, std::string text) {
+  switch (field) {
+    case CamField::rotationSpeed:
+      cam_.setRotationSpeed(std::move(text));
+      break;
+    case CamField::baseRadius:
+      if (cam_.follower() == FollowerType::flat) {
+        cam_.setFlatRadius(std::move(text));
+      } else {
+        cam_.setRollerBaseRadius(std::move(text));
+      }
+      break;
+    case CamField::rollerRadius:
+      cam_.setRollerRadius(std::move(text));
+      break;
+    case CamField::rollerEccentricity:
+      cam_.setRollerEccentricity(std::move(text));
+      break;
+    default:
+      return;  // read-only values
+  }
   changed(Resolve::no);
 }
 
 void MainController::setDynamics(DynamicsData dynamics) {
-  dynamics_ = dynamics;
+  project_.dynamics = dynamics;
   changed(Resolve::no);
 }
 
 void MainController::calculate(CalculationSource source) {
   errorMessage_.reset();
-  if (const std::optional<Message> problem = calculationProblem(points_)) {
+  if (const std::optional<Message> problem = calculationProblem(project_.points)) {
     errorMessage_ = problem;
     changed();
     return;
   }
   try {
-    if (solutionMode_ == SolutionMode::exact) {
+    if (project_.solutionMode == SolutionMode::exact) {
       EnumerationResult found = enumeratePossibleSolutions(
-          points_, kCalculationLimit, {curveMatchMode_, settings_.considerImpulsiveEvents},
-          searchOptions(settings_));
-      customCurves_ = std::move(found.customCurves);
+          project_.points, kCalculationLimit,
+          {project_.curveMatchMode, project_.settings.considerImpulsiveEvents},
+          searchOptions(project_.settings));
+      project_.customCurves = std::move(found.customCurves);
       exactProfiles_ = std::move(found.profiles);
       exactProfilesTruncated_ = found.truncated;
       exactSolution_.reset();
       if (exactProfiles_.empty()) {
-        std::fill(selectedCurves_.begin(), selectedCurves_.end(), std::string());
+        std::fill(project_.selectedCurves.begin(), project_.selectedCurves.end(), std::string());
         errorMessage_ = Message{"errorNoSuggestedSolutions", {}};
       } else {
-        selectedCurves_ = exactProfiles_.front();
+        project_.selectedCurves = exactProfiles_.front();
         solveExact(false, true);
         changed();
         if (source == CalculationSource::user && listener_) listener_->solutionsWindowRequested();
         return;
       }
     } else {
-      const std::optional<CycleResult> result =
-          solveWorkspaceCycle(points_, selectedCurves_, settings_.resultResolution, false,
-                              curveMatchMode_, customCurves_);
+      const std::optional<CycleResult> result = solveWorkspaceCycle(
+          project_.points, project_.selectedCurves, project_.settings.resultResolution, false,
+          project_.curveMatchMode, project_.customCurves);
       if (result) {
         anyCalculationRequested_ = true;
       } else {
@@ -252,7 +236,7 @@ void MainController::calculate(CalculationSource source) {
 
 void MainController::selectProfile(CurveSequence sequence) {
   errorMessage_.reset();
-  selectedCurves_ = std::move(sequence);
+  project_.selectedCurves = std::move(sequence);
   solveExact(false, true);
   changed();
 }
@@ -260,9 +244,9 @@ void MainController::selectProfile(CurveSequence sequence) {
 void MainController::solveExact(bool requireContinuous, bool messageOnFailure) {
   exactSolution_.reset();
   try {
-    std::optional<CycleResult> result =
-        solveWorkspaceCycle(points_, selectedCurves_, settings_.resultResolution, requireContinuous,
-                            curveMatchMode_, customCurves_);
+    std::optional<CycleResult> result = solveWorkspaceCycle(
+        project_.points, project_.selectedCurves, project_.settings.resultResolution,
+        requireContinuous, project_.curveMatchMode, project_.customCurves);
     if (result) {
       exactSolution_ = std::move(result->plot);
     } else if (messageOnFailure) {
@@ -278,45 +262,28 @@ void MainController::solveExact(bool requireContinuous, bool messageOnFailure) {
 }
 
 void MainController::clear() {
-  const Project fresh = defaultProject();
-  points_ = fresh.points;
-  settings_ = fresh.settings;
-  solutionMode_ = fresh.solutionMode;
-  curveMatchMode_ = fresh.curveMatchMode;
-  selectedCurves_ = fresh.selectedCurves;
-  customCurves_.clear();
-  restrictPossibleCurves_ = fresh.restrictPossibleCurves;
-  motionReference_ = fresh.motionReference;
-  dynamics_ = fresh.dynamics;
+  project_ = defaultProject();
   anyCalculationRequested_ = false;
   snapshot_.reset();
   clearResults();
-  cam_.reset(settings_);
+  cam_.reset(project_.settings);
   changed();
 }
 
 void MainController::loadProject(const Project& stored) {
-  const Project project = loadedInWorkspace(stored);
-  restrictPossibleCurves_ = project.restrictPossibleCurves;
-  motionReference_ = project.motionReference;
-  points_ = project.points;
-  selectedCurves_ = project.selectedCurves;
-  customCurves_ = project.customCurves;
-  settings_ = project.settings;
-  solutionMode_ = project.solutionMode;
-  curveMatchMode_ = project.curveMatchMode;
-  dynamics_ = project.dynamics;
+  project_ = loadedInWorkspace(stored);
   snapshot_.reset();
   clearResults();
-  anyCalculationRequested_ = solutionMode_ == SolutionMode::any && anyCurveChosen(selectedCurves_);
-  const bool complete = selectedCurves_.size() + 1 == points_.size() &&
-                        std::none_of(selectedCurves_.begin(), selectedCurves_.end(),
+  anyCalculationRequested_ =
+      project_.solutionMode == SolutionMode::any && anyCurveChosen(project_.selectedCurves);
+  const bool complete = project_.selectedCurves.size() + 1 == project_.points.size() &&
+                        std::none_of(project_.selectedCurves.begin(), project_.selectedCurves.end(),
                                      [](const std::string& c) { return c.empty(); });
-  if (solutionMode_ == SolutionMode::exact && complete) solveExact(false, false);
+  if (project_.solutionMode == SolutionMode::exact && complete) solveExact(false, false);
   refreshDisplayed();
   // The loaded texts go in with the loaded project's solution, so that no automatic fill uses
   // the previous project's.
-  cam_.load(project.cam, settings_, displayed_);
+  cam_.load(project_.cam, project_.settings, displayed_);
   changed(Resolve::no);
 }
 
@@ -324,28 +291,22 @@ void MainController::openCorrection() {
   // Opened again while a preview shows: the project from before the first opening is the one to
   // correct and to come back to, not the preview.
   if (snapshot_) restoreSnapshot();
-  snapshot_ = Snapshot{points_,
-                       selectedCurves_,
-                       customCurves_,
-                       solutionMode_,
-                       curveMatchMode_,
-                       exactSolution_,
-                       exactProfiles_,
-                       exactProfilesTruncated_,
-                       anyCalculationRequested_,
+  snapshot_ = Snapshot{project_.points,          project_.selectedCurves, project_.customCurves,
+                       project_.solutionMode,    project_.curveMatchMode, exactSolution_,
+                       exactProfiles_,           exactProfilesTruncated_, anyCalculationRequested_,
                        cam_.rollerEccentricity()};
   changed();
 }
 
 void MainController::installCandidate(CorrectionCandidate candidate) {
-  points_ = std::move(candidate.points);
-  selectedCurves_ = std::move(candidate.curves);
-  customCurves_ = std::move(candidate.customCurves);
+  project_.points = std::move(candidate.points);
+  project_.selectedCurves = std::move(candidate.curves);
+  project_.customCurves = std::move(candidate.customCurves);
   if (const auto e = candidate.rollerEccentricity; e && std::isfinite(*e)) {
     // Written with a decimal point, as a typed value would be stored.
     cam_.setRollerEccentricity(formatLocaleNumber(*e, Language::en, 9));
   }
-  exactProfiles_ = {selectedCurves_};
+  exactProfiles_ = {project_.selectedCurves};
   exactProfilesTruncated_ = false;
   anyCalculationRequested_ = false;
   errorMessage_.reset();
@@ -382,11 +343,11 @@ void MainController::cancelCorrection() {
 
 void MainController::restoreSnapshot() {
   const Snapshot& s = *snapshot_;
-  points_ = s.points;
-  selectedCurves_ = s.selectedCurves;
-  customCurves_ = s.customCurves;
-  solutionMode_ = s.solutionMode;
-  curveMatchMode_ = s.curveMatchMode;
+  project_.points = s.points;
+  project_.selectedCurves = s.selectedCurves;
+  project_.customCurves = s.customCurves;
+  project_.solutionMode = s.solutionMode;
+  project_.curveMatchMode = s.curveMatchMode;
   exactSolution_ = s.exactSolution;
   exactProfiles_ = s.exactProfiles;
   exactProfilesTruncated_ = s.exactProfilesTruncated;
@@ -409,7 +370,8 @@ void MainController::refreshDisplayed() {
   junctions_.clear();
   if (!displayed_) return;
   try {
-    junctions_ = diagnoseJunctions(points_, selectedCurves_, curveMatchMode_, customCurves_);
+    junctions_ = diagnoseJunctions(project_.points, project_.selectedCurves,
+                                   project_.curveMatchMode, project_.customCurves);
   } catch (const CustomCurveError&) {
     // The solve built every custom curve: a curve that fails here leaves no junction to show.
   }
@@ -418,19 +380,19 @@ void MainController::refreshDisplayed() {
 void MainController::solveDisplayed() {
   displayedContinuous_ = true;
   displayProblem_.reset();
-  if (solutionMode_ == SolutionMode::exact) {
+  if (project_.solutionMode == SolutionMode::exact) {
     displayed_ = exactSolution_;
-    if (!displayed_) displayProblem_ = pointsProblem(points_);
+    if (!displayed_) displayProblem_ = pointsProblem(project_.points);
     return;
   }
   displayed_.reset();
   // Without a law the window asks for one; with laws, what keeps the points from being solved.
-  if (!anyCurveChosen(selectedCurves_) && !anyCalculationRequested_) return;
-  if ((displayProblem_ = pointsProblem(points_))) return;
+  if (!anyCurveChosen(project_.selectedCurves) && !anyCalculationRequested_) return;
+  if ((displayProblem_ = pointsProblem(project_.points))) return;
   try {
-    std::optional<CycleResult> result =
-        solveWorkspaceCycle(points_, selectedCurves_, settings_.resultResolution, false,
-                            curveMatchMode_, customCurves_);
+    std::optional<CycleResult> result = solveWorkspaceCycle(
+        project_.points, project_.selectedCurves, project_.settings.resultResolution, false,
+        project_.curveMatchMode, project_.customCurves);
     if (result) {
       displayedContinuous_ = result->isContinuous;
       displayed_ = std::move(result->plot);
@@ -447,6 +409,8 @@ void MainController::changed(Resolve resolve) {
     refreshDisplayed();
     cam_.setSolution(displayed_);
   }
+  // The cam data are edited as texts in the cam model; the project carries what they now read.
+  project_.cam = cam_.camData();
   if (!listener_) return;
   const std::pair<bool, bool> menu{calculateEnabled(), correctionEnabled()};
   if (toolsMenu_ != menu) {

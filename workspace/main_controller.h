@@ -11,6 +11,7 @@
 #include "geometry/dynamics.h"
 #include "i18n/dictionary.h"
 #include "model/project.h"
+#include "workspace/cam_data_panel.h"
 #include "workspace/cam_model.h"
 #include "workspace/segment_edits.h"
 
@@ -46,14 +47,16 @@ class MainController {
   void setListener(MainControllerListener* listener);
 
   // State.
-  const std::vector<Point>& points() const { return points_; }
-  const ProjectSettings& settings() const { return settings_; }
-  SolutionMode solutionMode() const { return solutionMode_; }
-  MatchMode curveMatchMode() const { return curveMatchMode_; }
-  const std::vector<std::string>& selectedCurves() const { return selectedCurves_; }
-  const std::vector<CustomCurveDefinition>& customCurves() const { return customCurves_; }
-  bool restrictPossibleCurves() const { return restrictPossibleCurves_; }
-  MotionReference motionReference() const { return motionReference_; }
+  // The whole design. Its cam data are what the cam model's texts read after the last change.
+  const Project& project() const { return project_; }
+  const std::vector<Point>& points() const { return project_.points; }
+  const ProjectSettings& settings() const { return project_.settings; }
+  SolutionMode solutionMode() const { return project_.solutionMode; }
+  MatchMode curveMatchMode() const { return project_.curveMatchMode; }
+  const std::vector<std::string>& selectedCurves() const { return project_.selectedCurves; }
+  const std::vector<CustomCurveDefinition>& customCurves() const { return project_.customCurves; }
+  bool restrictPossibleCurves() const { return project_.restrictPossibleCurves; }
+  MotionReference motionReference() const { return project_.motionReference; }
   const std::optional<Solution>& exactSolution() const { return exactSolution_; }
   const std::vector<CurveSequence>& exactProfiles() const { return exactProfiles_; }
   bool exactProfilesTruncated() const { return exactProfilesTruncated_; }
@@ -63,7 +66,7 @@ class MainController {
   bool correctionOpen() const { return snapshot_.has_value(); }
   Language language() const { return language_; }
   const CamModel& camModel() const { return cam_; }
-  const DynamicsData& dynamics() const { return dynamics_; }
+  const DynamicsData& dynamics() const { return project_.dynamics; }
 
   // Derived.
   bool pointsValid() const;
@@ -82,11 +85,13 @@ class MainController {
   const std::vector<JunctionDiagnostic>& junctions() const { return junctions_; }
   // The follower's dynamics at the cam data's speed for the shown solution; none without one.
   std::optional<DynamicsOutcome> dynamicsOutcome() const;
-  // The whole design as a Project value.
-  Project project() const;
   // What the segment table edits, and the rules its edits follow.
-  Segments segments() const { return {points_, selectedCurves_, customCurves_}; }
-  EditRules editRules() const { return {restrictPossibleCurves_, curveMatchMode_, settings_}; }
+  Segments segments() const {
+    return {project_.points, project_.selectedCurves, project_.customCurves};
+  }
+  EditRules editRules() const {
+    return {project_.restrictPossibleCurves, project_.curveMatchMode, project_.settings};
+  }
 
   // Edits; each clears the results (automatic solution, sequences, message).
   void setPoints(std::vector<Point> points);
@@ -105,13 +110,10 @@ class MainController {
   // The window's language: the message is dropped and the cam texts rewritten.
   void setLanguage(Language language);
 
-  // Cam data edits, forwarded to the cam model.
+  // Cam data edits: the follower, or the text typed in one of the cam data's fields (the base
+  // radius is the chosen follower's; read-only fields take nothing).
   void setFollower(FollowerType follower);
-  void setFlatRadius(std::string text);
-  void setRollerBaseRadius(std::string text);
-  void setRollerRadius(std::string text);
-  void setRollerEccentricity(std::string text);
-  void setRotationSpeed(std::string text);
+  void editCam(CamField field, std::string text);
   // The follower's dynamic data; they do not change the solution.
   void setDynamics(DynamicsData dynamics);
 
@@ -161,14 +163,7 @@ class MainController {
   void refreshDisplayed();
   void solveDisplayed();
 
-  std::vector<Point> points_;
-  ProjectSettings settings_;
-  SolutionMode solutionMode_ = SolutionMode::any;
-  MatchMode curveMatchMode_ = MatchMode::va;
-  std::vector<std::string> selectedCurves_;
-  std::vector<CustomCurveDefinition> customCurves_;
-  bool restrictPossibleCurves_ = true;
-  MotionReference motionReference_ = MotionReference::cam;
+  Project project_;
   std::optional<Solution> exactSolution_;
   std::vector<CurveSequence> exactProfiles_;
   bool exactProfilesTruncated_ = false;
@@ -177,7 +172,6 @@ class MainController {
   std::optional<Snapshot> snapshot_;
   Language language_;
   CamModel cam_;
-  DynamicsData dynamics_;
 
   std::optional<Solution> displayed_;
   std::optional<Message> displayProblem_;

@@ -86,7 +86,7 @@ bool ProjectFiles::run(std::string_view command) {
 bool ProjectFiles::save() {
   if (!filePath_) return saveAs();
   message_.reset();
-  const Project project = controller_.project();
+  const Project& project = controller_.project();
   // A file that can no longer be written (moved, deleted, made read-only) is saved elsewhere;
   // when it is not, the message says why the known file was not written.
   if (std::optional<std::string> failure =
@@ -101,7 +101,7 @@ bool ProjectFiles::save() {
 
 bool ProjectFiles::saveAs() {
   message_.reset();
-  const Project project = controller_.project();
+  const Project& project = controller_.project();
   // Always the untitled name: the dialog must not suggest overwriting the current file.
   const std::string fileName = lobewright::titleName(std::nullopt, controller_.language()) + "." +
                                std::string(kProjectExtension);

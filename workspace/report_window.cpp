@@ -11,7 +11,7 @@ namespace lobewright {
 
 ReportData projectReportData(const MainController& controller, std::string exportBaseName,
                              std::chrono::system_clock::time_point now) {
-  const Project project = controller.project();
+  const Project& project = controller.project();
   const CamModel& cam = controller.camModel();
   std::optional<CycleResult> cycle;
   if (const std::optional<Solution>& shown = controller.displayedSolution()) {

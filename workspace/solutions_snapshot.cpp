@@ -156,7 +156,7 @@ std::optional<SolutionsSnapshot> readSolutionsSnapshot(std::string_view text) {
 }
 
 SolutionsSnapshot solutionsSnapshot(const MainController& controller) {
-  const Project project = controller.project();
+  const Project& project = controller.project();
   SolutionsSnapshot snapshot;
   snapshot.profiles = controller.exactProfiles();
   snapshot.points = project.points;

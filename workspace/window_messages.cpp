@@ -94,7 +94,7 @@ std::optional<CustomCurveDefinition> readEditedCurve(std::string_view json) {
 }
 
 std::string correctionSnapshotJson(const MainController& controller) {
-  const Project project = controller.project();
+  const Project& project = controller.project();
   JsonTextWriter w(JsonStyle::compact);
   w.beginObject();
   w.key("points");

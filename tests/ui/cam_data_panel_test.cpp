@@ -137,7 +137,7 @@ class CamDataPanelTest : public QObject {
     QLabel* warning = w.panel->warningText(CamField::baseRadius);
     QVERIFY(!warning->isVisible());
 
-    controller.setFlatRadius("1");
+    controller.editCam(CamField::baseRadius, "1");
     const double minimum = controller.camModel().profile()->minimumBaseRadius;
     QVERIFY(minimum > 1);
     QVERIFY(warning->isVisible());
@@ -168,7 +168,7 @@ class CamDataPanelTest : public QObject {
     QVERIFY(!mark->shownTip());
 
     // Mended: the line goes and the box is no longer marked.
-    controller.setFlatRadius("500");
+    controller.editCam(CamField::baseRadius, "500");
     QVERIFY(!warning->isVisible());
     QVERIFY(!w.panel->box(CamField::baseRadius)->property("invalid").toBool());
     controller.setListener(nullptr);

@@ -107,7 +107,8 @@ class KeyboardTest : public QObject {
     page.hostEvent("lobewright-native-menu", {{"id", "file.example2"}});
     QCOMPARE(last(), (JsonValue{{"dxfEnabled", true}, {"xlsxEnabled", true}}));
     const std::size_t sent = host.callsOf("set_export_menu_enabled").size();
-    page.controller().setRotationSpeed("20");  // the same states: the menu is not told again
+    page.controller().editCam(CamField::rotationSpeed,
+                              "20");  // the same states: the menu is not told again
     QCOMPARE(host.callsOf("set_export_menu_enabled").size(), sent);
     page.hostEvent("lobewright-native-menu", {{"id", "file.new"}});
     QCOMPARE(last(), (JsonValue{{"dxfEnabled", false}, {"xlsxEnabled", false}}));

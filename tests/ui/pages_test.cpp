@@ -296,7 +296,7 @@ class PagesTest : public QObject {
 
     // A change not saved: closing asks, and a cancelled question keeps the window open.
     page.hostEvent("lobewright-native-menu", {{"id", "file.example1"}});
-    page.controller().setRotationSpeed("20");
+    page.controller().editCam(CamField::rotationSpeed, "20");
     page.hostEvent("lobewright-app-close-requested", nullptr);
     QCOMPARE(host.callsOf("show_unsaved_changes_dialog").size(), std::size_t(1));
     QVERIFY(host.callsOf("quit_app").empty());

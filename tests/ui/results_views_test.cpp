@@ -297,7 +297,7 @@ class ResultsViewsTest : public QObject {
     QVERIFY(!w.view->errorLabel().isVisibleTo(&w.window));
 
     // An eccentricity beyond the pitch radius leaves no profile: the error floats over the view.
-    w.controller.setRollerEccentricity("500");
+    w.controller.editCam(CamField::rollerEccentricity, "500");
     QVERIFY(w.view->errorLabel().isVisibleTo(&w.window));
     QCOMPARE(w.view->errorLabel().text(),
              QString::fromStdString(*w.controller.camModel().profileError()));
@@ -403,7 +403,7 @@ class ResultsViewsTest : public QObject {
     w.view->dragEnd();
     QVERIFY(w.view->state().zoom < 1);
     QVERIFY(w.view->state().panX < 0);
-    w.controller.setRollerRadius("20");  // a new profile
+    w.controller.editCam(CamField::rollerRadius, "20");  // a new profile
     QCOMPARE(w.view->state().angle, 0.0);
     QCOMPARE(w.view->state().zoom, 1.0);
     QCOMPARE(w.view->state().panX, 0.0);

@@ -74,7 +74,7 @@ class StartupTest : public QObject {
     // An edit, then Save As: the save dialog is answered with a file in the temporary folder.
     host.menuClicked("file.example1");
     QTRY_COMPARE(main->controller().points().size(), std::size_t(4));
-    main->controller().setRotationSpeed("20");
+    main->controller().editCam(CamField::rotationSpeed, "20");
     answerNextDialog([&](QWidget* dialog) {
       auto* files = qobject_cast<QFileDialog*>(dialog);
       QVERIFY(files);
@@ -86,7 +86,7 @@ class StartupTest : public QObject {
     QVERIFY(QFile::exists(file));
 
     // Another edit, then close: the question is answered Save, and the file holds that edit.
-    main->controller().setRotationSpeed("30");
+    main->controller().editCam(CamField::rotationSpeed, "30");
     answerNextDialog([](QWidget* dialog) {
       auto* box = qobject_cast<QMessageBox*>(dialog);
       QVERIFY(box);

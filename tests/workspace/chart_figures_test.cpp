@@ -191,7 +191,7 @@ TEST(Undercut, AFlatFollowersSwallowtailIsFoundAndNamed) {
   MainController controller = loaded(2);
   const double minimum = controller.camModel().profile()->minimumBaseRadius;
   ASSERT_TRUE(controller.camModel().profile()->undercuts.empty());
-  controller.setFlatRadius("10");
+  controller.editCam(CamField::baseRadius, "10");
   ASSERT_LT(10, minimum);
   const Profile& profile = *controller.camModel().profile();
   const Solution& solution = *controller.displayedSolution();
@@ -233,8 +233,8 @@ TEST(Undercut, ARollerLargerThanTheConvexPitchRadiusIsMarkedOnTheCam) {
   MainController controller = loaded(1);
   ASSERT_TRUE(controller.camModel().profile()->undercuts.empty());
   // A small base circle under a large roller: the pitch curve bends tighter than the roller.
-  controller.setRollerBaseRadius("5");
-  controller.setRollerRadius("60");
+  controller.editCam(CamField::baseRadius, "5");
+  controller.editCam(CamField::rollerRadius, "60");
   const Profile& profile = *controller.camModel().profile();
   const double roller = *profile.rollerRadius;
   ASSERT_GT(roller, *profile.minimumCurvatureRadius);

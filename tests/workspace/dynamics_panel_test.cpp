@@ -87,7 +87,7 @@ TEST(DynamicsPanel, FiguresWarningsChartsAndReportAgree) {
   ASSERT_EQ(calm.figures.size(), 8u);
   EXPECT_EQ(calm.figures[1].label, "Highest speed without jump (rpm)");
 
-  controller.setRotationSpeed("2000");
+  controller.editCam(CamField::rotationSpeed, "2000");
   const auto fast = controller.dynamicsOutcome();
   const DynamicsPanelView jumping = dynamicsPanelView(data, &*fast, 2, Language::pt);
   ASSERT_FALSE(jumping.warnings.empty());

@@ -167,7 +167,7 @@ TEST(MainController, LoadingTakesTheProjectAsTheWorkspaceUsesIt) {
 TEST(MainController, PreviewResetAndCancelRestoreTheStateBeforeTheCorrection) {
   MainController controller;
   controller.loadProject(exampleProject(1));
-  controller.setRollerEccentricity("10");
+  controller.editCam(CamField::rollerEccentricity, "10");
   const std::string before = canonicalText(controller.project());
   const Solution shown = *controller.displayedSolution();
   controller.openCorrection();
@@ -194,7 +194,7 @@ TEST(MainController, PreviewResetAndCancelRestoreTheStateBeforeTheCorrection) {
 TEST(MainController, OpeningAgainDuringAPreviewKeepsTheStateBeforeTheFirstOpening) {
   MainController controller;
   controller.loadProject(exampleProject(1));
-  controller.setRollerEccentricity("10");
+  controller.editCam(CamField::rollerEccentricity, "10");
   const std::string before = canonicalText(controller.project());
   controller.openCorrection();
   controller.previewCorrection(
@@ -248,7 +248,7 @@ TEST(MainController, ToolsMenuIsToldAtStartAndOnlyWhenAFlagChanges) {
   controller.setSelectedCurves({"C5", "C6"});
   EXPECT_EQ(recorder.menus.back(), std::make_pair(false, true));
   const std::size_t told = recorder.menus.size();
-  controller.setRotationSpeed("20");
+  controller.editCam(CamField::rotationSpeed, "20");
   controller.setMotionReference(MotionReference::follower);
   EXPECT_EQ(recorder.menus.size(), told);
   controller.setSolutionMode(SolutionMode::exact);

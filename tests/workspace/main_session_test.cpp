@@ -178,7 +178,7 @@ TEST_F(MainSessionTest, EachWindowGetsItsSnapshotOrIsDrawnInThePage) {
   session.press("tools.project_report");
   ASSERT_TRUE(session.floatingMessage());
   EXPECT_EQ(session.floatingMessage()->key, "reportWindowUnavailable");
-  session.controller().setRotationSpeed("40");
+  session.controller().editCam(CamField::rotationSpeed, "40");
   EXPECT_FALSE(session.floatingMessage());
 
   host.guideOpens = false;
@@ -226,7 +226,7 @@ TEST_F(MainSessionTest, CloseQuitsOnlyWhenTheUnsavedQuestionLetsIt) {
   session.closeRequested();
   EXPECT_EQ(host.count("quit"), 1u);  // nothing to lose
 
-  session.controller().setRotationSpeed("37");
+  session.controller().editCam(CamField::rotationSpeed, "37");
   session.closeRequested();
   EXPECT_EQ(host.count("ask"), 1u);
   EXPECT_EQ(host.count("quit"), 1u);

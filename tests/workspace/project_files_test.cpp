@@ -463,7 +463,7 @@ TEST_F(ProjectFilesTest, AnExampleBetweenQuickEditsIsAStepOfItsOwn) {
   const std::string young = liveText();
   files.loadExample(3);
   const std::string example = liveText();
-  controller.setRotationSpeed("37");
+  controller.editCam(CamField::rotationSpeed, "37");
   files.undo();
   EXPECT_EQ(liveText(), example);
   files.undo();
@@ -488,7 +488,7 @@ TEST_F(ProjectFilesTest, EditingAfterUndoLeavesOlderEntriesAlone) {
   files.undo();
   const std::vector<UndoEntry> before = files.history().entries();
   controller.setSegments({pointsOf({{0, 0}, {90, 3}, {360, 0}}), {"", ""}, {}});
-  controller.setRollerEccentricity("7");
+  controller.editCam(CamField::rollerEccentricity, "7");
   ASSERT_EQ(files.history().entries().size(), before.size());
   for (std::size_t k = 0; k < before.size(); ++k) {
     EXPECT_EQ(files.history().entries()[k].text, before[k].text);

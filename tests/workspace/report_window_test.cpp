@@ -29,7 +29,7 @@ TEST(ProjectReportData, IsWhatTheMainWindowHolds) {
 
   MainController controller(Language::pt);
   controller.loadProject(exampleProject(3));
-  controller.setRollerRadius("20");
+  controller.editCam(CamField::rollerRadius, "20");
   const ReportData data = projectReportData(controller, "disc");
   EXPECT_EQ(data.lang, Language::pt);
   EXPECT_EQ(data.project.cam.rollerRadius, "20");  // the cam model's data, as edited
