@@ -14,13 +14,13 @@
 #include "ui/settings_fields.h"
 #include "ui/solutions_panel.h"
 #include "ui/update_notice.h"
-#include "ui/user_store.h"
 #include "ui/workspace_area.h"
 #include "workspace/correction_dialog.h"
 #include "workspace/report_window.h"
 #include "workspace/settings_window.h"
 #include "workspace/solutions_snapshot.h"
 #include "workspace/top_bar.h"
+#include "workspace/user_store.h"
 #include "workspace/window_messages.h"
 
 #include <QAccessible>
