@@ -6,7 +6,6 @@
 #include "i18n/environment_language.h"
 #include "ui/logo.h"
 #include "ui/page_router.h"
-#include "ui/user_store.h"
 #include "workspace/startup_options.h"
 #include "workspace/startup_project.h"
 
@@ -39,8 +38,8 @@ int runProgram(int argc, char** argv, const std::function<void(QApplication&)>& 
   // One style everywhere, so the program's palette applies whole on every system.
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
-  UserStore store;
-  PageRouter pages(store);
+  QtSystemServices system;
+  PageRouter pages(system);
   // A project file or an example named on the command line (Qt has taken its own options).
   std::vector<std::string> arguments;
   for (const QString& argument : QApplication::arguments().mid(1)) {

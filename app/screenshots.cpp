@@ -18,11 +18,11 @@
 #include "ui/results_panel.h"
 #include "ui/settings_page.h"
 #include "ui/update_check.h"
-#include "ui/user_store.h"
 #include "workspace/curve_editor.h"
 #include "workspace/main_controller.h"
 #include "workspace/report_window.h"
 #include "workspace/solutions_snapshot.h"
+#include "workspace/store_keys.h"
 #include "workspace/window_messages.h"
 
 #include <QApplication>
@@ -127,7 +127,7 @@ class NoPublishedVersion : public ManifestSource {
 
 bool renderTheme(const QDir& folder, const char* theme, const std::string& lang) {
   QTemporaryDir storeFolder;
-  UserStore store(storeFolder.filePath(QStringLiteral("store.ini")));
+  QtUserStore store(storeFolder.filePath(QStringLiteral("store.ini")));
   store.setValue(kThemeKey, theme);
   store.setValue(kLanguageKey, lang);
   NoPublishedVersion manifest;

@@ -12,7 +12,6 @@
 #include "ui/page_router.h"
 #include "ui/result_chart.h"
 #include "ui/results_panel.h"
-#include "ui/user_store.h"
 #include "workspace/correction_dialog.h"
 #include "workspace/main_controller.h"
 #include "workspace/window_messages.h"
@@ -42,7 +41,7 @@ class NoManifest : public ManifestSource {
 
 void redrawAfterAnEdit(benchmark::State& state) {
   QTemporaryDir folder;
-  UserStore store(folder.filePath(QStringLiteral("store.ini")));
+  QtUserStore store(folder.filePath(QStringLiteral("store.ini")));
   NoManifest manifest;
   ShellServices services(store, manifest, "https://example.org/", false);
   QuietHost host;
@@ -90,7 +89,7 @@ Project thousandSegments() {
 // segment table is what grows with the segments.
 void openAThousandSegments(benchmark::State& state) {
   QTemporaryDir folder;
-  UserStore store(folder.filePath(QStringLiteral("store.ini")));
+  QtUserStore store(folder.filePath(QStringLiteral("store.ini")));
   NoManifest manifest;
   ShellServices services(store, manifest, "https://example.org/", false);
   QuietHost host;
@@ -133,7 +132,7 @@ struct ResultViews {
     QApplication::processEvents();
   }
   QTemporaryDir folder;
-  UserStore store;
+  QtUserStore store;
   InterfaceContext context;
   QuietHost host;
   MainController controller{Language::en};
@@ -222,7 +221,7 @@ struct CorrectionScene : CorrectionDialogPort {
   }
 
   QTemporaryDir folder;
-  UserStore store;
+  QtUserStore store;
   InterfaceContext context;
   std::optional<CorrectionDialog> dialog;
   CorrectionPanel panel;
@@ -254,7 +253,7 @@ BENCHMARK(correctionRedraw)->Unit(benchmark::kMillisecond);
 void startToTheMainWindow(benchmark::State& state) {
   QTemporaryDir folder;
   for (auto _ : state) {
-    UserStore store(folder.filePath(QStringLiteral("store.ini")));
+    QtUserStore store(folder.filePath(QStringLiteral("store.ini")));
     NoManifest manifest;
     PageRouter pages(store, manifest, "https://example.org/");
     QtPlatform platform(pages);

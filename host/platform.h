@@ -7,12 +7,16 @@
 #include "host/page_address.h"
 #include "host/protocol.h"
 #include "i18n/dictionary.h"
+#include "workspace/user_store.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace lobewright {
@@ -65,6 +69,36 @@ enum class QuestionAnswer { yes, no, cancel };
 struct FileContent {
   std::string bytes;
   PlatformError error;
+};
+
+// One HTTP GET.
+struct FetchRequest {
+  std::string url;
+  std::vector<std::pair<std::string, std::string>> headers;
+  bool bypassCaches = false;  // neither answered from nor kept in a cache on the way
+  int timeoutMs = 0;          // a transfer silent this long is abandoned; 0: no limit
+  std::size_t maxBytes = 0;   // a body growing past this is abandoned; 0: no limit
+};
+
+// What a GET brought: the HTTP status when one came, the body, and the system's failure text
+// when the transfer failed (refused, timed out, abandoned).
+struct FetchAnswer {
+  std::optional<int> status;
+  std::string body;
+  std::optional<std::string> failure;
+};
+
+// The doors to the system that pages use themselves rather than through the host's commands: the
+// per-user store every window shares, the network (the update check) and the system's
+// appearance. The Qt implementation serves the program, a fake serves the tests.
+class SystemServices {
+ public:
+  virtual ~SystemServices() = default;
+  virtual UserStore& userStore() = 0;
+  // Calls `done` once, later, from the event loop; never from within the call.
+  virtual void fetch(const FetchRequest& request, std::function<void(FetchAnswer)> done) = 0;
+  // Whether the system asks for a dark appearance. Ask before any page has set its own palette.
+  virtual bool systemPrefersDark() = 0;
 };
 
 // What the platform reports back to the host.

@@ -4,6 +4,8 @@
 // ignored at run time.
 #pragma once
 
+#include "workspace/store_keys.h"
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -111,15 +113,14 @@ inline constexpr WindowKind kSplashWindowKind{
 
 inline constexpr std::array<WindowKind, 7> kAuxWindowKinds{{
     {kSettingsWindow, 540, 740, 0, 0, false, "windowTitleSettings", WindowOwner::main,
-     "lobewright-settings-draft"},
+     kSettingsDraftKey},
     {kSolutionsWindow, 840, 760, 640, 520, true, "windowTitleSolutions", WindowOwner::main,
-     "lobewright-solutions-window-draft"},
+     kSolutionsDraftKey},
     {kCorrectionWindow, 780, 820, 640, 520, true, "windowTitleCorrection", WindowOwner::main,
-     "lobewright-correction-window-draft"},
+     kCorrectionDraftKey},
     {kCurveEditorWindow, 780, 680, 640, 520, true, "windowTitleCurveEditor", WindowOwner::main,
-     "lobewright-curve-editor-window-draft"},
-    {kReportWindow, 780, 620, 0, 0, false, "windowTitleReport", WindowOwner::main,
-     "lobewright-project-report-window-draft"},
+     kCurveEditorDraftKey},
+    {kReportWindow, 780, 620, 0, 0, false, "windowTitleReport", WindowOwner::main, kReportDraftKey},
     {kAboutWindow, 520, 360, 0, 0, false, "windowTitleAbout", WindowOwner::main, {}},
     {kUpdateWindow, 420, 290, 0, 0, false, "windowTitleUpdate", WindowOwner::main, {}},
 }};

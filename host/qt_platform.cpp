@@ -15,7 +15,11 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QScreen>
+#include <QSettings>
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QTimer>
@@ -73,6 +77,89 @@ std::string nativePath(const QString& path) {
 }
 
 }  // namespace
+
+QtUserStore::QtUserStore()
+    : settings_(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                            QStringLiteral("Lobewright"),
+                                            QStringLiteral("Lobewright"))) {}
+
+QtUserStore::QtUserStore(const QString& file)
+    : settings_(std::make_unique<QSettings>(file, QSettings::IniFormat)) {}
+
+QtUserStore::~QtUserStore() = default;
+
+std::optional<std::string> QtUserStore::value(std::string_view key) const {
+  const QVariant stored = settings_->value(qText(key));
+  if (!stored.isValid()) return std::nullopt;
+  return stdText(stored.toString());
+}
+
+void QtUserStore::write(std::string_view key, const std::optional<std::string_view>& text) {
+  if (text) {
+    settings_->setValue(qText(key), qText(*text));
+  } else {
+    settings_->remove(qText(key));
+  }
+  settings_->sync();
+}
+
+QtSystemServices::QtSystemServices() = default;
+
+QtSystemServices::QtSystemServices(const QString& storeFile) : store_(storeFile) {}
+
+QtSystemServices::~QtSystemServices() = default;
+
+void QtSystemServices::fetch(const FetchRequest& request, std::function<void(FetchAnswer)> done) {
+  if (!network_) network_ = std::make_unique<QNetworkAccessManager>();
+  QNetworkRequest get{QUrl(qText(request.url))};
+  if (request.bypassCaches) {
+    get.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    get.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+  }
+  for (const auto& [name, value] : request.headers) {
+    get.setRawHeader(QByteArray::fromStdString(name), QByteArray::fromStdString(value));
+  }
+  if (request.timeoutMs > 0) get.setTransferTimeout(request.timeoutMs);
+
+  // The reply belongs to the network object: going away with it, it aborts instead of answering.
+  QNetworkReply* reply = network_->get(get);
+  const auto maxBytes = static_cast<qint64>(request.maxBytes);
+  if (maxBytes > 0) {
+    // A large body is abandoned while it streams in, so it is never held whole.
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                     [reply, maxBytes](qint64 received, qint64) {
+                       if (received > maxBytes) reply->abort();
+                     });
+  }
+  QObject::connect(
+      reply, &QNetworkReply::finished, reply, [reply, maxBytes, done = std::move(done)] {
+        reply->deleteLater();
+        FetchAnswer answer;
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (status.isValid()) answer.status = status.toInt();
+        if (reply->error() != QNetworkReply::NoError) {
+          answer.failure = stdText(reply->errorString());
+        } else if (maxBytes > 0 && reply->bytesAvailable() > maxBytes) {
+          // A body that arrived in one piece never reported its progress in time.
+          answer.failure = "The answer is larger than " + std::to_string(maxBytes) + " bytes.";
+        } else {
+          answer.body = reply->readAll().toStdString();
+        }
+        done(std::move(answer));
+      });
+}
+
+bool QtSystemServices::systemPrefersDark() {
+#ifdef Q_OS_WIN
+  const QSettings personalize(
+      QStringLiteral(
+          "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize"),
+      QSettings::NativeFormat);
+  const QVariant appsUseLightTheme = personalize.value(QStringLiteral("AppsUseLightTheme"));
+  if (appsUseLightTheme.isValid()) return appsUseLightTheme.toInt() == 0;
+#endif
+  return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
+}
 
 // A window's frame: a main window (so the main window can carry the menu bar) holding the page.
 class QtPlatform::Frame : public QMainWindow {

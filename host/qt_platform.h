@@ -1,10 +1,12 @@
-// The platform of the desktop program: Qt windows, menu bar, dialogs and files.
+// The platform of the desktop program: Qt windows, menu bar, dialogs and files; and the doors the
+// pages use themselves: the per-user store over QSettings, the network and the system's appearance.
 #pragma once
 
 #include "host/page.h"
 #include "host/platform.h"
 
 #include <QPointer>
+#include <QString>
 
 #include <map>
 #include <memory>
@@ -12,10 +14,50 @@
 
 class QAction;
 class QMainWindow;
+class QNetworkAccessManager;
+class QSettings;
 class QShortcut;
 class QTranslator;
 
 namespace lobewright {
+
+// The per-user store as an INI file. A file that cannot be read or written leaves the store
+// empty at start; changes still reach every window.
+class QtUserStore : public UserStore {
+ public:
+  // The user's own store, in the user's application-data folder.
+  QtUserStore();
+  // A store over the given file; tests and the screenshots use a temporary one.
+  explicit QtUserStore(const QString& file);
+  ~QtUserStore() override;
+
+  std::optional<std::string> value(std::string_view key) const override;
+
+ protected:
+  void write(std::string_view key, const std::optional<std::string_view>& text) override;
+
+ private:
+  std::unique_ptr<QSettings> settings_;
+};
+
+class QtSystemServices : public SystemServices {
+ public:
+  // Over the user's own store.
+  QtSystemServices();
+  // Over a store in the given file.
+  explicit QtSystemServices(const QString& storeFile);
+  ~QtSystemServices() override;
+
+  UserStore& userStore() override { return store_; }
+  void fetch(const FetchRequest& request, std::function<void(FetchAnswer)> done) override;
+  // On Windows the user's app-mode choice; elsewhere the platform palette's window lightness
+  // (Qt 6.4 has no colour-scheme query).
+  bool systemPrefersDark() override;
+
+ private:
+  QtUserStore store_;
+  std::unique_ptr<QNetworkAccessManager> network_;  // made at the first fetch
+};
 
 class QtPlatform : public Platform {
  public:

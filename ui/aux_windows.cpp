@@ -1,6 +1,6 @@
 #include "ui/aux_windows.h"
 
-#include "ui/user_store.h"
+#include "workspace/user_store.h"
 
 #include <QtGlobal>
 

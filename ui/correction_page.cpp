@@ -4,7 +4,7 @@
 
 #include "ui/aux_windows.h"
 #include "ui/correction_panel.h"
-#include "ui/user_store.h"
+#include "workspace/user_store.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

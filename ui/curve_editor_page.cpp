@@ -6,8 +6,8 @@
 #include "project/project_text.h"
 #include "ui/aux_windows.h"
 #include "ui/curve_editor_panel.h"
-#include "ui/user_store.h"
 #include "workspace/curve_editor.h"
+#include "workspace/user_store.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

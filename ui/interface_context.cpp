@@ -1,6 +1,6 @@
 #include "ui/interface_context.h"
 
-#include "ui/user_store.h"
+#include "workspace/store_keys.h"
 
 namespace lobewright {
 
@@ -27,7 +27,7 @@ InterfaceContext::InterfaceContext(UserStore& store,
       theme_(initialTheme(store, systemDark)) {
   // Engine errors raised while this window works come out in its language.
   setCurrentLanguage(language_);
-  connect(&store_, &UserStore::changed, this, &InterfaceContext::storeChanged);
+  storeWatch_ = store_.watch([this](std::string_view key) { storeChanged(key); });
 }
 
 void InterfaceContext::setLanguage(Language language) {
@@ -58,13 +58,13 @@ QString InterfaceContext::translate(std::string_view key, const MessageParams& p
   return QString::fromStdString(lobewright::translate(key, params, language_));
 }
 
-void InterfaceContext::storeChanged(const QString& key) {
+void InterfaceContext::storeChanged(std::string_view key) {
   // Another window's choice is shown here without being stored again.
-  if (key == QLatin1String(kLanguageKey.data(), static_cast<qsizetype>(kLanguageKey.size()))) {
+  if (key == kLanguageKey) {
     if (const auto stored = store_.value(kLanguageKey)) {
       if (const auto language = parseLanguage(*stored)) showLanguage(*language);
     }
-  } else if (key == QLatin1String(kThemeKey.data(), static_cast<qsizetype>(kThemeKey.size()))) {
+  } else if (key == kThemeKey) {
     if (const auto stored = store_.value(kThemeKey)) {
       if (const auto theme = parseTheme(*stored)) showTheme(*theme);
     }

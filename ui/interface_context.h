@@ -5,6 +5,7 @@
 #include "base/json_writer.h"
 #include "i18n/dictionary.h"
 #include "ui/theme.h"
+#include "workspace/user_store.h"
 
 #include <QObject>
 #include <QString>
@@ -14,11 +15,6 @@
 #include <string_view>
 
 namespace lobewright {
-
-class UserStore;
-
-inline constexpr std::string_view kLanguageKey = "lobewright-language";
-inline constexpr std::string_view kThemeKey = "lobewright-theme";
 
 // The window's starting language: `lang` from the page address when it is "pt" or "en", else
 // English when the store says "en", else Portuguese.
@@ -58,13 +54,14 @@ class InterfaceContext : public QObject {
   void themeChanged(Theme theme);
 
  private:
-  void storeChanged(const QString& key);
+  void storeChanged(std::string_view key);
   void showLanguage(Language language);
   void showTheme(Theme theme);
 
   UserStore& store_;
   Language language_;
   Theme theme_;
+  StoreWatch storeWatch_;
 };
 
 }  // namespace lobewright

@@ -16,6 +16,7 @@
 #include "workspace/correction_dialog.h"
 #include "workspace/settings_window.h"
 #include "workspace/top_bar.h"
+#include "workspace/user_store.h"
 #include "workspace/window_messages.h"
 
 #include <QAccessible>

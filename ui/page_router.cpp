@@ -1,5 +1,6 @@
 #include "ui/page_router.h"
 
+#include "host/platform.h"
 #include "ui/about_page.h"
 #include "ui/correction_page.h"
 #include "ui/curve_editor_page.h"
@@ -13,7 +14,6 @@
 #include "ui/update_page.h"
 
 #include <QCoreApplication>
-#include <QNetworkAccessManager>
 
 #include <array>
 #include <utility>
@@ -62,15 +62,15 @@ PageKind pageKind(const PageAddress& address) {
   return PageKind::main;
 }
 
-PageRouter::PageRouter(UserStore& store, const UpdateAddresses& addresses)
-    : network_(std::make_unique<QNetworkAccessManager>()),
-      httpManifest_(std::make_unique<HttpManifestSource>(*network_, addresses.manifest)),
-      services_(store, *httpManifest_, addresses.download, systemPrefersDark()) {
+PageRouter::PageRouter(SystemServices& system, const UpdateAddresses& addresses)
+    : fetchedManifest_(std::make_unique<FetchedManifest>(system, addresses.manifest)),
+      services_(system.userStore(), *fetchedManifest_, addresses.download,
+                system.systemPrefersDark()) {
   prepareApplication();
 }
 
 PageRouter::PageRouter(UserStore& store, ManifestSource& manifest, std::string downloadAddress)
-    : services_(store, manifest, std::move(downloadAddress), systemPrefersDark()) {
+    : services_(store, manifest, std::move(downloadAddress), false) {
   prepareApplication();
 }
 

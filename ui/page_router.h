@@ -8,10 +8,9 @@
 #include <memory>
 #include <string>
 
-class QNetworkAccessManager;
-
 namespace lobewright {
 
+class SystemServices;
 class UserStore;
 
 enum class PageKind {
@@ -32,10 +31,11 @@ PageKind pageKind(const PageAddress& address);
 
 class PageRouter : public PageFactory {
  public:
-  // The program's router: update checks read the build's manifest address over the network.
-  explicit PageRouter(UserStore& store,
+  // The program's router: the pages share the system's store, and update checks read the build's
+  // manifest address through the system's network.
+  explicit PageRouter(SystemServices& system,
                       const UpdateAddresses& addresses = defaultUpdateAddresses());
-  // A router whose pages read the published version from `manifest` (tests).
+  // A router whose pages read the published version from `manifest`, on a light system (tests).
   PageRouter(UserStore& store, ManifestSource& manifest, std::string downloadAddress);
   ~PageRouter() override;
 
@@ -44,8 +44,7 @@ class PageRouter : public PageFactory {
   void setStartupProject(OpenedProject project) { services_.startupProject = std::move(project); }
 
  private:
-  std::unique_ptr<QNetworkAccessManager> network_;
-  std::unique_ptr<HttpManifestSource> httpManifest_;
+  std::unique_ptr<FetchedManifest> fetchedManifest_;
   ShellServices services_;
 };
 

@@ -2,7 +2,7 @@
 
 #include "export/svg.h"
 #include "ui/aux_windows.h"
-#include "ui/user_store.h"
+#include "workspace/user_store.h"
 
 #include <QFrame>
 #include <QGridLayout>

@@ -4,7 +4,7 @@
 #include "ui/aux_windows.h"
 #include "ui/equation_tooltip.h"
 #include "ui/settings_fields.h"
-#include "ui/user_store.h"
+#include "workspace/user_store.h"
 
 #include <QCheckBox>
 #include <QEvent>

@@ -4,8 +4,8 @@
 
 #include "ui/aux_windows.h"
 #include "ui/solutions_panel.h"
-#include "ui/user_store.h"
 #include "workspace/solutions_snapshot.h"
+#include "workspace/user_store.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

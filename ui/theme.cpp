@@ -1,7 +1,6 @@
 #include "ui/theme.h"
 
 #include <QApplication>
-#include <QSettings>
 #include <QWidget>
 
 namespace lobewright {
@@ -168,18 +167,6 @@ QString themeStyleSheet(Theme theme) {
 void applyTheme(QWidget& page, Theme theme) {
   QApplication::setPalette(themePalette(theme));
   page.setStyleSheet(themeStyleSheet(theme));
-}
-
-bool systemPrefersDark() {
-#ifdef Q_OS_WIN
-  const QSettings personalize(
-      QStringLiteral(
-          "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize"),
-      QSettings::NativeFormat);
-  const QVariant appsUseLightTheme = personalize.value(QStringLiteral("AppsUseLightTheme"));
-  if (appsUseLightTheme.isValid()) return appsUseLightTheme.toInt() == 0;
-#endif
-  return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
 }
 
 }  // namespace lobewright

@@ -54,9 +54,4 @@ QString themeStyleSheet(Theme theme);
 // palette on to children of a widget with a style sheet. The style sheet goes on the page.
 void applyTheme(QWidget& page, Theme theme);
 
-// Whether the operating system asks for a dark appearance. On Windows this reads the user's
-// app-mode choice; elsewhere the platform palette's window lightness decides (Qt 6.4 has no
-// colour-scheme query). Ask before any page has set the application palette.
-bool systemPrefersDark();
-
 }  // namespace lobewright

@@ -85,7 +85,7 @@ InPageUpdateNotice::InPageUpdateNotice(QWidget& page, InterfaceContext& context,
 }
 
 void InPageUpdateNotice::goToSite() {
-  if (state_.goToSite(host_, downloadAddress_)) {
+  if (goToDownloadSite(state_, host_, downloadAddress_)) {
     overlay_->close();
   } else {
     emit downloadSiteFailed();

@@ -18,7 +18,7 @@ UpdatePage::UpdatePage(ShellServices& services, HostConnection& host, const Page
   layout->addWidget(view_);
   // The window closes itself once the download page is open; when it is not, it stays.
   connect(view_, &UpdateNoticeView::goToSiteClicked, this, [this] {
-    if (state_.goToSite(this->host(), this->services().downloadAddress)) closeWindow();
+    if (goToDownloadSite(state_, this->host(), this->services().downloadAddress)) closeWindow();
   });
   connect(view_, &UpdateNoticeView::cancelClicked, this, &UpdatePage::closeWindow);
   view_->goToSiteButton()->setFocus();

@@ -2,7 +2,8 @@
 
 #include "ui/interface_context.h"
 #include "ui/theme.h"
-#include "ui/user_store.h"
+#include "workspace/store_keys.h"
+#include "workspace/user_store.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

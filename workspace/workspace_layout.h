@@ -23,10 +23,6 @@ inline constexpr int kMinBelowChart = 250;
 inline constexpr int kMinSegmentPanelHeight = 170;
 inline constexpr int kMinBelowSegmentPanel = 190;
 
-inline constexpr std::string_view kColumnSizesKey = "lobewright-workspace-column-sizes";
-inline constexpr std::string_view kChartHeightKey = "lobewright-workspace-chart-height";
-inline constexpr std::string_view kSegmentPanelHeightKey = "lobewright-segment-panel-height";
-
 // The sizes the user chose; an absent one takes its default.
 struct LayoutSizes {
   std::optional<int> left;

@@ -3,11 +3,14 @@
 #pragma once
 
 #include "host/platform.h"
+#include "tests/support/memory_store.h"
 
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <map>
 #include <set>
+#include <utility>
 
 namespace lobewright {
 
@@ -208,6 +211,30 @@ class FakePlatform : public Platform {
     std::optional<std::string> answer = dialogAnswers.front();
     dialogAnswers.pop_front();
     return answer;
+  }
+};
+
+// The doors pages use themselves: a store in memory, a network whose answers the test gives
+// (each request waits until then), and the appearance the test sets.
+class FakeSystemServices : public SystemServices {
+ public:
+  test::MemoryStore store;
+  bool dark = false;
+  std::vector<FetchRequest> requests;
+  std::deque<std::function<void(FetchAnswer)>> pending;
+
+  UserStore& userStore() override { return store; }
+  void fetch(const FetchRequest& request, std::function<void(FetchAnswer)> done) override {
+    requests.push_back(request);
+    pending.push_back(std::move(done));
+  }
+  bool systemPrefersDark() override { return dark; }
+
+  // Answers the oldest request still waiting.
+  void answer(FetchAnswer answer) {
+    auto done = std::move(pending.front());
+    pending.pop_front();
+    done(std::move(answer));
   }
 };
 

@@ -1,9 +1,9 @@
 #include "ui/cam_data_panel.h"
+#include "host/qt_platform.h"
 #include "tests/ui/store_folder.h"
 #include "ui/cam_data_field.h"
 #include "ui/info_mark.h"
 #include "ui/interface_context.h"
-#include "ui/user_store.h"
 #include "workspace/main_controller.h"
 
 #include <QComboBox>
@@ -59,7 +59,7 @@ class CamDataPanelTest : public QObject {
 
  private slots:
   void typedTextsReachTheControllerAndStayAsTyped() {
-    UserStore store(storeFolder_.file());
+    QtUserStore store(storeFolder_.file());
     InterfaceContext context(store, std::string("pt"), false);
     MainController controller;
     ProjectSettings settings;
@@ -95,7 +95,7 @@ class CamDataPanelTest : public QObject {
   }
 
   void choosingRollerShowsTheRollerFields() {
-    UserStore store(storeFolder_.file());
+    QtUserStore store(storeFolder_.file());
     InterfaceContext context(store, std::string("en"), false);
     MainController controller(Language::en);
     Window w(controller, context);
@@ -127,7 +127,7 @@ class CamDataPanelTest : public QObject {
   }
 
   void aWarningShowsUnderItsFieldWithItsTooltip() {
-    UserStore store(storeFolder_.file());
+    QtUserStore store(storeFolder_.file());
     InterfaceContext context(store, std::string("en"), false);
     MainController controller(Language::en);
     Window w(controller, context);
@@ -178,7 +178,7 @@ class CamDataPanelTest : public QObject {
   // The dynamics group takes its values keystroke by keystroke; a value still being typed that a
   // project could not keep (a mass of 0 on the way to 0,35) never reaches the project.
   void typingTheDynamicsShowsTheirFigures() {
-    UserStore store(storeFolder_.file());
+    QtUserStore store(storeFolder_.file());
     InterfaceContext context(store, std::string("pt"), false);
     MainController controller;
     solveAMotion(controller);

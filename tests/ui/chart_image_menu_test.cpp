@@ -1,8 +1,8 @@
 #include "ui/chart_image_menu.h"
 #include "fakes.h"
+#include "host/qt_platform.h"
 #include "tests/ui/store_folder.h"
 #include "ui/interface_context.h"
-#include "ui/user_store.h"
 
 #include <qcustomplot.h>
 #include <QClipboard>
@@ -95,7 +95,7 @@ class ChartImageMenuTest : public QObject {
 
   void secondaryClickOffersSaveAndCopy() {
     StoreFolder folder;
-    UserStore store(folder.file());
+    QtUserStore store(folder.file());
     InterfaceContext context(store, std::string("pt"), false);
     FakeHost host;
     QCustomPlot plot;

@@ -4,6 +4,7 @@
 
 #include "correction/junctions.h"
 #include "fakes.h"
+#include "host/qt_platform.h"
 #include "project/project_text.h"
 #include "tests/support/discontinuous_cycles.h"
 #include "tests/ui/page_services.h"
@@ -11,7 +12,6 @@
 #include "ui/main_page.h"
 #include "ui/numeric_field.h"
 #include "ui/page_overlay.h"
-#include "ui/user_store.h"
 #include "workspace/main_controller.h"
 #include "workspace/window_messages.h"
 

@@ -2,13 +2,13 @@
 
 #include "engine/custom_curve.h"
 #include "fakes.h"
+#include "host/qt_platform.h"
 #include "tests/ui/page_services.h"
 #include "ui/curve_editor_panel.h"
 #include "ui/curve_plot_view.h"
 #include "ui/info_mark.h"
 #include "ui/numeric_field.h"
 #include "ui/page_router.h"
-#include "ui/user_store.h"
 #include "workspace/window_messages.h"
 
 #include <QCheckBox>

@@ -1,6 +1,7 @@
 #include "ui/interface_context.h"
+#include "host/qt_platform.h"
 #include "tests/ui/store_folder.h"
-#include "ui/user_store.h"
+#include "workspace/store_keys.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -18,20 +19,21 @@ class InterfaceContextTest : public QObject {
   void init() { storeFolder_.clear(); }
 
   void changesInOneWindowReachEveryOtherWindow() {
-    UserStore store(file());
+    QtUserStore store(file());
     InterfaceContext settingsWindow(store, std::string("pt"), false);
     InterfaceContext mainWindow(store, std::nullopt, false);
     InterfaceContext correctionWindow(store, std::string("pt"), false);
     QSignalSpy mainTheme(&mainWindow, &InterfaceContext::themeChanged);
     QSignalSpy correctionTheme(&correctionWindow, &InterfaceContext::themeChanged);
-    QSignalSpy announcements(&store, &UserStore::changed);
+    int announcements = 0;
+    const StoreWatch counting = store.watch([&](std::string_view) { ++announcements; });
 
     settingsWindow.setTheme(Theme::dark);
     QCOMPARE(mainWindow.theme(), Theme::dark);
     QCOMPARE(correctionWindow.theme(), Theme::dark);
     QCOMPARE(mainTheme.count(), 1);
     QCOMPARE(correctionTheme.count(), 1);
-    QCOMPARE(announcements.count(), 1);  // the followers did not store it again
+    QCOMPARE(announcements, 1);  // the followers did not store it again
 
     settingsWindow.setLanguage(Language::en);
     QCOMPARE(mainWindow.language(), Language::en);
@@ -40,7 +42,7 @@ class InterfaceContextTest : public QObject {
 
     // Setting what is already stored announces nothing.
     mainWindow.setTheme(Theme::dark);
-    QCOMPARE(announcements.count(), 2);
+    QCOMPARE(announcements, 2);
 
     // Values outside their set are not followed.
     store.setValue(kThemeKey, "sepia");
@@ -51,14 +53,14 @@ class InterfaceContextTest : public QObject {
     // The choices outlive the process.
     store.setValue(kThemeKey, "dark");
     store.setValue(kLanguageKey, "en");
-    UserStore reopened(file());
+    QtUserStore reopened(file());
     QCOMPARE(reopened.value(kThemeKey), std::optional<std::string>("dark"));
     QCOMPARE(reopened.value(kLanguageKey), std::optional<std::string>("en"));
     setCurrentLanguage(Language::pt);
   }
 
   void unwritableStoreStillConnectsTheWindows() {
-    UserStore store(QStringLiteral("/dev/null/lobewright/store.ini"));
+    QtUserStore store(QStringLiteral("/dev/null/lobewright/store.ini"));
     InterfaceContext settingsWindow(store, std::nullopt, false);
     InterfaceContext mainWindow(store, std::nullopt, false);
     QCOMPARE(mainWindow.theme(), Theme::light);
@@ -90,7 +92,7 @@ class InterfaceContextTest : public QObject {
     QFETCH(QString, lang);
     QFETCH(QString, stored);
     QFETCH(bool, english);
-    UserStore store(file());
+    QtUserStore store(file());
     if (stored != u"-") store.setValue(kLanguageKey, stored.toStdString());
     const std::optional<std::string> parameter =
         lang == u"-" ? std::nullopt : std::optional(lang.toStdString());
@@ -119,7 +121,7 @@ class InterfaceContextTest : public QObject {
     QFETCH(QString, stored);
     QFETCH(bool, systemDark);
     QFETCH(bool, dark);
-    UserStore store(file());
+    QtUserStore store(file());
     if (stored != u"-") store.setValue(kThemeKey, stored.toStdString());
     InterfaceContext context(store, std::nullopt, systemDark);
     QCOMPARE(context.theme(), dark ? Theme::dark : Theme::light);
@@ -127,7 +129,7 @@ class InterfaceContextTest : public QObject {
   }
 
   void hostLanguageEventIsAppliedAndStored() {
-    UserStore store(file());
+    QtUserStore store(file());
     InterfaceContext about(store, std::string("pt"), false);
     InterfaceContext main(store, std::nullopt, false);
     about.applyLanguageEvent({{"language", "en"}});

@@ -2,6 +2,7 @@
 // shortcuts press its top-bar controls, F1 opens the guide, Escape does what an auxiliary
 // window's Cancel or Close does, and a window's title follows its language.
 #include "fakes.h"
+#include "host/qt_platform.h"
 #include "project/examples.h"
 #include "tests/support/discontinuous_cycles.h"
 #include "tests/ui/page_services.h"
@@ -9,7 +10,6 @@
 #include "ui/main_page.h"
 #include "ui/page_overlay.h"
 #include "ui/page_router.h"
-#include "ui/user_store.h"
 #include "workspace/curve_editor.h"
 #include "workspace/main_controller.h"
 #include "workspace/solutions_snapshot.h"

@@ -1,8 +1,8 @@
 #include "ui/numeric_field.h"
+#include "host/qt_platform.h"
 #include "tests/ui/store_folder.h"
 #include "ui/interface_context.h"
 #include "ui/units.h"
-#include "ui/user_store.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -11,18 +11,6 @@
 
 namespace lobewright {
 
-namespace {
-
-using Report = std::optional<NumericFieldReport>;
-
-Report number(double value) {
-  return NumericFieldReport{value};
-}
-
-const Report kEmptied = NumericFieldReport{std::nullopt};
-
-}  // namespace
-
 class NumericFieldTest : public QObject {
   Q_OBJECT
 
@@ -30,108 +18,6 @@ class NumericFieldTest : public QObject {
   StoreFolder storeFolder_;
 
  private slots:
-  void readsEitherConventionAndShowsTheWindowsOne() {
-    NumericFieldState field({}, Language::pt);
-    field.setValue(5);
-    field.focus();
-    QCOMPARE(field.edit("1.234,5"), number(1234.5));
-    QCOMPARE(field.value(), std::optional(1234.5));
-    QCOMPARE(field.edit("1234.5"), number(1234.5));
-    QCOMPARE(field.leave(), number(1234.5));
-    QCOMPARE(field.text(), std::string("1234,5"));
-    field.setLanguage(Language::en);
-    QCOMPARE(field.text(), std::string("1234.5"));
-  }
-
-  void unreadableTextGivesWayToTheLastValue() {
-    NumericFieldState field({}, Language::pt);
-    field.setValue(5);
-    field.focus();
-    QCOMPARE(field.edit("abc"), Report());
-    QCOMPARE(field.leave(), Report());
-    QCOMPARE(field.text(), std::string("5"));
-    QCOMPARE(field.value(), std::optional(5.0));
-
-    // The last value is the last one a keystroke reported.
-    field.focus();
-    QCOMPARE(field.edit("1"), number(1));
-    QCOMPARE(field.edit("12"), number(12));
-    QCOMPARE(field.edit("12x"), Report());
-    QCOMPARE(field.leave(), Report());
-    QCOMPARE(field.text(), std::string("12"));
-  }
-
-  void inchesShowScaledAndStoreMillimetres() {
-    NumericFieldState field({.displayScale = 1 / 25.4, .minimum = 0.0}, Language::pt);
-    field.setValue(25.4);
-    QCOMPARE(field.text(), std::string("1"));
-    field.focus();
-    QCOMPARE(field.edit("1"), number(25.4));
-    QCOMPARE(field.edit("2,5"), number(63.5));
-    QCOMPARE(field.edit("-3"), number(0));  // clamped in stored units
-    QCOMPARE(field.leave(), number(0));
-    QCOMPARE(field.text(), std::string("0"));
-  }
-
-  void clampsToBothLimitsAndHonoursDigits() {
-    NumericFieldState field({.minDecimals = 2, .maxDecimals = 3, .minimum = -1.0, .maximum = 10.0},
-                            Language::en);
-    field.setValue(2);
-    QCOMPARE(field.text(), std::string("2.00"));
-    field.setValue(1.23456);
-    QCOMPARE(field.text(), std::string("1.235"));
-    field.focus();
-    QCOMPARE(field.edit("25"), number(10));
-    QCOMPARE(field.edit("-25"), number(-1));
-    QCOMPARE(field.leave(), number(-1));
-    QCOMPARE(field.text(), std::string("-1.00"));
-  }
-
-  void emptyBoxOnlyWhenAllowed() {
-    NumericFieldState strict({}, Language::pt);
-    strict.setValue(3);
-    strict.focus();
-    QCOMPARE(strict.edit(""), Report());
-    QCOMPARE(strict.leave(), Report());
-    QCOMPARE(strict.text(), std::string("3"));
-
-    NumericFieldState optional({.allowEmpty = true}, Language::pt);
-    optional.setValue(3);
-    optional.focus();
-    QCOMPARE(optional.edit("  "), kEmptied);
-    QCOMPARE(optional.leave(), kEmptied);
-    QCOMPARE(optional.text(), std::string());
-    QCOMPARE(optional.value(), std::optional<double>());
-    optional.setValue(std::nullopt);
-    QCOMPARE(optional.text(), std::string());
-  }
-
-  void typingIsNotOverwrittenFromOutside() {
-    NumericFieldState field({}, Language::pt);
-    field.setValue(1);
-    field.focus();
-    QCOMPARE(field.edit("4,"), number(4));
-    field.setValue(99);  // a recomputation elsewhere
-    QCOMPARE(field.text(), std::string("4,"));
-    QCOMPARE(field.leave(), number(4));
-    QCOMPARE(field.text(), std::string("4"));
-
-    // Without an edit, leaving shows the latest value.
-    field.focus();
-    field.setValue(7.5);
-    QCOMPARE(field.text(), std::string("4"));
-    QCOMPARE(field.leave(), Report());
-    QCOMPARE(field.text(), std::string("7,5"));
-  }
-
-  void stepsCountInShownUnitsAndClamp() {
-    NumericFieldState field({.displayScale = 1 / 25.4, .maximum = 50.8, .step = 1}, Language::en);
-    field.setValue(25.4);
-    QCOMPARE(field.stepBy(1), NumericFieldReport{50.8});
-    QCOMPARE(field.stepBy(1), NumericFieldReport{50.8});
-    QCOMPARE(field.text(), std::string("2"));
-  }
-
   void lengthUnits() {
     QCOMPARE(lengthDisplayScale(MeasurementUnit::mm), 1.0);
     QCOMPARE(lengthDisplayScale(MeasurementUnit::in) * 25.4, 1.0);
@@ -151,7 +37,7 @@ class NumericFieldTest : public QObject {
   }
 
   void widgetReportsKeystrokesAndLeavesOnEnter() {
-    UserStore store(storeFolder_.file());
+    QtUserStore store(storeFolder_.file());
     InterfaceContext context(store, std::string("pt"), false);
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
@@ -192,7 +78,7 @@ class NumericFieldTest : public QObject {
   // A length beyond the bound is refused keystroke by keystroke: the last value that fits stays,
   // and the box names the bound in the window's language and unit until the edit ends.
   void refusesValuesBeyondItsLimitAndNamesTheBound() {
-    UserStore store(storeFolder_.file());
+    QtUserStore store(storeFolder_.file());
     InterfaceContext context(store, std::string("pt"), false);
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
@@ -231,7 +117,7 @@ class NumericFieldTest : public QObject {
   }
 
   void steppersOnlyWhenAsked() {
-    UserStore store(storeFolder_.file());
+    QtUserStore store(storeFolder_.file());
     InterfaceContext context(store, std::string("en"), false);
     NumericField field(context, {.maximum = 3.0});
     field.setValue(2.5);

@@ -1,6 +1,8 @@
 #include "fakes.h"
+#include "host/qt_platform.h"
 #include "project/examples.h"
 #include "project/project_text.h"
+#include "tests/host/fake_platform.h"
 #include "tests/ui/store_folder.h"
 #include "ui/about_page.h"
 #include "ui/aux_windows.h"
@@ -22,10 +24,10 @@
 #include "ui/tab_selection.h"
 #include "ui/update_notice.h"
 #include "ui/update_page.h"
-#include "ui/user_store.h"
 #include "workspace/curve_editor.h"
 #include "workspace/segment_edits.h"
 #include "workspace/startup_project.h"
+#include "workspace/store_keys.h"
 #include "workspace/window_messages.h"
 
 #include <QComboBox>
@@ -56,14 +58,14 @@ class PagesTest : public QObject {
 
  private:
   StoreFolder storeFolder_;
-  std::unique_ptr<UserStore> store_;
+  std::unique_ptr<QtUserStore> store_;
   ScriptedManifest manifest_;
   std::unique_ptr<ShellServices> services_;
 
  private slots:
   void init() {
     storeFolder_.clear();
-    store_ = std::make_unique<UserStore>(storeFolder_.file());
+    store_ = std::make_unique<QtUserStore>(storeFolder_.file());
     manifest_ = {};
     services_ = std::make_unique<ShellServices>(*store_, manifest_, kDownload, false);
   }
@@ -112,6 +114,29 @@ class PagesTest : public QObject {
     QCOMPARE(qApp->findChildren<TabSelection*>().size(), 1);
     PageRouter second(*store_, manifest_, kDownload);
     QCOMPARE(qApp->findChildren<TabSelection*>().size(), 1);
+  }
+
+  void routerServesThePagesFromTheSystemsDoors() {
+    FakeSystemServices system;
+    system.dark = true;
+    PageRouter router(system);
+    FakeHost host;
+    host.answers["get_app_version"] = CommandAnswer::success("1.5.0");
+    auto page = router.createPage(PageAddress::parse("index.html?window=about&lang=en"), host);
+    AboutPage* about = pageAs<AboutPage>(page);
+    QVERIFY(about);
+    // Nothing stored: the system's appearance; the store it follows is the system's.
+    QCOMPARE(about->context().theme(), Theme::dark);
+    system.store.setValue(kThemeKey, "light");
+    QCOMPARE(about->context().theme(), Theme::light);
+
+    // A check asks the system's network for the build's manifest and reads its answer.
+    about->checkButton()->click();
+    QCOMPARE(system.requests.size(), std::size_t(1));
+    QVERIFY(system.requests[0].url.starts_with(defaultUpdateAddresses().manifest + "?t="));
+    system.answer({200, R"({"version": "1.5.0"})", std::nullopt});
+    QCOMPARE(about->feedbackLabel()->text(),
+             QStringLiteral("You already have the latest version."));
   }
 
   void mainPageTalksToTheHost() {

@@ -2,11 +2,11 @@
 // document drawn from it, and Export to PDF through the host, checked by qpdf.
 #include "ui/report_page.h"
 #include "fakes.h"
+#include "host/qt_platform.h"
 #include "project/examples.h"
 #include "tests/ui/page_services.h"
 #include "ui/main_page.h"
 #include "ui/page_router.h"
-#include "ui/user_store.h"
 #include "workspace/main_controller.h"
 
 #include <QLabel>

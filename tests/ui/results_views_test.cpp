@@ -1,5 +1,6 @@
 // The results panel and the cam view wired to a controller, offscreen.
 #include "fakes.h"
+#include "host/qt_platform.h"
 #include "project/examples.h"
 #include "tests/support/discontinuous_cycles.h"
 #include "tests/ui/store_folder.h"
@@ -9,7 +10,6 @@
 #include "ui/result_chart.h"
 #include "ui/results_panel.h"
 #include "ui/theme.h"
-#include "ui/user_store.h"
 #include "workspace/main_controller.h"
 
 #include <qcustomplot.h>
@@ -97,7 +97,7 @@ class ResultsViewsTest : public QObject {
 
  private slots:
   void zoomingOneChartZoomsEveryChart() {
-    UserStore store(storeFolder_.file());
+    QtUserStore store(storeFolder_.file());
     Window w(store);
     load(w.controller, 3);
     QVERIFY(QTest::qWaitForWindowExposed(&w.window));
@@ -129,7 +129,7 @@ class ResultsViewsTest : public QObject {
   }
 
   void panningIsRefusedAtFullView() {
-    UserStore store(storeFolder_.file());
+    QtUserStore store(storeFolder_.file());
     Window w(store);
     load(w.controller, 3);
     ResultChartView& s = *w.panel->charts()[0];
@@ -144,7 +144,7 @@ class ResultsViewsTest : public QObject {
   }
 
   void chartsShowTheirValuesAndSaveUnderTheirNames() {
-    UserStore store(storeFolder_.file());
+    QtUserStore store(storeFolder_.file());
     Window w(store, Language::pt);
     load(w.controller, 3);
     ResultChartView& s = *w.panel->charts()[0];
@@ -160,7 +160,7 @@ class ResultsViewsTest : public QObject {
   }
 
   void unavailableChoicesFallBack() {
-    UserStore store(storeFolder_.file());
+    QtUserStore store(storeFolder_.file());
     Window w(store);
     load(w.controller, 2);  // flat follower: no pressure angle, pitch curve or curvature
     w.panel->setTab(ResultsTab::tables);
@@ -180,7 +180,7 @@ class ResultsViewsTest : public QObject {
   }
 
   void selectedCellsCopyAsText() {
-    UserStore store(storeFolder_.file());
+    QtUserStore store(storeFolder_.file());
     Window w(store, Language::pt);
     load(w.controller, 2);
     w.panel->setTab(ResultsTab::tables);
@@ -201,7 +201,7 @@ class ResultsViewsTest : public QObject {
   }
 
   void svajTablesSetTheMotionReference() {
-    UserStore store(storeFolder_.file());
+    QtUserStore store(storeFolder_.file());
     Window w(store);
     load(w.controller, 3);
     w.panel->setTab(ResultsTab::tables);
@@ -214,7 +214,7 @@ class ResultsViewsTest : public QObject {
   }
 
   void junctionRowsMarkTheirJunctionOnTheDiagram() {
-    UserStore store(storeFolder_.file());
+    QtUserStore store(storeFolder_.file());
     Window w(store);
     auto* diagram = new DisplacementChart(w.controller, w.context, w.host);
     w.window.layout()->addWidget(diagram);
@@ -283,7 +283,7 @@ class ResultsViewsTest : public QObject {
   }
 
   void emptyStatesSayWhatToDo() {
-    UserStore store(storeFolder_.file());
+    QtUserStore store(storeFolder_.file());
     Window w(store);
     QVERIFY(w.panel->chartsEmpty().isVisibleTo(&w.window));
     QCOMPARE(w.panel->chartsEmpty().text(),
@@ -305,7 +305,7 @@ class ResultsViewsTest : public QObject {
   }
 
   void counterclockwiseTurnsTheOtherWay() {
-    UserStore store(storeFolder_.file());
+    QtUserStore store(storeFolder_.file());
     double turned[2] = {};
     int i = 0;
     for (const RotationDirection direction :
@@ -328,7 +328,7 @@ class ResultsViewsTest : public QObject {
   }
 
   void playTurnsOnceAndRestsWhereItStarted() {
-    UserStore store(storeFolder_.file());
+    QtUserStore store(storeFolder_.file());
     Window w(store);
     load(w.controller, 3);
     double now = 100;
@@ -367,7 +367,7 @@ class ResultsViewsTest : public QObject {
   // One notch of the wheel, turned the same way over a chart and over the cam drawing, brings
   // both closer (away from the user) or takes both further (towards the user).
   void theWheelZoomsChartAndCamTheSameWay() {
-    UserStore store(storeFolder_.file());
+    QtUserStore store(storeFolder_.file());
     Window w(store);
     load(w.controller, 3);
     QVERIFY(QTest::qWaitForWindowExposed(&w.window));
@@ -393,7 +393,7 @@ class ResultsViewsTest : public QObject {
   }
 
   void aNewCamStartsAtRestWholeAndCentred() {
-    UserStore store(storeFolder_.file());
+    QtUserStore store(storeFolder_.file());
     Window w(store);
     load(w.controller, 3);
     w.view->setAngle(45);

@@ -1,13 +1,13 @@
 #include "ui/settings_page.h"
 #include "engine/catalogue.h"
 #include "fakes.h"
+#include "host/qt_platform.h"
 #include "tests/ui/page_services.h"
 #include "ui/equation_tooltip.h"
 #include "ui/numeric_field.h"
 #include "ui/page_router.h"
 #include "ui/settings_fields.h"
 #include "ui/subscript_combo_box.h"
-#include "ui/user_store.h"
 #include "workspace/window_messages.h"
 
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 #include "ui/solutions_page.h"
 #include "fakes.h"
+#include "host/qt_platform.h"
 #include "tests/ui/page_services.h"
 #include "ui/page_router.h"
 #include "ui/solutions_panel.h"
-#include "ui/user_store.h"
 #include "workspace/solutions_snapshot.h"
 
 #include <QLabel>

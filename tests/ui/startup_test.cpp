@@ -16,7 +16,6 @@
 #include "ui/settings_fields.h"
 #include "ui/settings_page.h"
 #include "ui/solutions_panel.h"
-#include "ui/user_store.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -42,7 +41,7 @@ namespace lobewright {
 struct Program {
   Program() { store.setValue("lobewright-language", "en"); }
   StoreFolder folder;
-  UserStore store{folder.file()};
+  QtUserStore store{folder.file()};
   ScriptedManifest manifest;
   PageRouter pages{store, manifest, "https://example.org/lobewright/download/"};
   QtPlatform platform{pages};

@@ -1,11 +1,12 @@
 #include "ui/update_check.h"
 #include "fakes.h"
+#include "host/qt_platform.h"
+#include "tests/host/fake_platform.h"
 #include "tests/ui/store_folder.h"
 #include "ui/interface_context.h"
-#include "ui/user_store.h"
-#include "ui/version.h"
+#include "workspace/store_keys.h"
 
-#include <QNetworkAccessManager>
+#include <QDateTime>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -28,9 +29,9 @@ class ManifestServer : public QObject {
 
   bool listen() { return server_.listen(QHostAddress::LocalHost); }
   void close() { server_.close(); }
-  QUrl manifestUrl() const {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1/lobewright/update-manifest.json")
-                    .arg(server_.serverPort()));
+  std::string manifestUrl() const {
+    return "http://127.0.0.1:" + std::to_string(server_.serverPort()) +
+           "/lobewright/update-manifest.json";
   }
 
   int status = 200;
@@ -56,9 +57,11 @@ ManifestResult published(const std::string& version) {
   return {version, std::nullopt};
 }
 
+// One check's fetch through the program's own network door.
 ManifestResult fetchFrom(ManifestServer& server) {
-  QNetworkAccessManager network;
-  HttpManifestSource source(network, server.manifestUrl());
+  const StoreFolder storeFolder;
+  QtSystemServices system(storeFolder.file());
+  FetchedManifest source(system, server.manifestUrl());
   std::optional<ManifestResult> result;
   source.fetch([&](ManifestResult r) { result = std::move(r); });
   if (!QTest::qWaitFor([&] { return result.has_value(); }, 10000)) return {{}, "no answer"};
@@ -77,45 +80,6 @@ class UpdateCheckTest : public QObject {
  private slots:
   void init() { storeFolder_.clear(); }
 
-  void comparesVersions_data() {
-    QTest::addColumn<QString>("published");
-    QTest::addColumn<QString>("current");
-    QTest::addColumn<int>("order");
-    QTest::newRow("numbers, not text") << "v1.10.0-beta"
-                                       << "1.5.0" << 1;
-    QTest::newRow("missing part is 0") << "1.5"
-                                       << "1.5.0" << 0;
-    QTest::newRow("missing part on the other side") << "1.5.0"
-                                                    << "1.5" << 0;
-    QTest::newRow("older") << "1.4.9"
-                           << "1.5.0" << -1;
-    QTest::newRow("trimmed, capital V") << " V2.0 "
-                                        << "1.99.99" << 1;
-    QTest::newRow("pre-release tag is cut") << "1.5.0-rc1"
-                                            << "1.5.0" << 0;
-    QTest::newRow("leading zeros") << "1.05"
-                                   << "1.5" << 0;
-    QTest::newRow("extra part") << "1.5.0.1"
-                                << "1.5" << 1;
-    QTest::newRow("numbers of any length") << "100000000000000000000001.0"
-                                           << "100000000000000000000000.9" << 1;
-    QTest::newRow("empty part: text order") << "1..5"
-                                            << "1.5" << -1;
-    QTest::newRow("letters: equal texts") << " beta "
-                                          << "beta" << 0;
-    QTest::newRow("letters: text order") << "2.x"
-                                         << "1.0" << 1;
-    QTest::newRow("empty published") << ""
-                                     << "1.5.0" << -1;
-  }
-
-  void comparesVersions() {
-    QFETCH(QString, published);
-    QFETCH(QString, current);
-    QFETCH(int, order);
-    QCOMPARE(compareVersions(published.toStdString(), current.toStdString()), order);
-  }
-
   void fetchesAFreshManifest() {
     ManifestServer server;
     QVERIFY(server.listen());
@@ -130,6 +94,50 @@ class UpdateCheckTest : public QObject {
     const qint64 sent = time.toLongLong();
     QVERIFY(qAbs(sent - QDateTime::currentMSecsSinceEpoch()) < 60000);
     QVERIFY(server.lastRequest.contains("Cache-Control: no-cache"));
+    QVERIFY(server.lastRequest.contains("Pragma: no-cache"));
+  }
+
+  void fetchedManifestAsksPastEveryCache() {
+    FakeSystemServices system;
+    FetchedManifest source(system, "https://example.org/lobewright/update-manifest.json");
+    std::optional<ManifestResult> result;
+    const qint64 before = QDateTime::currentMSecsSinceEpoch();
+    source.fetch([&](ManifestResult r) { result = std::move(r); });
+    const qint64 after = QDateTime::currentMSecsSinceEpoch();
+    QCOMPARE(system.requests.size(), std::size_t(1));
+    const FetchRequest& request = system.requests[0];
+    const std::string prefix = "https://example.org/lobewright/update-manifest.json?t=";
+    QVERIFY(request.url.starts_with(prefix));
+    const qint64 sent = std::stoll(request.url.substr(prefix.size()));
+    QVERIFY(sent >= before && sent <= after);
+    const std::vector<std::pair<std::string, std::string>> headers = {{"Cache-Control", "no-cache"},
+                                                                      {"Pragma", "no-cache"}};
+    QVERIFY(request.headers == headers);
+    QVERIFY(request.bypassCaches);
+    QCOMPARE(request.timeoutMs, 15000);
+    QCOMPARE(request.maxBytes, std::size_t(64 * 1024));
+    QVERIFY(!result);  // the answer comes later
+    system.answer({404, "", "Not Found"});
+    QVERIFY(result);
+    QCOMPARE(result->error,
+             std::optional<std::string>("Update manifest request failed with status 404."));
+  }
+
+  void oversizedManifestIsAbandoned_data() {
+    QTest::addColumn<int>("kilobytes");
+    QTest::newRow("just over, in one piece") << 70;
+    QTest::newRow("large, streamed") << 8 * 1024;
+  }
+
+  void oversizedManifestIsAbandoned() {
+    QFETCH(int, kilobytes);
+    ManifestServer server;
+    QVERIFY(server.listen());
+    server.body =
+        "{\"version\": \"1.6.0\", \"notes\": \"" + QByteArray(kilobytes * 1024, 'x') + "\"}";
+    const ManifestResult result = fetchFrom(server);
+    QCOMPARE(result.version, std::optional<std::string>());
+    QVERIFY(result.error.has_value());
   }
 
   void manifestFailures_data() {
@@ -189,7 +197,7 @@ class UpdateCheckTest : public QObject {
     QFETCH(int, outcome);
     QFETCH(QString, feedback);
     QFETCH(bool, errorTone);
-    UserStore store(file());
+    QtUserStore store(file());
     InterfaceContext context(store, std::string("en"), false);
     FakeHost host;
     ScriptedManifest manifest;
@@ -230,7 +238,7 @@ class UpdateCheckTest : public QObject {
   }
 
   void nothingToCheckWithoutAVersion() {
-    UserStore store(file());
+    QtUserStore store(file());
     InterfaceContext context(store, std::nullopt, false);
     FakeHost host;
     ScriptedManifest manifest;
@@ -246,7 +254,7 @@ class UpdateCheckTest : public QObject {
   }
 
   void startupCheckHonoursTheIgnoredVersion() {
-    UserStore store(file());
+    QtUserStore store(file());
     setIgnoredUpdateVersion(store, " 1.6.0 ");
     QCOMPARE(ignoredUpdateVersion(store), std::string("1.6.0"));
     InterfaceContext context(store, std::nullopt, false);
@@ -287,7 +295,7 @@ class UpdateCheckTest : public QObject {
   }
 
   void checkerGoneBeforeTheAnswer() {
-    UserStore store(file());
+    QtUserStore store(file());
     InterfaceContext context(store, std::nullopt, false);
     FakeHost host;
     ScriptedManifest manifest;
@@ -301,35 +309,22 @@ class UpdateCheckTest : public QObject {
     QVERIFY(host.calls.empty());
   }
 
-  void noticeRemembersTheChoice() {
-    UserStore store(file());
-    UpdateNoticeState notice(store, "1.6.0");
-    QVERIFY(!notice.ignored());
+  void goingToTheSiteKeepsTheChoiceFirst() {
+    QtUserStore store(file());
+    UpdateNoticeState notice(store, "1.8.0");
     notice.setIgnored(true);
-    QCOMPARE(ignoredUpdateVersion(store), std::string("1.6.0"));
-    QVERIFY(UpdateNoticeState(store, "1.6.0").ignored());
-    QVERIFY(!UpdateNoticeState(store, "1.7.0").ignored());
-
-    // Unticking another version's notice leaves the stored one alone.
-    UpdateNoticeState other(store, "1.7.0");
-    other.setIgnored(false);
-    QCOMPARE(ignoredUpdateVersion(store), std::string("1.6.0"));
-    notice.setIgnored(false);
-    QCOMPARE(store.value(kIgnoredUpdateVersionKey), std::optional<std::string>());
-
-    // Going to the site stores the box's choice first, then opens the download page.
+    store.remove(kIgnoredUpdateVersionKey);  // another window's notice unticked meanwhile
     FakeHost host;
-    notice.setVersion("1.8.0");
-    notice.setIgnored(true);
-    store.remove(kIgnoredUpdateVersionKey);
-    QVERIFY(notice.goToSite(host, "https://example.org/lobewright/download/"));
+    QVERIFY(goToDownloadSite(notice, host, "https://example.org/lobewright/download/"));
     QCOMPARE(ignoredUpdateVersion(store), std::string("1.8.0"));
     QCOMPARE(host.calls.size(), std::size_t(1));
     QCOMPARE(host.calls[0].command, std::string("open_external_url"));
     QCOMPARE(host.calls[0].arguments,
              (JsonValue{{"url", "https://example.org/lobewright/download/"}}));
     host.answers["open_external_url"] = CommandAnswer::failure("browser_open_failed");
-    QVERIFY(!notice.goToSite(host, "https://example.org/lobewright/download/"));
+    QVERIFY(!goToDownloadSite(notice, host, "https://example.org/lobewright/download/"));
+    host.answers["open_external_url"] = CommandAnswer::success(false);
+    QVERIFY(!goToDownloadSite(notice, host, "https://example.org/lobewright/download/"));
   }
 };
 

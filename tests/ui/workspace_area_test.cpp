@@ -1,7 +1,8 @@
 #include "ui/workspace_area.h"
+#include "host/qt_platform.h"
 #include "tests/ui/store_folder.h"
 #include "ui/interface_context.h"
-#include "ui/user_store.h"
+#include "workspace/store_keys.h"
 
 #include <QVBoxLayout>
 #include <QtTest>
@@ -43,7 +44,7 @@ class WorkspaceAreaTest : public QObject {
   void init() { storeFolder_.clear(); }
 
   void keysMoveAndStoreDragsOnlyInWideWindows() {
-    UserStore store(storeFolder_.file());
+    QtUserStore store(storeFolder_.file());
     InterfaceContext context(store, std::string("en"), false);
     {
       Window w(store, context, 1150);
@@ -89,7 +90,7 @@ class WorkspaceAreaTest : public QObject {
   }
 
   void handlesAreNamedAndExplained() {
-    UserStore store(storeFolder_.file());
+    QtUserStore store(storeFolder_.file());
     InterfaceContext context(store, std::string("pt"), false);
     Window w(store, context, 1280);
     QCOMPARE(w.area->handle(3)->accessibleName(),
