@@ -24,12 +24,8 @@ namespace lobewright {
 
 namespace {
 
-// minimumBeta is 10^-d for d decimals, d within these bounds.
-constexpr int kMaximumBetaDecimals = 8;
 // Decimals shown for numbers; beyond this the fixed-point text stops meaning anything.
 constexpr int kMaximumShownDecimals = 12;
-constexpr double kMaximumBetaPercent = 100;
-constexpr double kMaximumDeltaPercent = 10000;
 
 std::optional<double> readOptionalNumber(JsonView record, std::string_view key, bool& ok) {
   const auto field = record.find(key);
@@ -125,31 +121,6 @@ std::optional<CorrectionSnapshot> readCorrectionSnapshot(std::string_view text) 
   return snapshot;
 }
 
-std::string correctionCandidateJson(const RankedSolution& solution) {
-  JsonTextWriter w(JsonStyle::compact);
-  w.beginObject();
-  w.key("id");
-  w.value(solution.id);
-  w.key("points");
-  w.beginArray();
-  for (const Point& point : solution.points) writeJson(w, point);
-  w.endArray();
-  w.key("curves");
-  w.beginArray();
-  for (const std::string& code : solution.curves) w.value(code);
-  w.endArray();
-  w.key("customCurves");
-  w.beginArray();
-  for (const CustomCurveDefinition& curve : solution.customCurves) writeJson(w, curve);
-  w.endArray();
-  if (solution.rollerEccentricity) {
-    w.key("rollerEccentricity");
-    w.value(*solution.rollerEccentricity);
-  }
-  w.endObject();
-  return w.take();
-}
-
 std::string_view modeLabelKey(CorrectionMode mode) {
   switch (mode) {
     case CorrectionMode::beta:
@@ -194,13 +165,7 @@ std::string_view objectiveDescriptionKey(CorrectionObjective objective) {
 
 CorrectionDialog::CorrectionDialog(CorrectionSnapshot snapshot, CorrectionDialogPort& port)
     : snapshot_(std::move(snapshot)), projectMetrics_(snapshotMetrics(snapshot_)), port_(port) {
-  // The smallest span a correction may produce is the smallest one the window can show.
-  const double places = snapshot_.displayDecimalPlaces;
-  const int betaDecimals =
-      std::isfinite(places)
-          ? static_cast<int>(std::clamp(std::trunc(places), 0.0, double(kMaximumBetaDecimals)))
-          : 2;
-  options_.minimumBeta = std::pow(10.0, -betaDecimals);
+  options_.minimumBeta = minimumBetaForDecimals(snapshot_.displayDecimalPlaces);
   port_.reset();
 }
 
@@ -213,11 +178,11 @@ const RankedSolution* CorrectionDialog::selected() const {
 }
 
 bool CorrectionDialog::objectiveEnabled(CorrectionObjective objective) const {
-  return objective != CorrectionObjective::pressure || rollerFollower();
+  return !objectiveNeedsRoller(objective) || rollerFollower();
 }
 
 bool CorrectionDialog::eccentricityEnabled() const {
-  return rollerFollower() && objective_ == CorrectionObjective::pressure;
+  return rollerFollower() && objective_ && objectiveNeedsRoller(*objective_);
 }
 
 std::size_t CorrectionDialog::segmentCount() const {
@@ -265,7 +230,7 @@ void CorrectionDialog::setMaximumVariationEnabled(bool enabled) {
 
 void CorrectionDialog::setMaximumBetaVariationPercent(double percent) {
   if (!std::isfinite(percent)) return;
-  percent = std::clamp(percent, 0.0, kMaximumBetaPercent);
+  percent = std::clamp(percent, 0.0, kMaximumBetaVariationPercent);
   if (options_.maximumBetaVariationPercent == percent) return;
   options_.maximumBetaVariationPercent = percent;
   run();
@@ -273,7 +238,7 @@ void CorrectionDialog::setMaximumBetaVariationPercent(double percent) {
 
 void CorrectionDialog::setMaximumDeltaVariationPercent(double percent) {
   if (!std::isfinite(percent)) return;
-  percent = std::clamp(percent, 0.0, kMaximumDeltaPercent);
+  percent = std::clamp(percent, 0.0, kMaximumDeltaVariationPercent);
   if (options_.maximumDeltaVariationPercent == percent) return;
   options_.maximumDeltaVariationPercent = percent;
   run();

@@ -2,7 +2,7 @@
 
 #include "engine/custom_curve.h"
 #include "engine/errors.h"
-#include "i18n/number_text.h"
+#include "workspace/correction_policy.h"
 #include "workspace/cycle_rules.h"
 #include "workspace/segment_options.h"
 
@@ -343,9 +343,8 @@ void MainController::installCandidate(std::vector<Point> points, std::vector<std
   points_ = std::move(points);
   selectedCurves_ = std::move(curves);
   customCurves_ = std::move(customCurves);
-  if (rollerEccentricity && std::isfinite(*rollerEccentricity)) {
-    // Written with a decimal point, as a typed value would be stored.
-    cam_.setRollerEccentricity(formatLocaleNumber(*rollerEccentricity, Language::en, 9));
+  if (auto text = appliedEccentricityText(rollerEccentricity)) {
+    cam_.setRollerEccentricity(std::move(*text));
   }
   exactProfiles_ = {selectedCurves_};
   exactProfilesTruncated_ = false;
