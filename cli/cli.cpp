@@ -4,7 +4,6 @@
 
 #include "cli/commands.h"
 #include "cli/options.h"
-#include "engine/custom_curve.h"
 #include "engine/errors.h"
 #include "i18n/dictionary.h"
 #include "i18n/environment_language.h"
@@ -88,10 +87,7 @@ int runCli(std::span<const std::string> args, std::ostream& out, std::ostream& e
     err << e.what() << "\n";
     return kUsage;
   } catch (const EngineError& e) {
-    err << e.what() << "\n";
-    return kRefused;
-  } catch (const CustomCurveError& e) {
-    err << e.message().text(currentLanguage()) << "\n";
+    err << e.message(currentLanguage()) << "\n";
     return kRefused;
   } catch (const RefusedInput& e) {
     err << e.what() << "\n";

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "cli/options.h"
-#include "engine/custom_curve.h"
 #include "engine/cycle.h"
 #include "engine/errors.h"
 #include "i18n/dictionary.h"
@@ -68,9 +67,7 @@ std::optional<std::string> refusalOf(Calculation&& calculate) {
   } catch (const RefusedInput& e) {
     return e.what();
   } catch (const EngineError& e) {
-    return e.what();
-  } catch (const CustomCurveError& e) {
-    return e.message().text(currentLanguage());
+    return e.message(currentLanguage());
   }
 }
 

@@ -288,11 +288,9 @@ void CorrectionDialog::run() {
     result_ =
         runCorrection(snapshot_.points, snapshot_.curves, options_, *objective_,
                       snapshot_.rollerParameters, snapshot_.curveMatchMode, snapshot_.customCurves);
-  } catch (const CustomCurveError& error) {
-    // One of the user's own curves cannot be built: no correction starts from it.
-    result_ = CorrectionRunResult{};
-    runError_ = error.message();
   } catch (const EngineError& error) {
+    // Points it cannot calculate, or one of the user's own curves that cannot be built: no
+    // correction starts from them.
     result_ = CorrectionRunResult{};
     runError_ = error.asMessage();
   }
@@ -515,8 +513,6 @@ CorrectionMetrics snapshotMetrics(const CorrectionSnapshot& snapshot) {
     metrics = motionMetrics(samples, diagnoseJunctions(snapshot.points, snapshot.curves,
                                                        snapshot.curveMatchMode, synchronized));
   } catch (const EngineError&) {
-    return metrics;
-  } catch (const CustomCurveError&) {
     return metrics;
   }
   try {

@@ -242,8 +242,6 @@ void MainController::calculate(CalculationSource source) {
     }
   } catch (const EngineError& error) {
     errorMessage_ = error.asMessage();
-  } catch (const CustomCurveError& error) {
-    errorMessage_ = error.message();
   } catch (const std::exception&) {
     errorMessage_ = Message{"errorSolveCam", {}};
   }
@@ -270,8 +268,6 @@ void MainController::solveExact(bool requireContinuous, bool messageOnFailure) {
     }
   } catch (const EngineError& error) {
     if (messageOnFailure) errorMessage_ = error.asMessage();
-  } catch (const CustomCurveError& error) {
-    if (messageOnFailure) errorMessage_ = error.message();
   } catch (const std::exception&) {
     if (messageOnFailure) errorMessage_ = Message{"errorSolveCam", {}};
   }
