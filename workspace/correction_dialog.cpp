@@ -1,7 +1,6 @@
 #include "workspace/correction_dialog.h"
 
 #include "base/json_reader.h"
-#include "base/json_writer.h"
 #include "engine/catalogue.h"
 #include "engine/coupling.h"
 #include "engine/curve_conditions.h"
@@ -11,7 +10,6 @@
 #include "i18n/number_text.h"
 #include "model/units.h"
 #include "project/project_file.h"
-#include "project/project_text.h"
 #include "workspace/curve_labels.h"
 #include "workspace/length_units.h"
 #include "workspace/record_fields.h"
