@@ -390,8 +390,6 @@ std::optional<EvaluatedSolution> evaluateCandidate(std::span<const Point> points
         diagnoseJunctions(candidate.points, candidate.curves, matchMode, evaluated.customCurves);
   } catch (const EngineError&) {
     return std::nullopt;
-  } catch (const CustomCurveError&) {
-    return std::nullopt;
   }
   for (const JunctionDiagnostic& junction : evaluated.diagnostics) {
     if (junction.kind != JunctionKind::continuous) return std::nullopt;

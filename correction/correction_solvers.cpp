@@ -355,64 +355,59 @@ std::optional<double> deltaLimit(std::span<const Point> points, const Correction
   return largestDisplacement(points) * std::max(0.0, *percent) / 100;
 }
 
-std::optional<BetaSolveResult> solveBetaRatios(std::span<const Point> points,
-                                               std::span<const std::string> curves,
-                                               const CorrectionOptions& options, bool relaxLocks) {
-  if (!wellFormed(points, curves)) return std::nullopt;
-  const std::size_t n = curves.size();
-  const auto graph = ratioGraph(points, curves, options.curveMatchMode);
-  if (!graph) return std::nullopt;
-  auto components = ratioComponents(*graph);
-  if (!components) return std::nullopt;
+namespace {
 
-  BetaSolveResult result;
-  for (std::size_t k = 0; k < n; ++k) result.totalAngle += points[k + 1].x - points[k].x;
-
-  for (RatioComponent& c : *components) {
-    c.lowerScale = 0;
-    c.upperScale = std::numeric_limits<double>::infinity();
-    std::optional<double> pinned;
-    // The scale range the members that are free to move allow; locked spans stay as they are,
-    // inside their own bounds or not.
-    double freeLower = 0, freeUpper = std::numeric_limits<double>::infinity();
-    for (std::size_t i = 0; i < c.indexes.size(); ++i) {
-      const std::size_t k = c.indexes[i];
-      const double beta = points[k + 1].x - points[k].x;
-      const double w = c.weights[i];
-      const bool isLocked = contains(options.lockedSegments, k);
-      c.originalBetas.push_back(beta);
-      c.penalties.push_back(isLocked && relaxLocks ? kRelaxedLockPenalty : 1.0);
-      const SpanBounds bounds = spanBounds(beta, options);
-      c.lowerScale = std::max(c.lowerScale, bounds.lower / w);
-      c.upperScale = std::min(c.upperScale, bounds.upper / w);
-      if (isLocked && !relaxLocks) {
-        const double implied = beta / w;
-        if (pinned && !nearEqual(*pinned, implied, kRatioTolerance)) return std::nullopt;
-        if (!pinned) pinned = implied;
-      } else {
-        freeLower = std::max(freeLower, bounds.lower / w);
-        freeUpper = std::min(freeUpper, bounds.upper / w);
-      }
+// A component's scale bounds from its members' span bounds, pinned where a member is locked (and
+// the locks are not relaxed), and its unconstrained best scale. False when its locks disagree,
+// drag a free member out of its bounds, or its bounds cross.
+bool boundComponent(RatioComponent& c, std::span<const Point> points,
+                    const CorrectionOptions& options, bool relaxLocks) {
+  c.lowerScale = 0;
+  c.upperScale = std::numeric_limits<double>::infinity();
+  std::optional<double> pinned;
+  // The scale range the members that are free to move allow; locked spans stay as they are,
+  // inside their own bounds or not.
+  double freeLower = 0, freeUpper = std::numeric_limits<double>::infinity();
+  for (std::size_t i = 0; i < c.indexes.size(); ++i) {
+    const std::size_t k = c.indexes[i];
+    const double beta = points[k + 1].x - points[k].x;
+    const double w = c.weights[i];
+    const bool isLocked = contains(options.lockedSegments, k);
+    c.originalBetas.push_back(beta);
+    c.penalties.push_back(isLocked && relaxLocks ? kRelaxedLockPenalty : 1.0);
+    const SpanBounds bounds = spanBounds(beta, options);
+    c.lowerScale = std::max(c.lowerScale, bounds.lower / w);
+    c.upperScale = std::min(c.upperScale, bounds.upper / w);
+    if (isLocked && !relaxLocks) {
+      const double implied = beta / w;
+      if (pinned && !nearEqual(*pinned, implied, kRatioTolerance)) return false;
+      if (!pinned) pinned = implied;
+    } else {
+      freeLower = std::max(freeLower, bounds.lower / w);
+      freeUpper = std::min(freeUpper, bounds.upper / w);
     }
-    if (pinned) {
-      // A lock must not drag a free member below the minimum span or beyond the limits.
-      const double slack = kTolerance * std::max(1.0, *pinned);
-      if (*pinned < freeLower - slack || *pinned > freeUpper + slack) return std::nullopt;
-      c.lowerScale = c.upperScale = *pinned;
-      c.locked = true;
-    }
-    const ScaleSums sums = scaleSums(c);
-    c.scale = sums.linear / sums.quadratic;
-    if (c.lowerScale > c.upperScale + kTolerance) return std::nullopt;
   }
+  if (pinned) {
+    // A lock must not drag a free member below the minimum span or beyond the limits.
+    const double slack = kTolerance * std::max(1.0, *pinned);
+    if (*pinned < freeLower - slack || *pinned > freeUpper + slack) return false;
+    c.lowerScale = c.upperScale = *pinned;
+    c.locked = true;
+  }
+  const ScaleSums sums = scaleSums(c);
+  c.scale = sums.linear / sums.quadratic;
+  return !(c.lowerScale > c.upperScale + kTolerance);
+}
 
-  // Distribute the total angle: the Lagrange multiplier λ of the fixed total lowers every free
-  // scale by λ·W/2 before its bounds clamp it, so the total falls as λ grows.
-  const double target = result.totalAngle;
+// Each component's scale so that the spans add up to `target`: the Lagrange multiplier λ of the
+// fixed total lowers every free scale by λ·W/2 before its bounds clamp it, so the total falls as
+// λ grows, and λ is found by bisection. None when the bounds cannot reach the total.
+std::optional<std::vector<double>> distributeTotalAngle(
+    const std::vector<RatioComponent>& components, double target) {
   std::vector<double> weightSums;
   std::vector<ScaleSums> sums;
   double lowest = 0, highest = 0;
-  for (const RatioComponent& c : *components) {
+  for (const RatioComponent& c : components) {
     weightSums.push_back(weightSum(c));
     sums.push_back(scaleSums(c));
     lowest += c.lowerScale * weightSums.back();
@@ -421,8 +416,8 @@ std::optional<BetaSolveResult> solveBetaRatios(std::span<const Point> points,
   if (lowest - kTolerance > target || target > highest + kTolerance) return std::nullopt;
   auto scalesAt = [&](double lambda, std::vector<double>* scales) {
     double total = 0;
-    for (std::size_t c = 0; c < components->size(); ++c) {
-      const RatioComponent& component = (*components)[c];
+    for (std::size_t c = 0; c < components.size(); ++c) {
+      const RatioComponent& component = components[c];
       double scale = component.lowerScale;
       if (!component.locked) {
         scale = (sums[c].linear - lambda * weightSums[c] / 2) / sums[c].quadratic;
@@ -445,14 +440,37 @@ std::optional<BetaSolveResult> solveBetaRatios(std::span<const Point> points,
       high = middle;
     }
   }
-  std::vector<double> scales(components->size());
+  std::vector<double> scales(components.size());
   const double total = scalesAt((low + high) / 2, &scales);
   if (!nearEqual(total, target, kRatioTolerance)) return std::nullopt;
+  return scales;
+}
+
+}  // namespace
+
+std::optional<BetaSolveResult> solveBetaRatios(std::span<const Point> points,
+                                               std::span<const std::string> curves,
+                                               const CorrectionOptions& options, bool relaxLocks) {
+  if (!wellFormed(points, curves)) return std::nullopt;
+  const std::size_t n = curves.size();
+  const auto graph = ratioGraph(points, curves, options.curveMatchMode);
+  if (!graph) return std::nullopt;
+  auto components = ratioComponents(*graph);
+  if (!components) return std::nullopt;
+
+  BetaSolveResult result;
+  for (std::size_t k = 0; k < n; ++k) result.totalAngle += points[k + 1].x - points[k].x;
+  for (RatioComponent& c : *components) {
+    if (!boundComponent(c, points, options, relaxLocks)) return std::nullopt;
+  }
+  const std::optional<std::vector<double>> scales =
+      distributeTotalAngle(*components, result.totalAngle);
+  if (!scales) return std::nullopt;
 
   result.betas.assign(n, 0);
   for (std::size_t c = 0; c < components->size(); ++c) {
     RatioComponent& component = (*components)[c];
-    component.scale = scales[c];
+    component.scale = (*scales)[c];
     for (std::size_t i = 0; i < component.indexes.size(); ++i) {
       const std::size_t k = component.indexes[i];
       // The pinned scale gives a locked span back only to rounding; a lock keeps it as typed.
@@ -581,23 +599,17 @@ std::vector<CorrectionCandidate> betaCandidates(std::span<const Point> points,
   return candidates;
 }
 
-std::optional<std::vector<Point>> solveLengths(std::span<const Point> points,
-                                               std::span<const std::string> curves,
-                                               const CorrectionOptions& options) {
-  if (!wellFormed(points, curves) || curves.size() > kLargestLengthSolve) return std::nullopt;
-  const std::size_t n = curves.size();
-  const bool closing = closesByDwell(points, kCorrectionClosingThreshold);
-  const int orders = matchedOrders(options.curveMatchMode);
-  std::vector<double> original(n), spans(n);
-  std::vector<int> directions(n);
-  std::vector<UnitBoundaryValues> units;
-  for (std::size_t k = 0; k < n; ++k) {
-    original[k] = points[k].y;
-    spans[k] = toRadians(points[k + 1].x - points[k].x);
-    directions[k] = curveDirection(curves[k]);
-    units.push_back(unitBoundaryValues(curves[k]));
-  }
+namespace {
 
+// The rows every change solution meets, in this order: a dwell changes nothing, a closing dwell
+// keeps the first displacement, and at each junction every matched derivative of one law meets
+// the next one's. None when two laws' signs cannot meet, or a closing dwell's neighbours are not
+// at rest.
+std::optional<std::vector<LinearRow>> continuityRows(std::span<const double> spans,
+                                                     std::span<const int> directions,
+                                                     std::span<const UnitBoundaryValues> units,
+                                                     int orders, bool closing) {
+  const std::size_t n = spans.size();
   std::vector<LinearRow> rows;
   for (std::size_t k = 0; k < n; ++k) {
     if (directions[k] == 0) rows.push_back(changeRow(n, k, 1, 0));
@@ -625,26 +637,28 @@ std::optional<std::vector<Point>> solveLengths(std::span<const Point> points,
       rows.push_back(std::move(row));
     }
   }
-  for (std::size_t k : options.lockedLengths) {
-    if (k < n) rows.push_back(changeRow(n, k, 1, points[k + 1].y - points[k].y));
-  }
-  // The cam keeps its stroke: the lowest and the highest displacement stay where they are.
-  const auto lowest = std::min_element(original.begin(), original.end());
-  const auto highest = std::max_element(original.begin(), original.end());
-  const std::size_t anchors[] = {static_cast<std::size_t>(lowest - original.begin()),
-                                 static_cast<std::size_t>(highest - original.begin())};
-  rows.push_back(pinRow(n, anchors[0], *lowest));
-  if (*highest != *lowest) rows.push_back(pinRow(n, anchors[1], *highest));
+  return rows;
+}
 
+// How much moving each displacement costs: relative to its own size, and no displacement near 0
+// counts as smaller than a tenth of the largest (or of 1 mm).
+std::vector<double> displacementWeights(const std::vector<double>& original) {
   double largestMagnitude = 0;
   for (double y : original) largestMagnitude = std::max(largestMagnitude, std::fabs(y));
-  std::vector<double> weights(n);
-  for (std::size_t k = 0; k < n; ++k) {
+  std::vector<double> weights(original.size());
+  for (std::size_t k = 0; k < original.size(); ++k) {
     const double scale = std::max(std::fabs(original[k]), 0.1 * std::max(1.0, largestMagnitude));
     weights[k] = 1 / (scale * scale);
   }
+  return weights;
+}
 
-  // Negative displacements are pinned to 0 one at a time, the most negative first.
+// The displacements closest to `original` that meet `rows`; negative ones are pinned to 0 one at
+// a time, the most negative first. None when the rows have no solution.
+std::optional<std::vector<double>> closestNonNegative(std::vector<LinearRow> rows,
+                                                      const std::vector<double>& weights,
+                                                      const std::vector<double>& original) {
+  const std::size_t n = original.size();
   std::vector<double> y;
   for (std::size_t pass = 0; pass <= n; ++pass) {
     const auto reduced = echelon(rows, n);
@@ -659,6 +673,44 @@ std::optional<std::vector<Point>> solveLengths(std::span<const Point> points,
     if (*smallest >= -kTolerance) break;
     rows.push_back(pinRow(n, static_cast<std::size_t>(smallest - y.begin()), 0));
   }
+  return y;
+}
+
+}  // namespace
+
+std::optional<std::vector<Point>> solveLengths(std::span<const Point> points,
+                                               std::span<const std::string> curves,
+                                               const CorrectionOptions& options) {
+  if (!wellFormed(points, curves) || curves.size() > kLargestLengthSolve) return std::nullopt;
+  const std::size_t n = curves.size();
+  std::vector<double> original(n), spans(n);
+  std::vector<int> directions(n);
+  std::vector<UnitBoundaryValues> units;
+  for (std::size_t k = 0; k < n; ++k) {
+    original[k] = points[k].y;
+    spans[k] = toRadians(points[k + 1].x - points[k].x);
+    directions[k] = curveDirection(curves[k]);
+    units.push_back(unitBoundaryValues(curves[k]));
+  }
+  std::optional<std::vector<LinearRow>> rows =
+      continuityRows(spans, directions, units, matchedOrders(options.curveMatchMode),
+                     closesByDwell(points, kCorrectionClosingThreshold));
+  if (!rows) return std::nullopt;
+  for (std::size_t k : options.lockedLengths) {
+    if (k < n) rows->push_back(changeRow(n, k, 1, points[k + 1].y - points[k].y));
+  }
+  // The cam keeps its stroke: the lowest and the highest displacement stay where they are.
+  const auto lowest = std::min_element(original.begin(), original.end());
+  const auto highest = std::max_element(original.begin(), original.end());
+  const std::size_t anchors[] = {static_cast<std::size_t>(lowest - original.begin()),
+                                 static_cast<std::size_t>(highest - original.begin())};
+  rows->push_back(pinRow(n, anchors[0], *lowest));
+  if (*highest != *lowest) rows->push_back(pinRow(n, anchors[1], *highest));
+
+  const std::optional<std::vector<double>> solved =
+      closestNonNegative(std::move(*rows), displacementWeights(original), original);
+  if (!solved) return std::nullopt;
+  const std::vector<double>& y = *solved;
 
   const std::optional<double> limit = deltaLimit(points, options);
   for (std::size_t k = 0; k < n; ++k) {
@@ -697,99 +749,134 @@ std::vector<CorrectionCandidate> lengthCandidates(std::span<const Point> points,
   return candidates;
 }
 
-bool visitLockedBetaRootSearch(std::span<const Point> points, std::span<const std::string> curves,
-                               const CorrectionOptions& options, const CandidateVisitor& visit) {
-  if (options.lockedSegments.empty() || !wellFormed(points, curves)) return true;
-  const std::size_t n = curves.size();
-  double largestMagnitude = 0;
-  for (std::size_t k = 0; k < n; ++k) {
-    largestMagnitude = std::max(largestMagnitude, std::fabs(points[k].y));
+namespace {
+
+// The root search behind visitLockedBetaRootSearch: moves of the displacements, each searched for
+// the values where a relaxed span solve gives a locked span back as typed, and the strict solve's
+// variants on every such root. Every relaxed solve handles all n segments; the work left bounds
+// how many follow.
+class LockedRootSearch {
+ public:
+  LockedRootSearch(std::span<const Point> points, std::span<const std::string> curves,
+                   const CorrectionOptions& options, const CandidateVisitor& visit)
+      : points_(points), curves_(curves), options_(options), visit_(visit), n_(curves.size()) {
+    double largestMagnitude = 0;
+    for (std::size_t k = 0; k < n_; ++k) {
+      largestMagnitude = std::max(largestMagnitude, std::fabs(points[k].y));
+    }
+    reach_ =
+        deltaLimit(points, options).value_or(kUnlimitedReach * std::max(1.0, largestMagnitude));
   }
-  const double reach =
-      deltaLimit(points, options).value_or(kUnlimitedReach * std::max(1.0, largestMagnitude));
-  std::vector<double> changes(n);
-  for (std::size_t k = 0; k < n; ++k) changes[k] = points[k + 1].y - points[k].y;
-  auto lengthLocked = [&](std::size_t k) { return contains(options.lockedLengths, k); };
-  // Every relaxed span solve handles all n segments; the work left bounds how many follow.
-  std::size_t work = kRootSearchWork;
-  bool wanted = true;
+
+  // Transfers of change from one free segment to another, the points rebuilt from 0. False once
+  // the visitor wants no more or the work is spent.
+  bool transfers() {
+    std::vector<double> changes(n_);
+    for (std::size_t k = 0; k < n_; ++k) changes[k] = points_[k + 1].y - points_[k].y;
+    for (std::size_t a = 0; a < n_; ++a) {
+      if (lengthLocked(a)) continue;
+      for (std::size_t b = a + 1; b < n_; ++b) {
+        if (lengthLocked(b)) continue;
+        double low = -reach_, high = reach_;
+        const int da = curveDirection(curves_[a]);
+        const int db = curveDirection(curves_[b]);
+        if (da > 0) low = std::max(low, -changes[a]);
+        if (da < 0) high = std::min(high, -changes[a]);
+        if (db > 0) high = std::min(high, changes[b]);
+        if (db < 0) low = std::max(low, changes[b]);
+        if (high - low < kTolerance) continue;
+        // The points between the two segments move by δ, then all of them so that the lowest is
+        // at 0; points the transfer does not reach keep their displacements exactly when that
+        // second move is none, which running sums of the changes would not.
+        const auto transfer = [&](double delta) {
+          std::vector<Point> moved(points_.begin(), points_.end());
+          for (std::size_t k = a + 1; k <= b; ++k) moved[k].y += delta;
+          double lowest = moved[0].y;
+          for (std::size_t k = 0; k < n_; ++k) lowest = std::min(lowest, moved[k].y);
+          for (std::size_t k = 0; k < n_; ++k) moved[k].y -= lowest;
+          moved.back().y = moved.front().y;
+          return moved;
+        };
+        searchLocked(transfer, low, high, kTransferSamples);
+        if (!going()) return false;
+      }
+    }
+    return true;
+  }
+
+  // Moves of one point between two free segments; the others stay.
+  void pointMoves() {
+    for (std::size_t p = 0; p < n_; ++p) {
+      if (lengthLocked((p + n_ - 1) % n_) || lengthLocked(p)) continue;
+      const double d = points_[p].y;
+      const double low = std::max(0.0, d - reach_), high = d + reach_;
+      if (high - low < kTolerance) continue;
+      const auto movePoint = [&](double value) {
+        std::vector<Point> moved(points_.begin(), points_.end());
+        moved[p].y = value;
+        if (p == 0) moved.back().y = value;
+        return moved;
+      };
+      searchLocked(movePoint, low, high, kPointMoveSamples);
+      if (!going()) return;
+    }
+  }
+
+  bool wanted() const { return wanted_; }
+
+ private:
+  bool lengthLocked(std::size_t k) const { return contains(options_.lockedLengths, k); }
+  bool going() const { return wanted_ && work_ >= n_; }
 
   // Each root gives the strict solve's variants on the moved points. A move that turns a law
   // against its segment, or makes a dwell change, leaves a displacement jump no span can remove;
   // it gives nothing.
-  auto addCandidates = [&](const std::vector<Point>& moved) {
-    for (std::size_t k = 0; k < n; ++k) {
+  void addCandidates(const std::vector<Point>& moved) {
+    for (std::size_t k = 0; k < n_; ++k) {
       const double change = moved[k + 1].y - moved[k].y;
-      if (curveDirection(curves[k]) * change < -kTolerance) return;
-      if (curves[k] == kDwellCode && std::fabs(change) > kTolerance) return;
+      if (curveDirection(curves_[k]) * change < -kTolerance) return;
+      if (curves_[k] == kDwellCode && std::fabs(change) > kTolerance) return;
     }
-    wanted = wanted && visitBetaCandidates(moved, curves, options, visit);
-  };
-  auto searchLocked = [&](const std::function<std::vector<Point>(double)>& move, double low,
-                          double high, int samples) {
-    for (std::size_t j : options.lockedSegments) {
-      if (j >= n) continue;
-      const double span = points[j + 1].x - points[j].x;
+    wanted_ = wanted_ && visitBetaCandidates(moved, curves_, options_, visit_);
+  }
+
+  void searchLocked(const std::function<std::vector<Point>(double)>& move, double low, double high,
+                    int samples) {
+    for (std::size_t j : options_.lockedSegments) {
+      if (j >= n_) continue;
+      const double span = points_[j + 1].x - points_[j].x;
       const auto f = [&](double x) -> std::optional<double> {
-        if (work < n) return std::nullopt;
-        work -= n;
-        const auto relaxed = solveBetaRatios(move(x), curves, options, true);
+        if (work_ < n_) return std::nullopt;
+        work_ -= n_;
+        const auto relaxed = solveBetaRatios(move(x), curves_, options_, true);
         if (!relaxed) return std::nullopt;
         return relaxed->betas[j] - span;
       };
       for (double root : sampledRoots(f, low, high, samples)) {
-        if (!wanted) return;
+        if (!wanted_) return;
         addCandidates(move(root));
       }
     }
-  };
-
-  // Transfers of change from one free segment to another, the points rebuilt from 0.
-  for (std::size_t a = 0; a < n; ++a) {
-    if (lengthLocked(a)) continue;
-    for (std::size_t b = a + 1; b < n; ++b) {
-      if (lengthLocked(b)) continue;
-      double low = -reach, high = reach;
-      const int da = curveDirection(curves[a]);
-      const int db = curveDirection(curves[b]);
-      if (da > 0) low = std::max(low, -changes[a]);
-      if (da < 0) high = std::min(high, -changes[a]);
-      if (db > 0) high = std::min(high, changes[b]);
-      if (db < 0) low = std::max(low, changes[b]);
-      if (high - low < kTolerance) continue;
-      // The points between the two segments move by δ, then all of them so that the lowest is
-      // at 0; points the transfer does not reach keep their displacements exactly when that
-      // second move is none, which running sums of the changes would not.
-      const auto transfer = [&](double delta) {
-        std::vector<Point> moved(points.begin(), points.end());
-        for (std::size_t k = a + 1; k <= b; ++k) moved[k].y += delta;
-        double lowest = moved[0].y;
-        for (std::size_t k = 0; k < n; ++k) lowest = std::min(lowest, moved[k].y);
-        for (std::size_t k = 0; k < n; ++k) moved[k].y -= lowest;
-        moved.back().y = moved.front().y;
-        return moved;
-      };
-      searchLocked(transfer, low, high, kTransferSamples);
-      if (!wanted || work < n) return wanted;
-    }
   }
 
-  // Moves of one point between two free segments; the others stay.
-  for (std::size_t p = 0; p < n; ++p) {
-    if (lengthLocked((p + n - 1) % n) || lengthLocked(p)) continue;
-    const double d = points[p].y;
-    const double low = std::max(0.0, d - reach), high = d + reach;
-    if (high - low < kTolerance) continue;
-    const auto movePoint = [&](double value) {
-      std::vector<Point> moved(points.begin(), points.end());
-      moved[p].y = value;
-      if (p == 0) moved.back().y = value;
-      return moved;
-    };
-    searchLocked(movePoint, low, high, kPointMoveSamples);
-    if (!wanted || work < n) return wanted;
-  }
-  return wanted;
+  std::span<const Point> points_;
+  std::span<const std::string> curves_;
+  const CorrectionOptions& options_;
+  const CandidateVisitor& visit_;
+  std::size_t n_;
+  double reach_ = 0;
+  std::size_t work_ = kRootSearchWork;
+  bool wanted_ = true;
+};
+
+}  // namespace
+
+bool visitLockedBetaRootSearch(std::span<const Point> points, std::span<const std::string> curves,
+                               const CorrectionOptions& options, const CandidateVisitor& visit) {
+  if (options.lockedSegments.empty() || !wellFormed(points, curves)) return true;
+  LockedRootSearch search(points, curves, options, visit);
+  if (search.transfers()) search.pointMoves();
+  return search.wanted();
 }
 
 std::vector<CorrectionCandidate> lockedBetaRootSearch(std::span<const Point> points,

@@ -263,6 +263,106 @@ std::vector<CorrectionCandidate> candidatesOf(
 
 }  // namespace
 
+namespace {
+
+// Each segment's span and change as log-space variables with their bounds: what the options let
+// vary (not locked, within the limits) spans its range, the rest is fixed at its own value. False
+// for a span that is not positive, a dwell that changes or a law that runs against its change.
+bool boundSegments(LogSpaceProblem& problem, std::span<const Point> points,
+                   std::span<const std::string> curves, const CorrectionOptions& options,
+                   bool varySpans, bool varyChanges, std::optional<double> spanPercent,
+                   std::optional<double> limit) {
+  const std::size_t n = problem.segments;
+  for (std::size_t k = 0; k < n; ++k) {
+    const double beta = points[k + 1].x - points[k].x;
+    if (!std::isfinite(beta) || beta <= 0) return false;
+    problem.totalSpan += beta;
+    double low = beta, high = beta;
+    if (varySpans && !contains(options.lockedSegments, k)) {
+      const SpanBounds bounds = spanBounds(beta, options, spanPercent);
+      if (bounds.lower > bounds.upper + kTolerance) return false;
+      low = bounds.lower;
+      high = std::max(bounds.lower, bounds.upper);
+    }
+    problem.lower[k] = std::log(std::max(1e-12, low));
+    problem.upper[k] = std::log(std::max(1e-12, high));
+    problem.uncorrected[k] = std::log(std::max(1e-12, beta));
+
+    const std::size_t c = n + k;
+    const int direction = curveDirection(curves[k]);
+    problem.directions[k] = direction;
+    const double change = points[k + 1].y - points[k].y;
+    if (direction == 0) {
+      if (std::fabs(change) > kTolerance) return false;
+      continue;  // fixed at log 1; the direction 0 keeps it out of every sum
+    }
+    if (std::fabs(change) > kSignZero && direction * change < 0) return false;
+    const double magnitude = std::max(kSmallestMagnitude, std::fabs(change));
+    double lowChange = magnitude, highChange = magnitude;
+    if (varyChanges && !contains(options.lockedLengths, k)) {
+      if (limit) {
+        lowChange = std::max(kSmallestMagnitude, magnitude - *limit);
+        highChange = magnitude + *limit;
+      } else {
+        lowChange = kSmallestMagnitude;
+        highChange = magnitude + problem.closureScale * 1e9;
+      }
+    }
+    problem.lower[c] = std::log(lowChange);
+    problem.upper[c] = std::log(highChange);
+    problem.uncorrected[c] = std::log(magnitude);
+  }
+  return true;
+}
+
+// Variables whose range is too narrow to search are fixed at their lower bound; every start is
+// the uncorrected value brought within its bounds.
+void fixNarrowVariables(LogSpaceProblem& problem) {
+  const std::size_t n = problem.segments;
+  for (std::size_t v = 0; v < 2 * n; ++v) {
+    if (problem.upper[v] - problem.lower[v] > kFixedWidth)
+      problem.movable.push_back(v);
+    else
+      problem.upper[v] = problem.lower[v];
+    problem.initial[v] = clamp(problem.uncorrected[v], problem.lower[v], problem.upper[v]);
+  }
+}
+
+// One term per matched derivative at each junction the laws must meet at, the closing dwell's
+// excepted, whose neighbours must be at rest. False when two laws cannot meet there.
+bool addJunctionTerms(LogSpaceProblem& problem, std::span<const Point> points,
+                      std::span<const std::string> curves, const CorrectionOptions& options) {
+  const std::size_t n = problem.segments;
+  const int orders = matchedOrders(options.curveMatchMode);
+  const bool closing = closesByDwell(points, kCorrectionClosingThreshold);
+  const std::size_t junctions = closing ? n - 1 : n;
+  for (std::size_t k = 0; k < junctions; ++k) {
+    const std::size_t next = (k + 1) % n;
+    const UnitBoundaryValues left = unitBoundaryValues(curves[k]);
+    const UnitBoundaryValues right = unitBoundaryValues(curves[next]);
+    for (int q = 1; q <= orders; ++q) {
+      const double e = left.end[q - 1], s = right.start[q - 1];
+      const bool eZero = std::fabs(e) <= kSignZero, sZero = std::fabs(s) <= kSignZero;
+      if (eZero && sZero) continue;
+      if (eZero || sZero || (e > 0) != (s > 0)) return false;
+      problem.junctions.push_back({k, next, q, std::log(std::fabs(e)) - std::log(std::fabs(s))});
+    }
+  }
+  if (closing) {
+    // The closing dwell starts and ends at rest: the laws on either side must too.
+    const UnitBoundaryValues last = unitBoundaryValues(curves[n - 1]);
+    const UnitBoundaryValues first = unitBoundaryValues(curves[0]);
+    for (int q = 1; q <= orders; ++q) {
+      if (std::fabs(last.end[q - 1]) > kSignZero || std::fabs(first.start[q - 1]) > kSignZero)
+        return false;
+    }
+  }
+
+  return true;
+}
+
+}  // namespace
+
 std::optional<LogSpaceProblem> logSpaceProblem(std::span<const Point> points,
                                                std::span<const std::string> curves,
                                                const CorrectionOptions& options, bool varySpans,
@@ -291,77 +391,12 @@ std::optional<LogSpaceProblem> logSpaceProblem(std::span<const Point> points,
   problem.closureScale = std::max({1.0, largestY, largestChange});
   const std::optional<double> limit = deltaLimit(points, options, deltaPercent);
 
-  for (std::size_t k = 0; k < n; ++k) {
-    const double beta = points[k + 1].x - points[k].x;
-    if (!std::isfinite(beta) || beta <= 0) return std::nullopt;
-    problem.totalSpan += beta;
-    double low = beta, high = beta;
-    if (varySpans && !contains(options.lockedSegments, k)) {
-      const SpanBounds bounds = spanBounds(beta, options, spanPercent);
-      if (bounds.lower > bounds.upper + kTolerance) return std::nullopt;
-      low = bounds.lower;
-      high = std::max(bounds.lower, bounds.upper);
-    }
-    problem.lower[k] = std::log(std::max(1e-12, low));
-    problem.upper[k] = std::log(std::max(1e-12, high));
-    problem.uncorrected[k] = std::log(std::max(1e-12, beta));
-
-    const std::size_t c = n + k;
-    const int direction = curveDirection(curves[k]);
-    problem.directions[k] = direction;
-    const double change = points[k + 1].y - points[k].y;
-    if (direction == 0) {
-      if (std::fabs(change) > kTolerance) return std::nullopt;
-      continue;  // fixed at log 1; the direction 0 keeps it out of every sum
-    }
-    if (std::fabs(change) > kSignZero && direction * change < 0) return std::nullopt;
-    const double magnitude = std::max(kSmallestMagnitude, std::fabs(change));
-    double lowChange = magnitude, highChange = magnitude;
-    if (varyChanges && !contains(options.lockedLengths, k)) {
-      if (limit) {
-        lowChange = std::max(kSmallestMagnitude, magnitude - *limit);
-        highChange = magnitude + *limit;
-      } else {
-        lowChange = kSmallestMagnitude;
-        highChange = magnitude + problem.closureScale * 1e9;
-      }
-    }
-    problem.lower[c] = std::log(lowChange);
-    problem.upper[c] = std::log(highChange);
-    problem.uncorrected[c] = std::log(magnitude);
+  if (!boundSegments(problem, points, curves, options, varySpans, varyChanges, spanPercent,
+                     limit)) {
+    return std::nullopt;
   }
-  for (std::size_t v = 0; v < 2 * n; ++v) {
-    if (problem.upper[v] - problem.lower[v] > kFixedWidth)
-      problem.movable.push_back(v);
-    else
-      problem.upper[v] = problem.lower[v];
-    problem.initial[v] = clamp(problem.uncorrected[v], problem.lower[v], problem.upper[v]);
-  }
-
-  const int orders = matchedOrders(options.curveMatchMode);
-  const bool closing = closesByDwell(points, kCorrectionClosingThreshold);
-  const std::size_t junctions = closing ? n - 1 : n;
-  for (std::size_t k = 0; k < junctions; ++k) {
-    const std::size_t next = (k + 1) % n;
-    const UnitBoundaryValues left = unitBoundaryValues(curves[k]);
-    const UnitBoundaryValues right = unitBoundaryValues(curves[next]);
-    for (int q = 1; q <= orders; ++q) {
-      const double e = left.end[q - 1], s = right.start[q - 1];
-      const bool eZero = std::fabs(e) <= kSignZero, sZero = std::fabs(s) <= kSignZero;
-      if (eZero && sZero) continue;
-      if (eZero || sZero || (e > 0) != (s > 0)) return std::nullopt;
-      problem.junctions.push_back({k, next, q, std::log(std::fabs(e)) - std::log(std::fabs(s))});
-    }
-  }
-  if (closing) {
-    // The closing dwell starts and ends at rest: the laws on either side must too.
-    const UnitBoundaryValues last = unitBoundaryValues(curves[n - 1]);
-    const UnitBoundaryValues first = unitBoundaryValues(curves[0]);
-    for (int q = 1; q <= orders; ++q) {
-      if (std::fabs(last.end[q - 1]) > kSignZero || std::fabs(first.start[q - 1]) > kSignZero)
-        return std::nullopt;
-    }
-  }
+  fixNarrowVariables(problem);
+  if (!addJunctionTerms(problem, points, curves, options)) return std::nullopt;
 
   const auto [lowest, highest] = extremeIndexes(displacements);
   problem.riseSize = displacements[highest] - displacements[lowest];

@@ -58,7 +58,7 @@ std::string_view failureKey(const CustomCurveError& error) {
 
 }  // namespace
 
-Message CustomCurveError::message() const {
+Message CustomCurveError::locatedMessage() const {
   // The subject is translated when the message is, so it travels as the key's parameters.
   const std::string familyKey =
       family_ == CurveFamily::bSpline ? "bSplinePlain" : "generalPolynomialPlain";

@@ -2,6 +2,7 @@
 // of a segment), their checking, and the failure every custom-curve builder raises.
 #pragma once
 
+#include "engine/errors.h"
 #include "i18n/dictionary.h"
 #include "model/project.h"
 
@@ -14,16 +15,18 @@
 namespace lobewright {
 
 // A custom curve that cannot be built. Its text is its code (conditions, singular, degree,
-// knots, overconstrained, underconstrained or residual), which files and callers rely on; for
-// the user it also carries why the conditions fail, where, and which segment's curve it is.
-class CustomCurveError : public std::runtime_error {
+// knots, overconstrained, underconstrained or residual), which files and callers rely on; its
+// message (asMessage) tells the user which segment's curve failed, what that means and where.
+class CustomCurveError : public EngineError {
  public:
   // Why the conditions are refused (code `conditions` only).
   enum class Reason { none, count, blank, outside, conflict, ends, span };
 
   explicit CustomCurveError(const std::string& code, Reason reason = Reason::none,
                             std::optional<double> position = std::nullopt)
-      : std::runtime_error(code), reason_(reason), position_(position) {}
+      : EngineError(code, Message{}), reason_(reason), position_(position) {
+    message_ = locatedMessage();
+  }
 
   std::string code() const { return what(); }
   Reason reason() const { return reason_; }
@@ -37,13 +40,14 @@ class CustomCurveError : public std::runtime_error {
     CustomCurveError located = *this;
     located.segment_ = segment;
     located.family_ = family;
+    located.message_ = located.locatedMessage();
     return located;
   }
 
-  // What the user reads: which segment's curve failed and what that means, then the code.
-  Message message() const;
-
  private:
+  // Which segment's curve failed and what that means, then the code.
+  Message locatedMessage() const;
+
   Reason reason_;
   std::optional<double> position_;
   std::optional<std::size_t> segment_;

@@ -1,12 +1,12 @@
 #include "engine/errors.h"
 
-#include <utility>
-
 namespace lobewright {
 
 EngineError::EngineError(std::string key, MessageParams params)
-    : std::runtime_error(translate(key, params)),
-      key_(std::move(key)),
-      params_(std::move(params)) {}
+    : EngineError(Message{std::move(key), std::move(params)}) {}
+
+// What the user reads, in the language current when the failure happens.
+EngineError::EngineError(Message message)
+    : std::runtime_error(translate(message.key, message.params)), message_(std::move(message)) {}
 
 }  // namespace lobewright

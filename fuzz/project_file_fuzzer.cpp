@@ -51,7 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   try {
     solve(*read.project);
   } catch (const EngineError&) {
-  } catch (const CustomCurveError&) {
   }
   return 0;
 }

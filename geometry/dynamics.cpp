@@ -36,6 +36,46 @@ double crossing(double theta0, double f0, double theta1, double f1) {
   return theta0 + (theta1 - theta0) * f0 / (f0 - f1);
 }
 
+// What the samples ask of the spring: the speed each holds up to, and the preload and the rate
+// that would hold the follower on with the safety factor.
+struct HoldingNeeds {
+  double smallestSafe = std::numeric_limits<double>::infinity();
+  double springNeeded = 0;
+  bool springSuffices = true;
+  double preloadNeeded = 0;
+
+  // One sample at displacement `s` above the lowest, with velocity `v`, acceleration `a`, the
+  // force at rest `rest` and the motion's force `motion`; `holding` is the preload and the load.
+  void add(const DynamicsInputs& in, double s, double v, double a, double rest, double motion,
+           double holding) {
+    smallestSafe =
+        std::min(smallestSafe,
+                 rest < 0 ? 0.0 : firstSeparation(in.mass * a / 1000, in.damping * v / 1000, rest));
+    // What must hold the follower on: the separating part of the motion's force, times the factor.
+    const double demand = -in.safetyFactor * motion;
+    preloadNeeded = std::max(preloadNeeded, demand - in.springRate * s - in.externalLoad);
+    if (s > kRestDisplacement) {
+      springNeeded = std::max(springNeeded, (demand - holding) / s);
+    } else if (holding < demand) {
+      springSuffices = false;
+    }
+  }
+};
+
+// The spring's natural frequency, the cam's, and the motion's (a full cycle over the shortest
+// moving span); near resonance when the spring's lies below the motion's times the ratio.
+void setFrequencies(DynamicsSummary& summary, const DynamicsInputs& in, double angularVelocity,
+                    const std::vector<double>& movingSpans) {
+  constexpr double kTwoPi = 2 * std::numbers::pi;
+  summary.naturalFrequency = std::sqrt(in.springRate * 1000 / in.mass) / kTwoPi;
+  summary.camFrequency = angularVelocity / kTwoPi;
+  const auto shortest = std::min_element(movingSpans.begin(), movingSpans.end());
+  if (shortest != movingSpans.end() && *shortest > 0) {
+    summary.motionFrequency = summary.camFrequency * 360 / *shortest;
+  }
+  summary.nearResonance = summary.naturalFrequency < kResonanceRatio * summary.motionFrequency;
+}
+
 }  // namespace
 
 Dynamics followerDynamics(const Solution& solution, const DynamicsInputs& in,
@@ -55,10 +95,7 @@ Dynamics followerDynamics(const Solution& solution, const DynamicsInputs& in,
   const double viscous = in.damping * w / 1000;
   const double holding = in.preload + in.externalLoad;
 
-  double smallestSafe = std::numeric_limits<double>::infinity();
-  double springNeeded = 0;
-  bool springSuffices = true;
-  double preloadNeeded = 0;
+  HoldingNeeds needs;
   summary.minimumContactForce = std::numeric_limits<double>::infinity();
   summary.maximumTorque = -std::numeric_limits<double>::infinity();
   summary.minimumTorque = std::numeric_limits<double>::infinity();
@@ -100,36 +137,17 @@ Dynamics followerDynamics(const Solution& solution, const DynamicsInputs& in,
       inJump = separated;
     }
 
-    smallestSafe =
-        std::min(smallestSafe,
-                 rest < 0 ? 0.0 : firstSeparation(in.mass * a / 1000, in.damping * v / 1000, rest));
-
-    // What must hold the follower on: the separating part of the motion's force, times the factor.
-    const double demand = -in.safetyFactor * motion;
-    preloadNeeded = std::max(preloadNeeded, demand - in.springRate * s - in.externalLoad);
-    if (s > kRestDisplacement) {
-      springNeeded = std::max(springNeeded, (demand - holding) / s);
-    } else if (holding < demand) {
-      springSuffices = false;
-    }
+    needs.add(in, s, v, a, rest, motion, holding);
   }
   if (inJump) summary.jumps.back().to = solution.theta.back();
 
   const double span = solution.theta.back() - solution.theta.front();
   summary.rmsTorque =
       span > 0 ? std::sqrt(squaredTorqueIntegral / span) : std::fabs(result.torque[0]);
-  if (std::isfinite(smallestSafe)) summary.maximumSafeSpeed = smallestSafe;
-  if (springSuffices) summary.minimumSpringRate = springNeeded;
-  summary.minimumPreload = preloadNeeded;
-
-  constexpr double kTwoPi = 2 * std::numbers::pi;
-  summary.naturalFrequency = std::sqrt(in.springRate * 1000 / in.mass) / kTwoPi;
-  summary.camFrequency = w / kTwoPi;
-  const auto shortest = std::min_element(movingSpans.begin(), movingSpans.end());
-  if (shortest != movingSpans.end() && *shortest > 0) {
-    summary.motionFrequency = summary.camFrequency * 360 / *shortest;
-  }
-  summary.nearResonance = summary.naturalFrequency < kResonanceRatio * summary.motionFrequency;
+  if (std::isfinite(needs.smallestSafe)) summary.maximumSafeSpeed = needs.smallestSafe;
+  if (needs.springSuffices) summary.minimumSpringRate = needs.springNeeded;
+  summary.minimumPreload = needs.preloadNeeded;
+  setFrequencies(summary, in, w, movingSpans);
   return result;
 }
 

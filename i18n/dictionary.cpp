@@ -1373,8 +1373,9 @@ std::string_view languageCode(Language language) {
 }
 
 std::optional<Language> parseLanguage(std::string_view code) {
-  if (code == "pt") return Language::pt;
-  if (code == "en") return Language::en;
+  for (const Language language : kLanguages) {
+    if (languageCode(language) == code) return language;
+  }
   return std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 // placeholders, and the engine-wide current language that errors raised deep inside use.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,9 @@
 namespace lobewright {
 
 enum class Language { pt, en };
+
+// Every language, in the order choices of one are listed.
+inline constexpr std::array kLanguages{Language::pt, Language::en};
 
 std::string_view languageCode(Language language);
 std::optional<Language> parseLanguage(std::string_view code);

@@ -3,6 +3,7 @@
 #include "ui/interface_context.h"
 #include "ui/numeric_field.h"
 #include "ui/theme.h"
+#include "workspace/correction_policy.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -299,8 +300,10 @@ void CorrectionPanel::setDialog(CorrectionDialog* dialog) {
   if (dialog_ != nullptr) {
     // Both percentages show exactly the project's decimals.
     const int decimals = correctionDecimals(dialog_->snapshot());
-    betaPercent_->setOptions({false, decimals, decimals, 1.0, 0.0, 100.0, 1.0});
-    deltaPercent_->setOptions({false, decimals, decimals, 1.0, 0.0, 10000.0, 1.0});
+    betaPercent_->setOptions(
+        {false, decimals, decimals, 1.0, 0.0, kMaximumBetaVariationPercent, 1.0});
+    deltaPercent_->setOptions(
+        {false, decimals, decimals, 1.0, 0.0, kMaximumDeltaVariationPercent, 1.0});
   }
   buildLocks();
   scroll_->verticalScrollBar()->setValue(0);

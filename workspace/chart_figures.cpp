@@ -136,19 +136,6 @@ std::variant<ChartFigure, Message> camFigure(const MainController& controller) {
 
 }  // namespace
 
-std::optional<FigureKind> parseFigureKind(std::string_view name) {
-  constexpr std::pair<std::string_view, FigureKind> kNames[] = {
-      {"displacement", FigureKind::displacement},
-      {"svaj", FigureKind::svaj},
-      {"pressure", FigureKind::pressure},
-      {"curvature", FigureKind::curvature},
-      {"cam", FigureKind::cam}};
-  for (const auto& [text, kind] : kNames) {
-    if (text == name) return kind;
-  }
-  return std::nullopt;
-}
-
 std::variant<ChartFigure, Message> chartFigure(const MainController& controller, FigureKind kind,
                                                bool inverseCurvature) {
   const bool roller = controller.camModel().follower() == FollowerType::roller;

@@ -7,9 +7,11 @@
 
 #include "export/chart_figure.h"
 #include "i18n/dictionary.h"
+#include "model/enum_text.h"
 #include "workspace/main_controller.h"
 #include "workspace/results_panel.h"
 
+#include <array>
 #include <optional>
 #include <string_view>
 #include <variant>
@@ -19,8 +21,15 @@ namespace lobewright {
 
 enum class FigureKind { displacement, svaj, pressure, curvature, cam };
 
-// "displacement", "svaj", "pressure", "curvature" or "cam".
-std::optional<FigureKind> parseFigureKind(std::string_view name);
+template <>
+struct EnumTexts<FigureKind> {
+  static constexpr std::array values{
+      std::pair{FigureKind::displacement, std::string_view("displacement")},
+      std::pair{FigureKind::svaj, std::string_view("svaj")},
+      std::pair{FigureKind::pressure, std::string_view("pressure")},
+      std::pair{FigureKind::curvature, std::string_view("curvature")},
+      std::pair{FigureKind::cam, std::string_view("cam")}};
+};
 
 // The figure, or why it cannot be drawn (nothing solved, no cam profile, the pressure angle and
 // curvature of a flat follower). `inverseCurvature` draws 1/ρ instead of ρ.

@@ -1,7 +1,6 @@
 #include "workspace/correction_dialog.h"
 
 #include "base/json_reader.h"
-#include "base/json_writer.h"
 #include "engine/catalogue.h"
 #include "engine/coupling.h"
 #include "engine/curve_conditions.h"
@@ -11,7 +10,6 @@
 #include "i18n/number_text.h"
 #include "model/units.h"
 #include "project/project_file.h"
-#include "project/project_text.h"
 #include "workspace/curve_labels.h"
 #include "workspace/length_units.h"
 #include "workspace/record_fields.h"
@@ -24,12 +22,8 @@ namespace lobewright {
 
 namespace {
 
-// minimumBeta is 10^-d for d decimals, d within these bounds.
-constexpr int kMaximumBetaDecimals = 8;
 // Decimals shown for numbers; beyond this the fixed-point text stops meaning anything.
 constexpr int kMaximumShownDecimals = 12;
-constexpr double kMaximumBetaPercent = 100;
-constexpr double kMaximumDeltaPercent = 10000;
 
 std::optional<double> readOptionalNumber(JsonView record, std::string_view key, bool& ok) {
   const auto field = record.find(key);
@@ -125,35 +119,6 @@ std::optional<CorrectionSnapshot> readCorrectionSnapshot(std::string_view text) 
   return snapshot;
 }
 
-std::string correctionCandidateJson(const RankedSolution& solution) {
-  JsonTextWriter w(JsonStyle::compact);
-  w.beginObject();
-  w.key("id");
-  w.value(solution.id);
-  w.key("points");
-  w.beginArray();
-  for (const Point& point : solution.points) writeJson(w, point);
-  w.endArray();
-  w.key("curves");
-  w.beginArray();
-  for (const std::string& code : solution.curves) w.value(code);
-  w.endArray();
-  w.key("customCurves");
-  w.beginArray();
-  for (const CustomCurveDefinition& curve : solution.customCurves) writeJson(w, curve);
-  w.endArray();
-  if (solution.rollerEccentricity) {
-    w.key("rollerEccentricity");
-    w.value(*solution.rollerEccentricity);
-  }
-  w.endObject();
-  return w.take();
-}
-
-CorrectionCandidate correctionCandidate(const RankedSolution& solution) {
-  return {solution.points, solution.curves, solution.customCurves, solution.rollerEccentricity};
-}
-
 std::string_view modeLabelKey(CorrectionMode mode) {
   switch (mode) {
     case CorrectionMode::beta:
@@ -198,13 +163,7 @@ std::string_view objectiveDescriptionKey(CorrectionObjective objective) {
 
 CorrectionDialog::CorrectionDialog(CorrectionSnapshot snapshot, CorrectionDialogPort& port)
     : snapshot_(std::move(snapshot)), projectMetrics_(snapshotMetrics(snapshot_)), port_(port) {
-  // The smallest span a correction may produce is the smallest one the window can show.
-  const double places = snapshot_.displayDecimalPlaces;
-  const int betaDecimals =
-      std::isfinite(places)
-          ? static_cast<int>(std::clamp(std::trunc(places), 0.0, double(kMaximumBetaDecimals)))
-          : 2;
-  options_.minimumBeta = std::pow(10.0, -betaDecimals);
+  options_.minimumBeta = minimumBetaForDecimals(snapshot_.displayDecimalPlaces);
   port_.reset();
 }
 
@@ -217,11 +176,11 @@ const RankedSolution* CorrectionDialog::selected() const {
 }
 
 bool CorrectionDialog::objectiveEnabled(CorrectionObjective objective) const {
-  return objective != CorrectionObjective::pressure || rollerFollower();
+  return !objectiveNeedsRoller(objective) || rollerFollower();
 }
 
 bool CorrectionDialog::eccentricityEnabled() const {
-  return rollerFollower() && objective_ == CorrectionObjective::pressure;
+  return rollerFollower() && objective_ && objectiveNeedsRoller(*objective_);
 }
 
 std::size_t CorrectionDialog::segmentCount() const {
@@ -269,7 +228,7 @@ void CorrectionDialog::setMaximumVariationEnabled(bool enabled) {
 
 void CorrectionDialog::setMaximumBetaVariationPercent(double percent) {
   if (!std::isfinite(percent)) return;
-  percent = std::clamp(percent, 0.0, kMaximumBetaPercent);
+  percent = std::clamp(percent, 0.0, kMaximumBetaVariationPercent);
   if (options_.maximumBetaVariationPercent == percent) return;
   options_.maximumBetaVariationPercent = percent;
   run();
@@ -277,7 +236,7 @@ void CorrectionDialog::setMaximumBetaVariationPercent(double percent) {
 
 void CorrectionDialog::setMaximumDeltaVariationPercent(double percent) {
   if (!std::isfinite(percent)) return;
-  percent = std::clamp(percent, 0.0, kMaximumDeltaPercent);
+  percent = std::clamp(percent, 0.0, kMaximumDeltaVariationPercent);
   if (options_.maximumDeltaVariationPercent == percent) return;
   options_.maximumDeltaVariationPercent = percent;
   run();
@@ -327,11 +286,9 @@ void CorrectionDialog::run() {
     result_ =
         runCorrection(snapshot_.points, snapshot_.curves, options_, *objective_,
                       snapshot_.rollerParameters, snapshot_.curveMatchMode, snapshot_.customCurves);
-  } catch (const CustomCurveError& error) {
-    // One of the user's own curves cannot be built: no correction starts from it.
-    result_ = CorrectionRunResult{};
-    runError_ = error.message();
   } catch (const EngineError& error) {
+    // Points it cannot calculate, or one of the user's own curves that cannot be built: no
+    // correction starts from them.
     result_ = CorrectionRunResult{};
     runError_ = error.asMessage();
   }
@@ -554,8 +511,6 @@ CorrectionMetrics snapshotMetrics(const CorrectionSnapshot& snapshot) {
     metrics = motionMetrics(samples, diagnoseJunctions(snapshot.points, snapshot.curves,
                                                        snapshot.curveMatchMode, synchronized));
   } catch (const EngineError&) {
-    return metrics;
-  } catch (const CustomCurveError&) {
     return metrics;
   }
   try {

@@ -7,6 +7,7 @@
 #include "correction/correction_run.h"
 #include "i18n/dictionary.h"
 #include "model/project.h"
+#include "workspace/correction_policy.h"
 
 #include <array>
 #include <cstddef>
@@ -31,12 +32,6 @@ struct CorrectionSnapshot {
 // Nothing unless `points` and `curves` are lists and every field keeps its rules; absent optional
 // fields take their defaults.
 std::optional<CorrectionSnapshot> readCorrectionSnapshot(std::string_view text);
-
-// A solution as the main window receives it for a preview or to apply: its id, points, curves,
-// custom curves and, for a roller follower, its eccentricity.
-std::string correctionCandidateJson(const RankedSolution& solution);
-// The candidate a ranked solution carries, as the main window installs it.
-CorrectionCandidate correctionCandidate(const RankedSolution& solution);
 
 // Where the dialog's decisions go: the main window, through the host or by direct calls.
 class CorrectionDialogPort {

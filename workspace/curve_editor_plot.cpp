@@ -63,52 +63,16 @@ std::string number(double value, Language language, int decimals) {
   return formatLocaleNumber(value, language, decimals);
 }
 
-}  // namespace
-
-CurveEditorPlot curveEditorPlot(const CurveEditor& editor, Language language) {
-  CurveEditorPlot plot;
-  const CurveEditorInput& input = editor.input();
-  const double scale = lengthDisplayScale(input.measurementUnit);
-  for (const Derivative q : {Derivative::s, Derivative::v, Derivative::a, Derivative::j}) {
-    plot.quantities[static_cast<std::size_t>(q)].title =
-        conditionRowLabel(q, input.measurementUnit, language);
-  }
-  const double spanDegrees = input.betaDegrees;
-  const double beta = spanDegrees * std::numbers::pi / 180;
-  if (!(beta > 0) || !std::isfinite(beta)) return plot;
-
-  const CustomCurveDefinition curve = coupledCurve(editor);
-  std::optional<BuiltCustomCurve> built;
-  try {
-    built = buildCustomCurve(curve, beta);
-  } catch (const CustomCurveError&) {
-    // Coupled it cannot be built (the neighbours over-determine it): the live build is shown.
-  }
-  if (!built) built = editor.build();
-  if (!built) return plot;
-
-  plot.xs.reserve(kPlotSamples + 1);
-  for (auto& quantity : plot.quantities) quantity.ys.reserve(kPlotSamples + 1);
-  for (int i = 0; i <= kPlotSamples; ++i) {
-    const double fraction = static_cast<double>(i) / kPlotSamples;
-    const Svaj value = built->definition.evaluate(0, beta, beta * fraction);
-    plot.xs.push_back(spanDegrees * fraction);
-    plot.quantities[0].ys.push_back(value.s * scale);
-    plot.quantities[1].ys.push_back(value.v * scale);
-    plot.quantities[2].ys.push_back(value.a * scale);
-    plot.quantities[3].ys.push_back(value.j * scale);
-  }
-  for (const CurveCondition& condition : curve.conditions) {
-    if (!condition.value || !std::isfinite(*condition.value)) continue;
-    plot.quantities[static_cast<std::size_t>(condition.derivative)].conditions.push_back(
-        {condition.position * spanDegrees, *condition.value * scale, !typed(editor, condition)});
-  }
-
+// What the plot warns of a rise or a return (the displacement ends differ) over `beta` radians:
+// S leaving the range between its ends, a velocity against the motion, an acceleration peak well
+// above the cycloidal law's for the same span and lift.
+void addMotionWarnings(CurveEditorPlot& plot, const CurveEditorInput& input, double beta,
+                       Language language) {
   // The warnings concern a rise or a return: the displacement ends differ.
   const std::vector<double>& s = plot.quantities[0].ys;
   const double start = s.front(), end = s.back();
   const double lift = std::fabs(end - start);
-  if (!(lift > 1e-9 * std::max(1.0, std::fabs(start)))) return plot;
+  if (!(lift > 1e-9 * std::max(1.0, std::fabs(start)))) return;
   const int decimals = input.displayDecimalPlaces;
   const std::string unit(lengthUnitLabel(input.measurementUnit, language));
   const std::string motion =
@@ -155,6 +119,50 @@ CurveEditorPlot curveEditorPlot(const CurveEditor& editor, Language language) {
                                      {"ratio", number(peak / cycloidal, language, 1)},
                                      {"cycloidal", number(cycloidal, language, decimals)}}});
   }
+}
+
+}  // namespace
+
+CurveEditorPlot curveEditorPlot(const CurveEditor& editor, Language language) {
+  CurveEditorPlot plot;
+  const CurveEditorInput& input = editor.input();
+  const double scale = lengthDisplayScale(input.measurementUnit);
+  for (const Derivative q : {Derivative::s, Derivative::v, Derivative::a, Derivative::j}) {
+    plot.quantities[static_cast<std::size_t>(q)].title =
+        conditionRowLabel(q, input.measurementUnit, language);
+  }
+  const double spanDegrees = input.betaDegrees;
+  const double beta = spanDegrees * std::numbers::pi / 180;
+  if (!(beta > 0) || !std::isfinite(beta)) return plot;
+
+  const CustomCurveDefinition curve = coupledCurve(editor);
+  std::optional<BuiltCustomCurve> built;
+  try {
+    built = buildCustomCurve(curve, beta);
+  } catch (const CustomCurveError&) {
+    // Coupled it cannot be built (the neighbours over-determine it): the live build is shown.
+  }
+  if (!built) built = editor.build();
+  if (!built) return plot;
+
+  plot.xs.reserve(kPlotSamples + 1);
+  for (auto& quantity : plot.quantities) quantity.ys.reserve(kPlotSamples + 1);
+  for (int i = 0; i <= kPlotSamples; ++i) {
+    const double fraction = static_cast<double>(i) / kPlotSamples;
+    const Svaj value = built->definition.evaluate(0, beta, beta * fraction);
+    plot.xs.push_back(spanDegrees * fraction);
+    plot.quantities[0].ys.push_back(value.s * scale);
+    plot.quantities[1].ys.push_back(value.v * scale);
+    plot.quantities[2].ys.push_back(value.a * scale);
+    plot.quantities[3].ys.push_back(value.j * scale);
+  }
+  for (const CurveCondition& condition : curve.conditions) {
+    if (!condition.value || !std::isfinite(*condition.value)) continue;
+    plot.quantities[static_cast<std::size_t>(condition.derivative)].conditions.push_back(
+        {condition.position * spanDegrees, *condition.value * scale, !typed(editor, condition)});
+  }
+
+  addMotionWarnings(plot, editor.input(), beta, language);
   return plot;
 }
 

@@ -2,7 +2,7 @@
 
 #include "engine/custom_curve.h"
 #include "engine/errors.h"
-#include "i18n/number_text.h"
+#include "workspace/correction_policy.h"
 #include "workspace/cycle_rules.h"
 #include "workspace/segment_options.h"
 
@@ -226,8 +226,6 @@ void MainController::calculate(CalculationSource source) {
     }
   } catch (const EngineError& error) {
     errorMessage_ = error.asMessage();
-  } catch (const CustomCurveError& error) {
-    errorMessage_ = error.message();
   } catch (const std::exception&) {
     errorMessage_ = Message{"errorSolveCam", {}};
   }
@@ -254,8 +252,6 @@ void MainController::solveExact(bool requireContinuous, bool messageOnFailure) {
     }
   } catch (const EngineError& error) {
     if (messageOnFailure) errorMessage_ = error.asMessage();
-  } catch (const CustomCurveError& error) {
-    if (messageOnFailure) errorMessage_ = error.message();
   } catch (const std::exception&) {
     if (messageOnFailure) errorMessage_ = Message{"errorSolveCam", {}};
   }
@@ -302,9 +298,8 @@ void MainController::installCandidate(CorrectionCandidate candidate) {
   project_.points = std::move(candidate.points);
   project_.selectedCurves = std::move(candidate.curves);
   project_.customCurves = std::move(candidate.customCurves);
-  if (const auto e = candidate.rollerEccentricity; e && std::isfinite(*e)) {
-    // Written with a decimal point, as a typed value would be stored.
-    cam_.setRollerEccentricity(formatLocaleNumber(*e, Language::en, 9));
+  if (auto text = appliedEccentricityText(candidate.rollerEccentricity)) {
+    cam_.setRollerEccentricity(std::move(*text));
   }
   exactProfiles_ = {project_.selectedCurves};
   exactProfilesTruncated_ = false;

@@ -160,11 +160,11 @@ void MainSession::cancelCorrection() {
 }
 
 void MainSession::preview(const RankedSolution& solution) {
-  previewCorrection(correctionCandidate(solution));
+  previewCorrection(candidateOf(solution));
 }
 
 void MainSession::apply(const RankedSolution& solution) {
-  applyCorrection(correctionCandidate(solution));
+  applyCorrection(candidateOf(solution));
 }
 
 void MainSession::applyEditedCurve(CustomCurveDefinition curve) {

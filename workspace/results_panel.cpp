@@ -187,57 +187,40 @@ ResultCharts forceCharts(const MainController& controller) {
 
 }  // namespace
 
-ResultCharts resultCharts(const MainController& controller, ChartChoice choice) {
-  ResultCharts result;
-  choice = shownChartChoice(controller, choice);
-  const double scale = lengthDisplayScale(controller.settings().measurementUnit);
-  if (choice == ChartChoice::forces) return forceCharts(controller);
-  const bool inverse = choice == ChartChoice::pressureInverseCurvature;
-  if (choice != ChartChoice::pressureCurvature && !inverse) {
-    if (!controller.displayedSolution()) {
-      result.empty =
-          emptyMessage(controller, choice == ChartChoice::svajCam ? "selectCurveCamSvaj"
-                                                                  : "selectCurveFollowerSvaj");
-      return result;
-    }
-    const MotionReference reference =
-        choice == ChartChoice::svajCam ? MotionReference::cam : MotionReference::follower;
-    const Solution shown = shownSolution(controller, reference);
-    const auto letters = svajLetters(controller.language());
-    const auto units = svajUnits(controller, reference);
-    const std::vector<double> boundaries = boundaryAngles(controller);
-    const std::vector<double> broken = brokenJunctionAngles(controller);
-    const std::vector<double>* values[4] = {&shown.S, &shown.V, &shown.A, &shown.J};
-    for (int q = 0; q < 4; ++q) {
-      ResultChart chart;
-      chart.svaj = true;
-      chart.letter = letters[q];
-      chart.unit = units[q];
-      chart.yTitle = chart.letter + " (" + chart.unit + ")";
-      ChartSeries series{chart.letter, shown.theta, scaled(*values[q], scale), kSvajColor};
-      std::tie(chart.yLow, chart.yHigh) = widenedRange(series.ys, 0.1);
-      chart.markers = boundaryMarkers(series.xs, series.ys, boundaries);
-      chart.brokenJunctions = boundaryMarkers(series.xs, series.ys, broken);
-      chart.series.push_back(std::move(series));
-      result.charts.push_back(std::move(chart));
-    }
-    return result;
-  }
+namespace {
 
-  const std::optional<Profile>& profile = controller.camModel().profile();
-  if (!controller.displayedSolution() || !profile) {
-    result.empty = emptyMessage(controller, "selectCurvePressureCurvature");
-    return result;
+// S, V, A and J of the shown solution as the cam or the follower moves, one chart each.
+void addSvajCharts(ResultCharts& result, const MainController& controller, ChartChoice choice,
+                   double scale) {
+  const MotionReference reference =
+      choice == ChartChoice::svajCam ? MotionReference::cam : MotionReference::follower;
+  const Solution shown = shownSolution(controller, reference);
+  const auto letters = svajLetters(controller.language());
+  const auto units = svajUnits(controller, reference);
+  const std::vector<double> boundaries = boundaryAngles(controller);
+  const std::vector<double> broken = brokenJunctionAngles(controller);
+  const std::vector<double>* values[4] = {&shown.S, &shown.V, &shown.A, &shown.J};
+  for (int q = 0; q < 4; ++q) {
+    ResultChart chart;
+    chart.svaj = true;
+    chart.letter = letters[q];
+    chart.unit = units[q];
+    chart.yTitle = chart.letter + " (" + chart.unit + ")";
+    ChartSeries series{chart.letter, shown.theta, scaled(*values[q], scale), kSvajColor};
+    std::tie(chart.yLow, chart.yHigh) = widenedRange(series.ys, 0.1);
+    chart.markers = boundaryMarkers(series.xs, series.ys, boundaries);
+    chart.brokenJunctions = boundaryMarkers(series.xs, series.ys, broken);
+    chart.series.push_back(std::move(series));
+    result.charts.push_back(std::move(chart));
   }
+}
+
+// The radius of curvature of the pitch curve and of the surface, or with `inverse` the curvature
+// (1/ρ). The radius axis ends at three times the pitch curve's largest radius, with arrows where
+// a curve runs beyond.
+ResultChart curvatureChart(const MainController& controller, const Profile& profile, bool inverse,
+                           double scale) {
   const std::vector<double>& theta = controller.displayedSolution()->theta;
-  ResultChart pressure;
-  pressure.yTitle = translate("pressureAngleDegrees", {}, controller.language());
-  pressure.unit = "°";
-  pressure.series.push_back({pressure.yTitle, head(theta, profile->pressureAngles.size()),
-                             head(profile->pressureAngles, theta.size()), kSvajColor});
-  std::tie(pressure.yLow, pressure.yHigh) = niceRange(pressure.series[0].ys);
-  result.charts.push_back(std::move(pressure));
-
   ResultChart curvature;
   const std::string length = lengthLabel(controller);
   curvature.unit = inverse ? "1/" + length : length;
@@ -247,9 +230,9 @@ ResultCharts resultCharts(const MainController& controller, ChartChoice choice) 
           : translate("curvatureRadiusOption", {}, controller.language()) + " (" + length + ")";
   const std::pair<const std::optional<std::vector<double>>*, std::pair<const char*, const char*>>
       radii[] = {
-          {&profile->pitchCurvatureRadii,
+          {&profile.pitchCurvatureRadii,
            {inverse ? "pitchCurvatureInverse" : "pitchCurvatureRadius", kPitchRadiusColor}},
-          {&profile->surfaceCurvatureRadii,
+          {&profile.surfaceCurvatureRadii,
            {inverse ? "surfaceCurvatureInverse" : "surfaceCurvatureRadius", kSurfaceRadiusColor}}};
   for (const auto& [values, style] : radii) {
     if (!*values) continue;
@@ -271,7 +254,7 @@ ResultCharts resultCharts(const MainController& controller, ChartChoice choice) 
     for (const double s : controller.displayedSolution()->S) {
       if (std::isfinite(s)) largestLift = std::max(largestLift, s);
     }
-    const double pitch = profile->primitiveRadius.value_or(profile->baseRadius);
+    const double pitch = profile.primitiveRadius.value_or(profile.baseRadius);
     const double limit = kCurvatureAxisFactor * std::fabs(pitch + largestLift) * scale;
     std::vector<double> kept;
     for (const ChartSeries& series : curvature.series) {
@@ -290,7 +273,43 @@ ResultCharts resultCharts(const MainController& controller, ChartChoice choice) 
       curvature.arrows.insert(curvature.arrows.end(), arrows.begin(), arrows.end());
     }
   }
-  result.charts.push_back(std::move(curvature));
+  return curvature;
+}
+
+}  // namespace
+
+ResultCharts resultCharts(const MainController& controller, ChartChoice choice) {
+  ResultCharts result;
+  choice = shownChartChoice(controller, choice);
+  const double scale = lengthDisplayScale(controller.settings().measurementUnit);
+  if (choice == ChartChoice::forces) return forceCharts(controller);
+  const bool inverse = choice == ChartChoice::pressureInverseCurvature;
+  if (choice != ChartChoice::pressureCurvature && !inverse) {
+    if (!controller.displayedSolution()) {
+      result.empty =
+          emptyMessage(controller, choice == ChartChoice::svajCam ? "selectCurveCamSvaj"
+                                                                  : "selectCurveFollowerSvaj");
+      return result;
+    }
+    addSvajCharts(result, controller, choice, scale);
+    return result;
+  }
+
+  const std::optional<Profile>& profile = controller.camModel().profile();
+  if (!controller.displayedSolution() || !profile) {
+    result.empty = emptyMessage(controller, "selectCurvePressureCurvature");
+    return result;
+  }
+  const std::vector<double>& theta = controller.displayedSolution()->theta;
+  ResultChart pressure;
+  pressure.yTitle = translate("pressureAngleDegrees", {}, controller.language());
+  pressure.unit = "°";
+  pressure.series.push_back({pressure.yTitle, head(theta, profile->pressureAngles.size()),
+                             head(profile->pressureAngles, theta.size()), kSvajColor});
+  std::tie(pressure.yLow, pressure.yHigh) = niceRange(pressure.series[0].ys);
+  result.charts.push_back(std::move(pressure));
+
+  result.charts.push_back(curvatureChart(controller, *profile, inverse, scale));
   return result;
 }
 

@@ -108,14 +108,6 @@ TEST_F(CliExportPdf, AReportNeedsNoSolution) {
   EXPECT_NE(text.find("100 mm"), std::string::npos) << text;
 }
 
-TEST_F(CliExportPdf, AFailedWriteKeepsNothingAndSaysSo) {
-  const CliRun r =
-      run({"export", "pdf", "--example", "1", "-o", path("missing/one.pdf"), "--lang", "en"});
-  EXPECT_EQ(r.code, 1);
-  EXPECT_EQ(r.err.rfind("The file could not be exported. (", 0), 0u) << r.err;
-  EXPECT_FALSE(std::filesystem::exists(path("missing")));
-}
-
 TEST_F(CliExportPdf, HelpDocumentsTheCommand) {
   for (const std::string language : {"en", "pt"}) {
     const CliRun help = run({"export", "pdf", "--help", "--lang", language});

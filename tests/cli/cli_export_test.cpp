@@ -1,4 +1,5 @@
-// lobewright-cli export dxf: the file a CAD program reads, checked with ezdxf.
+// lobewright-cli export dxf: the file a CAD program reads, checked with ezdxf; and what every
+// export refuses alike.
 #include "tests/cli/cli_run.h"
 
 #include "geometry/profile.h"
@@ -12,6 +13,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -98,44 +100,81 @@ TEST_F(CliExport, UnitFromTheProjectUnlessGiven) {
   expectContour("mm.dxf", points, 4, 1);
 }
 
-TEST_F(CliExport, RefusesAProjectWithoutAProfile) {
-  Project project = exampleProject(1);
-  project.cam.rollerEccentricity = "100";  // beyond the 75 mm pitch radius
-  write("eccentric.lbwp", writeProjectFile(project));
-  write("kept.dxf", "the previous drawing");
-  for (const Language language : {Language::pt, Language::en}) {
-    const std::string code(languageCode(language));
-    const CliRun r =
-        run({"export", "dxf", path("eccentric.lbwp"), "-o", path("kept.dxf"), "--lang", code});
-    EXPECT_EQ(r.code, 1) << code;
-    EXPECT_TRUE(r.out.empty());
-    EXPECT_EQ(r.err,
-              translate("cliExportNoProfile",
-                        {{"reason", translate("eccentricityPrimitiveRadiusError", {}, language)}},
-                        language) +
-                  "\n");
-    EXPECT_EQ(read("kept.dxf"), "the previous drawing");
-  }
-  EXPECT_EQ(run({"export", "dxf", path("eccentric.lbwp"), "-o", path("x.dxf"), "--lang", "en"}).err,
-            "There is no cam profile to export. The eccentricity magnitude cannot be greater than "
-            "the pitch radius.\n");
-
-  // Points the main window does not calculate give no profile either.
+// What each export refuses to write, in one table over the formats: a refused export exits
+// with 1, prints nothing on standard output, says why on standard error and leaves the file it
+// was to replace as it was (or absent).
+TEST_F(CliExport, EveryFormatRefusesWhatItCannotWriteAndKeepsTheOldFile) {
+  Project eccentric = exampleProject(1);
+  eccentric.cam.rollerEccentricity = "100";  // beyond the 75 mm pitch radius
+  write("eccentric.lbwp", writeProjectFile(eccentric));
   Project zeroSpan = exampleProject(1);
   zeroSpan.points[2].x = zeroSpan.points[1].x;
   write("zero-span.lbwp", writeProjectFile(zeroSpan));
-  const CliRun r =
-      run({"export", "dxf", path("zero-span.lbwp"), "-o", path("x.dxf"), "--lang", "en"});
-  EXPECT_EQ(r.code, 1);
-  EXPECT_EQ(r.err, "There is no cam profile to export. All β values must be greater than 0°.\n");
-  EXPECT_FALSE(std::filesystem::exists(path("x.dxf")));
-}
-
-TEST_F(CliExport, AFailedWriteIsReported) {
-  const CliRun r =
-      run({"export", "dxf", "--example", "1", "-o", path("missing/one.dxf"), "--lang", "en"});
-  EXPECT_EQ(r.code, 1);
-  EXPECT_EQ(r.err.rfind("The file could not be exported. (", 0), 0u) << r.err;
+  const auto noProfile = [](Language language) {
+    return translate("cliExportNoProfile",
+                     {{"reason", translate("eccentricityPrimitiveRadiusError", {}, language)}},
+                     language);
+  };
+  struct Case {
+    std::string format;
+    std::vector<std::string> project;
+    std::string output;  // kept as "the previous file" when it exists beforehand
+    bool existing;
+    std::function<std::string(Language)> message;  // the whole message, or its start
+    bool whole;
+  };
+  const std::string eccentricFile = path("eccentric.lbwp"), zeroSpanFile = path("zero-span.lbwp");
+  const auto couldNotWrite = [](Language language) {
+    return translate("exportSaveError", {}, language) + " (";
+  };
+  const std::vector<Case> cases{
+      {"dxf", {eccentricFile}, "kept.dxf", true, noProfile, true},
+      {"xlsx", {eccentricFile}, "kept.xlsx", true, noProfile, true},
+      {"dxf",
+       {zeroSpanFile},
+       "x.dxf",
+       false,
+       [](Language language) {
+         return translate("cliExportNoProfile",
+                          {{"reason", translate("errorPositiveBeta", {}, language)}}, language);
+       },
+       true},
+      {"dxf", {"--example", "1"}, "missing/one.dxf", false, couldNotWrite, false},
+      {"xlsx", {"--example", "1"}, "missing/one.xlsx", false, couldNotWrite, false},
+      {"pdf", {"--example", "1"}, "missing/one.pdf", false, couldNotWrite, false},
+  };
+  for (const Case& c : cases) {
+    for (const Language language : {Language::pt, Language::en}) {
+      const std::string code(languageCode(language));
+      SCOPED_TRACE(c.format + " " + c.output + " " + code);
+      if (c.existing) write(c.output, "the previous file");
+      std::vector<std::string> args{"export", c.format};
+      args.insert(args.end(), c.project.begin(), c.project.end());
+      args.insert(args.end(), {"-o", path(c.output), "--lang", code});
+      const CliRun r = run(args);
+      EXPECT_EQ(r.code, 1);
+      EXPECT_TRUE(r.out.empty());
+      if (c.whole) {
+        EXPECT_EQ(r.err, c.message(language) + "\n");
+      } else {
+        EXPECT_EQ(r.err.rfind(c.message(language), 0), 0u) << r.err;
+      }
+      if (c.existing) {
+        EXPECT_EQ(read(c.output), "the previous file");
+      } else {
+        EXPECT_FALSE(std::filesystem::exists(path(c.output)));
+        EXPECT_FALSE(std::filesystem::exists(path("missing")));
+      }
+    }
+  }
+  EXPECT_EQ(run({"export", "dxf", eccentricFile, "-o", path("x.dxf"), "--lang", "en"}).err,
+            "There is no cam profile to export. The eccentricity magnitude cannot be greater than "
+            "the pitch radius.\n");
+  EXPECT_EQ(run({"export", "dxf", zeroSpanFile, "-o", path("x.dxf"), "--lang", "en"}).err,
+            "There is no cam profile to export. All β values must be greater than 0°.\n");
+  EXPECT_EQ(run({"export", "pdf", "--example", "1", "-o", path("missing/one.pdf"), "--lang", "en"})
+                .err.rfind("The file could not be exported. (", 0),
+            0u);
 }
 
 TEST_F(CliExport, WrongUsageExitsWith2) {

@@ -141,30 +141,6 @@ TEST_F(CliExportXlsx, ACustomLawListsTheCoefficientsTheCycleWasSolvedWith) {
   EXPECT_EQ(checked, 90u);
 }
 
-TEST_F(CliExportXlsx, RefusesAProjectWithoutAProfileAndKeepsTheFile) {
-  Project project = exampleProject(1);
-  project.cam.rollerEccentricity = "100";  // beyond the 75 mm pitch radius
-  write("eccentric.lbwp", writeProjectFile(project));
-  write("kept.xlsx", "the previous workbook");
-  for (const Language language : {Language::pt, Language::en}) {
-    const std::string code(languageCode(language));
-    const CliRun r =
-        run({"export", "xlsx", path("eccentric.lbwp"), "-o", path("kept.xlsx"), "--lang", code});
-    EXPECT_EQ(r.code, 1) << code;
-    EXPECT_TRUE(r.out.empty());
-    EXPECT_EQ(r.err,
-              translate("cliExportNoProfile",
-                        {{"reason", translate("eccentricityPrimitiveRadiusError", {}, language)}},
-                        language) +
-                  "\n");
-    EXPECT_EQ(read("kept.xlsx"), "the previous workbook");
-  }
-  const CliRun failed =
-      run({"export", "xlsx", "--example", "1", "-o", path("missing/one.xlsx"), "--lang", "en"});
-  EXPECT_EQ(failed.code, 1);
-  EXPECT_EQ(failed.err.rfind("The file could not be exported. (", 0), 0u) << failed.err;
-}
-
 TEST_F(CliExportXlsx, HelpDocumentsTheCommand) {
   for (const std::string language : {"en", "pt"}) {
     const CliRun help = run({"export", "xlsx", "--help", "--lang", language});

@@ -3,6 +3,7 @@
 #include "correction/junctions.h"
 #include "correction/possible_solutions.h"
 #include "engine/catalogue.h"
+#include "tests/support/compatible_sequences.h"
 #include "tests/support/cycles.h"
 #include "tests/support/discontinuous_cycles.h"
 #include "tests/support/points.h"
@@ -333,34 +334,25 @@ TEST(BetaVariants, UnconstrainedJunctionsSplitComponentsThatExchangeSpans) {
 // Every compatible sequence of library laws on a few cycles: whenever the span solve succeeds its
 // spans make the cycle continuous, and a cycle that is continuous already keeps its spans.
 TEST(SolveBetaRatios, SolvedSpansAreContinuousForEveryCompatibleSequence) {
-  const std::vector<std::vector<Point>> cycles = {
-      pointsOf({{0, 0}, {90, 10}, {150, 10}, {250, 4}, {360, 0}}),
-      pointsOf({{0, 0}, {70, 6}, {160, 20}, {300, 0}}),
-      pointsOf({{0, 0}, {100, 8}, {170, 14}, {230, 3}, {360, 0}}),
-  };
-  const auto library = curveDisplayOrder();
-  for (const auto& points : cycles) {
-    for (MatchMode mode : {MatchMode::va, MatchMode::vaj}) {
-      CorrectionOptions options;
-      options.curveMatchMode = mode;
-      const auto sequences = enumeratePossibleSolutions(points, 400, {mode, false}, library);
-      int solvedCount = 0;
-      for (const CurveSequence& curves : sequences.profiles) {
-        const auto solved = solveBetaRatios(points, curves, options);
-        if (continuous(points, curves, mode)) {
-          ASSERT_TRUE(solved.has_value());
-          for (std::size_t k = 0; k < curves.size(); ++k) {
-            EXPECT_NEAR(solved->betas[k], points[k + 1].x - points[k].x, 1e-6);
-          }
-        }
-        if (!solved) continue;
-        ++solvedCount;
-        for (const CorrectionCandidate& c : betaCandidates(points, curves, options)) {
-          ASSERT_TRUE(continuous(c.points, c.curves, mode)) << candidateKey(c);
+  for (const auto& [points, mode, sequences] : test::everyCompatibleSequence(test::mixedCycles())) {
+    CorrectionOptions options;
+    options.curveMatchMode = mode;
+    int solvedCount = 0;
+    for (const CurveSequence& curves : sequences) {
+      const auto solved = solveBetaRatios(points, curves, options);
+      if (continuous(points, curves, mode)) {
+        ASSERT_TRUE(solved.has_value());
+        for (std::size_t k = 0; k < curves.size(); ++k) {
+          EXPECT_NEAR(solved->betas[k], points[k + 1].x - points[k].x, 1e-6);
         }
       }
-      EXPECT_GT(solvedCount, 0);
+      if (!solved) continue;
+      ++solvedCount;
+      for (const CorrectionCandidate& c : betaCandidates(points, curves, options)) {
+        ASSERT_TRUE(continuous(c.points, c.curves, mode)) << candidateKey(c);
+      }
     }
+    EXPECT_GT(solvedCount, 0);
   }
 }
 
@@ -478,33 +470,24 @@ TEST(SolveLengths, AutomaticClosurePinsTheFirstPointAtZero) {
 // As for the spans: on every compatible sequence, a length solution is sound, and a cycle that
 // is continuous already keeps its displacements (when it starts at 0 under automatic closure).
 TEST(SolveLengths, SolvedChangesAreSoundForEveryCompatibleSequence) {
-  const std::vector<std::vector<Point>> cycles = {
-      pointsOf({{0, 0}, {90, 10}, {150, 10}, {250, 4}, {360, 0}}),
-      pointsOf({{0, 0}, {70, 6}, {160, 20}, {300, 0}}),
-      pointsOf({{0, 0}, {100, 8}, {170, 14}, {230, 3}, {360, 0}}),
-  };
-  const auto library = curveDisplayOrder();
-  for (const auto& points : cycles) {
-    for (MatchMode mode : {MatchMode::va, MatchMode::vaj}) {
-      CorrectionOptions options;
-      options.curveMatchMode = mode;
-      const auto sequences = enumeratePossibleSolutions(points, 400, {mode, false}, library);
-      int solvedCount = 0;
-      for (const CurveSequence& curves : sequences.profiles) {
-        SCOPED_TRACE(curves.front() + " " + curves.back());
-        const auto corrected = solveLengths(points, curves, options);
-        if (continuous(points, curves, mode)) {
-          ASSERT_TRUE(corrected.has_value());
-          for (std::size_t k = 0; k < points.size(); ++k) {
-            EXPECT_NEAR((*corrected)[k].y, points[k].y, 1e-7);
-          }
+  for (const auto& [points, mode, sequences] : test::everyCompatibleSequence(test::mixedCycles())) {
+    CorrectionOptions options;
+    options.curveMatchMode = mode;
+    int solvedCount = 0;
+    for (const CurveSequence& curves : sequences) {
+      SCOPED_TRACE(curves.front() + " " + curves.back());
+      const auto corrected = solveLengths(points, curves, options);
+      if (continuous(points, curves, mode)) {
+        ASSERT_TRUE(corrected.has_value());
+        for (std::size_t k = 0; k < points.size(); ++k) {
+          EXPECT_NEAR((*corrected)[k].y, points[k].y, 1e-7);
         }
-        if (!corrected) continue;
-        ++solvedCount;
-        expectSoundLengths(points, curves, options, *corrected);
       }
-      EXPECT_GT(solvedCount, 0);
+      if (!corrected) continue;
+      ++solvedCount;
+      expectSoundLengths(points, curves, options, *corrected);
     }
+    EXPECT_GT(solvedCount, 0);
   }
 }
 

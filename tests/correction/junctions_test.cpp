@@ -296,7 +296,7 @@ TEST(DiagnoseJunctions, CustomCurvesAreCoupledToTheirNeighbours) {
     EXPECT_EQ(e.code(), solved->code());
     EXPECT_EQ(e.segment(), std::optional<std::size_t>(1));
     EXPECT_EQ(e.family(), std::optional(CurveFamily::bSpline));
-    EXPECT_EQ(e.message().text(Language::en), solved->message().text(Language::en));
+    EXPECT_EQ(e.asMessage().text(Language::en), solved->asMessage().text(Language::en));
   }
 }
 

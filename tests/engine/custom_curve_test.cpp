@@ -301,12 +301,24 @@ TEST(CustomCurveFailures, SayWhichSegmentFailedAndWhatItMeans) {
   } catch (const CustomCurveError& e) {
     EXPECT_EQ(e.code(), "conditions");  // files and callers rely on the code
     EXPECT_EQ(e.segment(), 2u);
-    EXPECT_EQ(e.message().text(Language::en),
+    EXPECT_EQ(e.asMessage().text(Language::en),
               "Segment 3 (General polynomial): the conditions contradict each other at u = 0.5 "
               "(code conditions).");
-    EXPECT_EQ(e.message().text(Language::pt),
+    EXPECT_EQ(e.asMessage().text(Language::pt),
               "Segmento 3 (Polinômio geral): as condições se contradizem em u = 0,5 "
               "(código conditions).");
+  }
+
+  // A call site that catches the engine's one error type reads the same located message, and
+  // the code stays the error's text.
+  try {
+    solveCycle(points, candidates, 1, false, MatchMode::va, std::vector{curve});
+  } catch (const EngineError& e) {
+    EXPECT_STREQ(e.what(), "conditions");
+    EXPECT_EQ(e.key(), "curveFailureConflict");
+    EXPECT_EQ(e.message(Language::en),
+              "Segment 3 (General polynomial): the conditions contradict each other at u = 0.5 "
+              "(code conditions).");
   }
 
   // Every failure has a text of its own, also for a curve built outside a cycle.
@@ -329,7 +341,7 @@ TEST(CustomCurveFailures, SayWhichSegmentFailedAndWhatItMeans) {
       buildCustomCurve(polynomial(c.conditions), c.beta);
       ADD_FAILURE() << c.key << ": built";
     } catch (const CustomCurveError& e) {
-      const Message message = e.message();
+      const Message message = e.asMessage();
       EXPECT_EQ(message.key, c.key);
       const std::string text = message.text(Language::en);
       EXPECT_TRUE(text.starts_with("Custom curve (General polynomial): ")) << text;

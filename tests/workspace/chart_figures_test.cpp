@@ -95,9 +95,9 @@ TEST(ChartFigures, SayWhyAChartCannotBeDrawn) {
   EXPECT_TRUE(std::holds_alternative<Message>(chartFigure(empty, FigureKind::cam)));
   EXPECT_TRUE(reportFigures(empty).empty());
 
-  EXPECT_EQ(parseFigureKind("cam"), FigureKind::cam);
-  EXPECT_EQ(parseFigureKind("svaj"), FigureKind::svaj);
-  EXPECT_EQ(parseFigureKind("SVAJ"), std::nullopt);
+  EXPECT_EQ(parseEnum<FigureKind>("cam"), FigureKind::cam);
+  EXPECT_EQ(parseEnum<FigureKind>("svaj"), FigureKind::svaj);
+  EXPECT_EQ(parseEnum<FigureKind>("SVAJ"), std::nullopt);
 }
 
 TEST(CurvatureChart, LimitsTheAxisAndMarksWhatLiesBeyondWithArrows) {

@@ -540,7 +540,7 @@ TEST(CorrectionDialogTexts, ARollerCamsBaseTileIsTheRollersRecommendedMinimum) {
     const auto tiles = metricTiles(*snapshot, solution, language);
     const std::string shown = tiles.at(4).value;
 
-    controller.applyCorrection(correctionCandidate(solution));
+    controller.applyCorrection(candidateOf(solution));
     const std::optional<Profile>& profile = controller.camModel().profile();
     ASSERT_TRUE(profile);
     const auto value = readLocaleNumber(shown.substr(0, shown.find(' ')));

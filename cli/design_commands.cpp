@@ -1,0 +1,164 @@
+// The commands on a project's design: solve, profile, dynamics, and the file commands check,
+// example and format.
+#include "base/angles.h"
+#include "cli/commands.h"
+#include "cli/project_input.h"
+#include "export/tables.h"
+#include "geometry/dynamics.h"
+#include "project/examples.h"
+#include "project/project_file.h"
+#include "workspace/cycle_rules.h"
+
+#include <ostream>
+#include <utility>
+#include <variant>
+
+namespace lobewright::cli {
+
+namespace {
+
+// The project's dynamic data with the values given on the command line typed over them.
+DynamicsData dynamicsFromOptions(const Options& options, DynamicsData data) {
+  const std::pair<std::string_view, std::optional<double>*> given[] = {
+      {"--mass", &data.mass},
+      {"--spring", &data.springRate},
+      {"--preload", &data.preload},
+      {"--damping", &data.damping},
+      {"--external-load", &data.externalLoad},
+      {"--safety", &data.safetyFactor}};
+  for (const auto& [option, value] : given) {
+    if (const auto text = options.get(option)) *value = parseNumber(option, *text);
+  }
+  return data;
+}
+
+// --speed in rpm, else the project's own rotation speed as the cam data panel reads it.
+double angularVelocityFromOptions(const Options& options, const Project& project) {
+  if (const auto speed = options.get("--speed")) {
+    return rpmToRadiansPerSecond(parseNumber("--speed", *speed));
+  }
+  CamModel model(project.settings, currentLanguage());
+  model.load(project.cam, project.settings, std::nullopt);
+  return model.angularVelocity();
+}
+
+// "1 point" or "4 points" in the current language.
+std::string countText(std::size_t n, std::string_view one, std::string_view many) {
+  return translate(n == 1 ? one : many, {{"count", std::to_string(n)}});
+}
+
+}  // namespace
+
+int solveCommand(std::span<const std::string> args, std::ostream& out) {
+  const auto started = startCommand(args, {"--example", "--resolution", "--format", "--lang"}, 1,
+                                    "cliHelpSolve", out);
+  if (!started) return 0;
+  const Options& options = *started;
+  const DataFormat format = formatOption(options, DataFormat::csv);
+  const Project project = projectFromOptions(options);
+  const Solution solution = solveProject(project, resolutionFromOptions(options, project));
+  out << (format == DataFormat::json ? solutionJson(solution) + '\n' : solutionCsv(solution));
+  return 0;
+}
+
+int profileCommand(std::span<const std::string> args, std::ostream& out) {
+  const auto started =
+      startCommand(args,
+                   {"--example", "--follower", "--base-radius", "--roller-radius", "--eccentricity",
+                    "--direction", "--resolution", "--format", "--lang"},
+                   1, "cliHelpProfile", out);
+  if (!started) return 0;
+  const Options& options = *started;
+  const DataFormat format = formatOption(options, DataFormat::json);
+  Project project = projectFromOptions(options);
+  if (const auto direction = optionalChoice<RotationDirection>(options, "--direction")) {
+    project.settings.rotationDirection = *direction;
+  }
+  const Solution solution = solveProject(project, resolutionFromOptions(options, project));
+  const CamModel model = camModelFromOptions(options, project, solution);
+  if (model.profileError()) throw RefusedInput(*model.profileError());
+  const Profile& profile = *model.profile();
+
+  out << (format == DataFormat::csv
+              ? profileCsv(solution, profile)
+              : profileJson(profile, model.follower(), project.settings.rotationDirection) + '\n');
+  return 0;
+}
+
+int dynamicsCommand(std::span<const std::string> args, std::ostream& out) {
+  const auto started =
+      startCommand(args,
+                   {"--example", "--mass", "--spring", "--preload", "--damping", "--external-load",
+                    "--speed", "--safety", "--resolution", "--format", "--lang"},
+                   1, "cliHelpDynamics", out);
+  if (!started) return 0;
+  const Options& options = *started;
+  const DataFormat format = formatOption(options, DataFormat::json);
+  const Project project = projectFromOptions(options);
+  const DynamicsData data = dynamicsFromOptions(options, project.dynamics);
+  const auto inputs = dynamicsInputs(data);
+  if (const auto* problem = std::get_if<Message>(&inputs)) {
+    throw RefusedInput(problem->text(currentLanguage()));
+  }
+  const double angularVelocity = angularVelocityFromOptions(options, project);
+  const Solution solution = solveProject(project, resolutionFromOptions(options, project));
+  const auto dynamics = projectDynamics(project.points, data, solution, angularVelocity);
+  if (const auto* problem = std::get_if<Message>(&dynamics)) {
+    throw RefusedInput(problem->text(currentLanguage()));
+  }
+  const Dynamics& result = std::get<Dynamics>(dynamics);
+  out << (format == DataFormat::csv
+              ? dynamicsCsv(result)
+              : dynamicsJson(result, std::get<DynamicsInputs>(inputs), angularVelocity) + '\n');
+  return 0;
+}
+
+int checkCommand(std::span<const std::string> args, std::ostream& out) {
+  const auto started = startCommand(args, {"--lang"}, 1, "cliHelpCheck", out);
+  if (!started) return 0;
+  const Options& options = *started;
+  if (options.positional.empty()) throw UsageError(translate("cliProjectFileNeeded"));
+  const Project project = readProjectPath(options.positional.front());
+  std::size_t chosen = 0;
+  for (const std::string& curve : project.selectedCurves) chosen += curve.empty() ? 0 : 1;
+  out << translate("cliCheckValid") << '\n'
+      << countText(project.points.size(), "cliSummaryPoint", "cliSummaryPoints") << ", "
+      << countText(project.points.size() - 1, "cliSummarySegment", "cliSummarySegments") << " ("
+      << translate("cliSummaryWithLaw", {{"count", std::to_string(chosen)}}) << "), "
+      << countText(project.customCurves.size(), "cliSummaryCustomCurve", "cliSummaryCustomCurves")
+      << ", "
+      << translate(project.cam.follower == FollowerType::flat ? "cliSummaryFlatFollower"
+                                                              : "cliSummaryRollerFollower")
+      << '\n';
+  // A valid file may still hold a project that solve refuses (a zero span, a resolution beyond
+  // the sample limit, a custom curve that cannot be built): worth saying, with solve's reason.
+  const Project loaded = loadedInWorkspace(project);
+  if (const std::optional<std::string> refusal =
+          refusalOf([&] { solveProject(loaded, loaded.settings.resultResolution); })) {
+    out << translate("cliCheckNotCalculable", {{"reason", *refusal}}) << '\n';
+  }
+  return 0;
+}
+
+int exampleCommand(std::span<const std::string> args, std::ostream& out) {
+  const auto started = startCommand(args, {"-o", "--lang"}, 1, "cliHelpExample", out);
+  if (!started) return 0;
+  const Options& options = *started;
+  if (options.positional.empty()) throw UsageError(translate("cliExampleNeeded"));
+  const Project project = exampleProject(exampleNumber(options.positional.front()));
+  writeFileSafely(outputPath(options), writeProjectFile(project), {});
+  return 0;
+}
+
+int formatCommand(std::span<const std::string> args, std::ostream& out) {
+  const auto started = startCommand(args, {"-o", "--lang"}, 1, "cliHelpFormat", out);
+  if (!started) return 0;
+  const Options& options = *started;
+  if (options.positional.empty()) throw UsageError(translate("cliProjectFileNeeded"));
+  const std::string output = outputPath(options, sourceFiles(options));
+  const Project project = readProjectPath(options.positional.front());
+  writeFileSafely(output, writeProjectFile(project), sourceFiles(options));
+  return 0;
+}
+
+}  // namespace lobewright::cli
