@@ -1,7 +1,9 @@
 #include "geometry/profile.h"
 
 #include "base/angles.h"
+#include "base/simd.h"
 #include "base/trig.h"
+#include "base/trig_lanes.h"
 #include "engine/errors.h"
 #include "geometry/analysis.h"
 #include "i18n/number_text.h"
@@ -36,46 +38,107 @@ SinCos turnOfRadians(double angle) {
   return {std::sin(angle), std::cos(angle)};
 }
 
-// The largest of value(i) for i < count, and at least 0 (a NaN value is passed over). Four
-// running maxima let neighbouring steps overlap instead of each waiting for the one before. Out
-// of line on purpose: inlined into the synthesis functions, GCC kept the running maxima in
-// memory (x86-64 has no callee-saved SSE registers and those functions call out later).
-template <class Value>
-[[gnu::noinline]] double largestFromZero(std::size_t count, Value value) {
-  double a = 0, b = 0, c = 0, d = 0;
-  std::size_t i = 0;
-  for (; i + 4 <= count; i += 4) {
-    a = std::max(a, value(i));
-    b = std::max(b, value(i + 1));
-    c = std::max(c, value(i + 2));
-    d = std::max(d, value(i + 3));
-  }
-  for (; i < count; ++i) a = std::max(a, value(i));
-  return std::max(std::max(a, b), std::max(c, d));
-}
+static_assert(sizeof(PlanePoint) == 2 * sizeof(double), "points are stored as pairs of doubles");
 
-// Where the roller centre is along the follower's axis (r = y0 + S) and how fast it moves as the
-// eccentric follower sees it (u = V − s·e), per sample.
-struct RollerCentreMotion {
-  std::vector<double> distances, velocities;
+// Builds the runs of flagged samples as a pass meets them, four samples at a time.
+class FlaggedRuns {
+ public:
+  explicit FlaggedRuns(const std::vector<double>& theta) : theta_(theta) {}
+
+  // Lanes 0 to count − 1 of `flags` are samples first, first + 1, ….
+  void add(simd::V4i flags, std::size_t first, std::size_t count) {
+    if (!open_ && !simd::any(flags)) return;
+    for (std::size_t lane = 0; lane < count; ++lane) {
+      const std::size_t i = first + lane;
+      if (flags[lane] != 0 && !open_) {
+        open_ = true;
+        start_ = i;
+      } else if (flags[lane] == 0 && open_) {
+        close(i - 1);
+      }
+    }
+  }
+
+  std::vector<ContourRange> finish(std::size_t count) {
+    if (open_) close(count - 1);
+    return std::move(runs_);
+  }
+
+ private:
+  void close(std::size_t last) {
+    runs_.push_back({start_, last, theta_[start_], theta_[last]});
+    open_ = false;
+  }
+
+  const std::vector<double>& theta_;
+  std::vector<ContourRange> runs_;
+  bool open_ = false;
+  std::size_t start_ = 0;
 };
 
-RollerCentreMotion rollerCentreMotion(const Solution& solution, double y0, double e, int s) {
-  const std::size_t count = solution.theta.size();
-  RollerCentreMotion motion{std::vector<double>(count), std::vector<double>(count)};
-  for (std::size_t i = 0; i < count; ++i) {
-    motion.distances[i] = y0 + solution.S[i];
-    motion.velocities[i] = solution.V[i] - s * e;
+// The pressure angles s·atan2(V − s·e, y0 + S), in degrees, and the largest of their magnitudes.
+LOBEWRIGHT_VECTOR_CLONES
+double pressureAnglesInDegrees(const Solution& solution, double y0, double e, int s,
+                               std::vector<double>& angles) {
+  const std::size_t count = solution.S.size();
+  angles.resize(count);
+  const double se = s * e;
+  simd::V4d largest{};
+  for (std::size_t i = 0; i < count; i += simd::kLanes) {
+    const simd::V4d u = simd::loadAt(solution.V.data(), i, count) - se;
+    const simd::V4d r = y0 + simd::loadAt(solution.S.data(), i, count);
+    const simd::V4d angle = (s * simd::atan2Fast(u, r)) * kDegreesPerRadian;
+    simd::storeAt(angles.data(), angle, i, count);
+    largest = simd::max(largest, simd::abs(angle));
   }
-  return motion;
+  return simd::largest(largest);
 }
 
-// The pressure angles s·atan2(u, r), in degrees, in one batch.
-std::vector<double> pressureAnglesInDegrees(const RollerCentreMotion& motion, int s) {
-  std::vector<double> angles(motion.distances.size());
-  atan2Fast(motion.velocities, motion.distances, angles);
-  for (double& angle : angles) angle = toDegrees(s * angle);
-  return angles;
+// The roller centres (the pitch curve) and the contour the roller touches, roller mm from each
+// centre towards the cam, with the surface's radii of curvature and where the roller undercuts.
+LOBEWRIGHT_VECTOR_CLONES
+void rollerContour(const Solution& solution, double y0, double e, double roller, int s,
+                   Profile& profile) {
+  const std::size_t count = solution.S.size();
+  profile.points.resize(count);
+  profile.pitchPoints.emplace(count);
+  profile.surfaceCurvatureRadii.emplace(count);
+  const std::vector<double>& radii = *profile.pitchCurvatureRadii;
+  std::vector<double>& surface = *profile.surfaceCurvatureRadii;
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  const double se = s * e;
+  FlaggedRuns undercuts(solution.theta);
+  for (std::size_t i = 0; i < count; i += simd::kLanes) {
+    const simd::V4d r = y0 + simd::loadAt(solution.S.data(), i, count);
+    const simd::V4d u = simd::loadAt(solution.V.data(), i, count) - se;
+    // The roller centre is (r, e) turned by a = s·θ. The contact lies R_r from it along the
+    // common normal, towards the cam: the normal is (r, −s·u)/|(r, u)| turned by a, that is the
+    // direction s·θ minus the signed pressure angle.
+    const simd::SinCosLanes turn =
+        simd::sinCosDegrees(simd::loadAt(solution.theta.data(), i, count));
+    const simd::V4d sine = s * turn.sin;
+    const simd::V4d centreX = r * turn.cos - e * sine, centreY = r * sine + e * turn.cos;
+    simd::storePairsAt(&profile.pitchPoints->data()->x, centreX, centreY, i, count);
+    const simd::V4d squared = r * r + u * u;
+    // With the roller centre on the cam centre and no effective velocity the normal is the
+    // follower's axis (the pressure angle is atan2(0, 0) = 0).
+    const simd::V4i away = squared > 0;
+    const simd::V4d scale = simd::select(away, 1 / simd::sqrt(squared), simd::V4d{});
+    const simd::V4d nx = simd::select(away, r * scale, simd::V4d{} + 1), ny = -s * u * scale;
+    const simd::V4d normalX = nx * turn.cos - ny * sine, normalY = nx * sine + ny * turn.cos;
+    simd::storePairsAt(&profile.points.data()->x, centreX - roller * normalX,
+                       centreY - roller * normalY, i, count);
+    // A convex stretch of the pitch curve tighter than the roller: the surface radius crosses
+    // zero and the roller cannot follow it.
+    const simd::V4d radius = simd::loadAt(radii.data(), i, count);
+    const simd::V4i finite = simd::abs(radius) < kInfinity;
+    simd::storeAt(surface.data(), simd::select(finite, radius - roller, radius), i, count);
+    if (roller > 0) {
+      undercuts.add(finite & ~simd::signBit(radius) & (radius < roller - kTolerance), i,
+                    std::min(simd::kLanes, count - i));
+    }
+  }
+  profile.undercuts = undercuts.finish(count);
 }
 
 // The given roller radius, with a warning when it does not fit inside the smallest convex
@@ -90,37 +153,6 @@ double rollerRadiusFor(std::optional<double> rollerRadius, double curvature, Lan
     warnings.push_back(warning("rollerRadiusWarning", curvature, language));
   }
   return roller;
-}
-
-struct RollerContour {
-  std::vector<PlanePoint> points, pitchPoints;
-};
-
-// The roller centres (the pitch curve) and the contour the roller touches, roller mm from each
-// centre towards the cam.
-RollerContour rollerContour(const Solution& solution, const RollerCentreMotion& motion, double e,
-                            double roller, int s) {
-  const std::size_t count = solution.theta.size();
-  RollerContour contour{std::vector<PlanePoint>(count), std::vector<PlanePoint>(count)};
-  std::vector<double> sines(count), cosines(count);
-  sinCosDegrees(solution.theta, sines, cosines);
-  for (std::size_t i = 0; i < count; ++i) {
-    const double r = motion.distances[i], u = motion.velocities[i];
-    // The roller centre is (r, e) turned by a = s·θ. The contact lies R_r from it along the
-    // common normal, towards the cam: the normal is (r, −s·u)/|(r, u)| turned by a, that is the
-    // direction s·θ minus the signed pressure angle.
-    const SinCos turn{s * sines[i], cosines[i]};
-    const PlanePoint centre = turned(r, e, turn);
-    contour.pitchPoints[i] = centre;
-    const double squared = r * r + u * u;
-    // With the roller centre on the cam centre and no effective velocity the normal is the
-    // follower's axis (the pressure angle is atan2(0, 0) = 0).
-    const double scale = squared > 0 ? 1 / std::sqrt(squared) : 0;
-    const double nx = squared > 0 ? r * scale : 1, ny = -s * u * scale;
-    const PlanePoint normal = turned(nx, ny, turn);
-    contour.points[i] = {centre.x - roller * normal.x, centre.y - roller * normal.y};
-  }
-  return contour;
 }
 
 void warnUndercuts(const std::vector<ContourRange>& ranges, bool roller, Language language,
@@ -174,11 +206,16 @@ PlanePoint rollerCenterPoint(double angle, double radius, double offset,
   return turned(radius, offset, turnOfRadians(directionSign(direction) * angle));
 }
 
+LOBEWRIGHT_VECTOR_CLONES
 FollowerLengths followerFaceLengths(const std::vector<double>& velocities, bool symmetric) {
-  double positive =
-      largestFromZero(velocities.size(), [&](std::size_t i) { return velocities[i]; });
-  double negative =
-      largestFromZero(velocities.size(), [&](std::size_t i) { return -velocities[i]; });
+  const std::size_t count = velocities.size();
+  simd::V4d largest{}, smallest{};
+  for (std::size_t i = 0; i < count; i += simd::kLanes) {
+    const simd::V4d velocity = simd::loadAt(velocities.data(), i, count);
+    largest = simd::max(largest, velocity);
+    smallest = simd::max(smallest, -velocity);
+  }
+  double positive = simd::largest(largest), negative = simd::largest(smallest);
   if (symmetric) positive = negative = std::max(positive, negative);
   return {positive, negative, positive + negative};
 }
@@ -189,26 +226,54 @@ FollowerLengths orientFollowerLengths(double positive, double negative,
   return {positive, negative, positive + negative};
 }
 
+namespace {
+
+// The smallest base radius that keeps the flat follower's contour radius, base radius + S + A,
+// from falling below zero.
+LOBEWRIGHT_VECTOR_CLONES
+double smallestFlatBaseRadius(const Solution& solution) {
+  const std::size_t count = solution.S.size();
+  simd::V4d largest{};
+  for (std::size_t i = 0; i < count; i += simd::kLanes) {
+    largest = simd::max(largest, -simd::loadAt(solution.S.data(), i, count) -
+                                     simd::loadAt(solution.A.data(), i, count));
+  }
+  return simd::largest(largest);
+}
+
+// The contact points (radius + S, s·V) turned by s·θ, and where the contour forms a cusp.
+LOBEWRIGHT_VECTOR_CLONES
+void flatContour(const Solution& solution, double radius, int s, Profile& profile) {
+  const std::size_t count = solution.theta.size();
+  profile.points.resize(count);
+  FlaggedRuns cusps(solution.theta);
+  for (std::size_t i = 0; i < count; i += simd::kLanes) {
+    const simd::V4d distance = radius + simd::loadAt(solution.S.data(), i, count);
+    const simd::V4d offset = s * simd::loadAt(solution.V.data(), i, count);
+    const simd::SinCosLanes turn =
+        simd::sinCosDegrees(simd::loadAt(solution.theta.data(), i, count));
+    const simd::V4d sine = s * turn.sin;
+    simd::storePairsAt(&profile.points.data()->x, distance * turn.cos - offset * sine,
+                       distance * sine + offset * turn.cos, i, count);
+    cusps.add(distance + simd::loadAt(solution.A.data(), i, count) < -kTolerance, i,
+              std::min(simd::kLanes, count - i));
+  }
+  profile.undercuts = cusps.finish(count);
+}
+
+}  // namespace
+
 Profile flatFollowerProfile(const Solution& solution, std::optional<double> baseRadius,
                             bool symmetric, RotationDirection direction, Language language) {
   Profile profile;
   // The contour's radius of curvature is base radius + S + A: the smallest base radius that keeps
   // it from falling below zero avoids sharp points and undercut.
-  const double minimum = largestFromZero(
-      solution.S.size(), [&](std::size_t i) { return -solution.S[i] - solution.A[i]; });
+  const double minimum = smallestFlatBaseRadius(solution);
   const double radius = given(baseRadius) ? *baseRadius : minimum;
   if (given(baseRadius) && *baseRadius < minimum - kTolerance) {
     profile.warnings.push_back(warning("baseRadiusWarning", minimum, language));
   }
-  const int s = directionSign(direction);
-  const std::size_t count = solution.theta.size();
-  std::vector<double> sines(count), cosines(count);
-  sinCosDegrees(solution.theta, sines, cosines);
-  profile.points.resize(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    profile.points[i] =
-        turned(radius + solution.S[i], s * solution.V[i], {s * sines[i], cosines[i]});
-  }
+  flatContour(solution, radius, directionSign(direction), profile);
   const FollowerLengths face = followerFaceLengths(solution.V, symmetric);
   const FollowerLengths oriented =
       orientFollowerLengths(face.positiveLength, face.negativeLength, direction);
@@ -218,10 +283,6 @@ Profile flatFollowerProfile(const Solution& solution, std::optional<double> base
   profile.followerLength = face.totalLength;
   profile.followerPositiveLength = oriented.positiveLength;
   profile.followerNegativeLength = oriented.negativeLength;
-  std::vector<bool> cusps(count);
-  for (std::size_t i = 0; i < count; ++i)
-    cusps[i] = radius + solution.S[i] + solution.A[i] < -kTolerance;
-  profile.undercuts = flaggedRanges(solution.theta, cusps);
   warnUndercuts(profile.undercuts, false, language, profile.warnings);
   return profile;
 }
@@ -241,25 +302,16 @@ Profile rollerFollowerProfile(const Solution& solution, std::optional<double> pi
   if (given(pitchRadius) && pitch < minimumPitch - kTolerance) {
     profile.warnings.push_back(warning("primitiveRadiusWarning", minimumPitch, language));
   }
-  const RollerCentreMotion motion = rollerCentreMotion(solution, y0, e, s);
-  profile.pressureAngles = pressureAnglesInDegrees(motion, s);
-  const double largestAngle = largestFromZero(
-      motion.distances.size(), [&](std::size_t i) { return std::fabs(profile.pressureAngles[i]); });
-
+  const double largestAngle = pressureAnglesInDegrees(solution, y0, e, s, profile.pressureAngles);
   PitchCurvature pitchCurvatures = pitchCurvature(solution, y0, e, direction);
   double curvature = pitchCurvatures.minimumConvex;
   if (!std::isfinite(curvature)) {
     curvature = minimumPitchCurvatureRadius(solution, std::max(minimumPitch, pitch), e, direction);
   }
   const double roller = rollerRadiusFor(rollerRadius, curvature, language, profile.warnings);
-  RollerContour contour = rollerContour(solution, motion, e, roller, s);
-  std::vector<double> surfaceRadii(pitchCurvatures.radii);
-  for (double& radius : surfaceRadii) {
-    if (std::isfinite(radius)) radius -= roller;
-  }
+  profile.pitchCurvatureRadii = std::move(pitchCurvatures.radii);
+  rollerContour(solution, y0, e, roller, s, profile);
 
-  profile.points = std::move(contour.points);
-  profile.pitchPoints = std::move(contour.pitchPoints);
   profile.baseRadius = pitch - roller;
   profile.primitiveRadius = pitch;
   profile.rollerRadius = roller;
@@ -269,18 +321,7 @@ Profile rollerFollowerProfile(const Solution& solution, std::optional<double> pi
   profile.minimumPrimitiveRadius = minimumPitch;
   profile.maximumPressureAngle = largestAngle;
   profile.minimumCurvatureRadius = curvature;
-  profile.pitchCurvatureRadii = std::move(pitchCurvatures.radii);
-  // A convex stretch of the pitch curve tighter than the roller: the surface radius crosses zero
-  // and the roller cannot follow it.
-  std::vector<bool> undercut(profile.pitchCurvatureRadii->size());
-  for (std::size_t i = 0; i < undercut.size(); ++i) {
-    const double radius = (*profile.pitchCurvatureRadii)[i];
-    undercut[i] = roller > 0 && std::isfinite(radius) && !std::signbit(radius) &&
-                  radius < roller - kTolerance;
-  }
-  profile.undercuts = flaggedRanges(solution.theta, undercut);
   warnUndercuts(profile.undercuts, true, language, profile.warnings);
-  profile.surfaceCurvatureRadii = std::move(surfaceRadii);
   return profile;
 }
 
