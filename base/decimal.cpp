@@ -163,17 +163,17 @@ double detail::roundThroughDigits(double value, int decimals) {
 
 LOBEWRIGHT_VECTOR_CLONES
 bool round8InPlace(std::span<double> values) {
-  // round8's common case on four values at once; a group holding a near-tie, a huge or a
+  // round8's common case on a vector of values at once; a group holding a near-tie, a huge or a
   // non-finite value goes through round8 value by value.
   constexpr double kScale = 1e8;
   constexpr double kRounder = 6755399441055744.0;
   bool finite = true;
   std::size_t i = 0;
   for (; i + simd::kLanes <= values.size(); i += simd::kLanes) {
-    const simd::V4d scaled = simd::load(&values[i]) * kScale;
-    const simd::V4d nearest = (scaled + kRounder) - kRounder;
-    const simd::V4d distanceToHalf = 0.5 - simd::abs(scaled - nearest);
-    const simd::V4i common =
+    const simd::Vd scaled = simd::load(&values[i]) * kScale;
+    const simd::Vd nearest = (scaled + kRounder) - kRounder;
+    const simd::Vd distanceToHalf = 0.5 - simd::abs(scaled - nearest);
+    const simd::Vi common =
         (simd::abs(scaled) < 2e15) & (distanceToHalf > 1e-6 + simd::abs(scaled) * 1.8e-15);
     if (simd::all(common)) {
       simd::store(&values[i], nearest / kScale + 0.0);

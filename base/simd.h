@@ -21,89 +21,105 @@
 namespace lobewright::simd {
 
 // Four lanes in the compiler's portable vector types: one register with AVX, two halves on the
-// baseline processor. Comparisons give lanes of all ones (true) or all zeros.
-using V4d = double __attribute__((vector_size(32)));
-using V4i = std::int64_t __attribute__((vector_size(32)));
+// baseline processor. (Eight lanes made the synthesis passes slower on AVX-512.) Comparisons give
+// lanes of all ones (true) or all zeros.
 inline constexpr std::size_t kLanes = 4;
+using Vd = double __attribute__((vector_size(kLanes * sizeof(double))));
+using Vi = std::int64_t __attribute__((vector_size(kLanes * sizeof(double))));
 inline constexpr std::int64_t kSignBit = std::numeric_limits<std::int64_t>::min();
 
-[[gnu::always_inline]] inline V4d load(const double* from) {
-  V4d value;
+[[gnu::always_inline]] inline Vd load(const double* from) {
+  Vd value;
   std::memcpy(&value, from, sizeof value);
   return value;
 }
 
-[[gnu::always_inline]] inline void store(double* to, V4d value) {
+[[gnu::always_inline]] inline void store(double* to, Vd value) {
   std::memcpy(to, &value, sizeof value);
 }
 
-// The first `count` (1 to 4) values from `from`, the last of them repeated in the lanes beyond:
-// a loop's remainder runs through the same lanes as the rest, and a repeated sample changes no
-// largest or smallest value.
-[[gnu::always_inline]] inline V4d loadFirst(const double* from, std::size_t count) {
-  V4d value;
+// The first `count` (1 to kLanes) values from `from`, the last of them repeated in the lanes
+// beyond: a loop's remainder runs through the same lanes as the rest, and a repeated sample changes
+// no largest or smallest value.
+[[gnu::always_inline]] inline Vd loadFirst(const double* from, std::size_t count) {
+  Vd value;
   for (std::size_t lane = 0; lane < kLanes; ++lane) value[lane] = from[std::min(lane, count - 1)];
   return value;
 }
 
-[[gnu::always_inline]] inline void storeFirst(double* to, V4d value, std::size_t count) {
+[[gnu::always_inline]] inline void storeFirst(double* to, Vd value, std::size_t count) {
   for (std::size_t lane = 0; lane < count; ++lane) to[lane] = value[lane];
 }
 
-// Up to four lanes from `from` + `first` of an array of `size` values.
-[[gnu::always_inline]] inline V4d loadAt(const double* from, std::size_t first, std::size_t size) {
-  return first + kLanes <= size ? load(from + first) : loadFirst(from + first, size - first);
+// `lanes` (1 to kLanes) values from `from`; a constant kLanes after inlining leaves a plain load.
+[[gnu::always_inline]] inline Vd loadAt(const double* from, std::size_t lanes) {
+  return lanes == kLanes ? load(from) : loadFirst(from, lanes);
 }
 
-[[gnu::always_inline]] inline void storeAt(double* to, V4d value, std::size_t first,
-                                           std::size_t size) {
-  if (first + kLanes <= size) {
-    store(to + first, value);
+[[gnu::always_inline]] inline void storeAt(double* to, Vd value, std::size_t lanes) {
+  if (lanes == kLanes) {
+    store(to, value);
   } else {
-    storeFirst(to + first, value, size - first);
+    storeFirst(to, value, lanes);
   }
 }
 
-// Lanes (x, y) stored as the points x0 y0 x1 y1 … of an array of `size` two-double structs,
-// from point `first` on.
-[[gnu::always_inline]] inline void storePairsAt(double* to, V4d x, V4d y, std::size_t first,
-                                                std::size_t size) {
-  const V4d low = __builtin_shuffle(x, y, V4i{0, 4, 1, 5});
-  const V4d high = __builtin_shuffle(x, y, V4i{2, 6, 3, 7});
-  storeAt(to, low, 2 * first, 2 * size);
-  if (first + 2 < size) storeAt(to, high, 2 * first + kLanes, 2 * size);
+// Lanes (x, y) stored as `lanes` points x0 y0 x1 y1 … of an array of two-double structs.
+[[gnu::always_inline]] inline void storePairsAt(double* to, Vd x, Vd y, std::size_t lanes) {
+  Vi first, second;  // x0 y0 x1 y1 … from the two halves of the lanes
+  for (std::size_t lane = 0; lane < kLanes; ++lane) {
+    first[lane] = static_cast<std::int64_t>(lane / 2 + lane % 2 * kLanes);
+    second[lane] = first[lane] + static_cast<std::int64_t>(kLanes / 2);
+  }
+  const Vd low = __builtin_shuffle(x, y, first), high = __builtin_shuffle(x, y, second);
+  storeAt(to, low, std::min(2 * lanes, kLanes));
+  if (2 * lanes > kLanes) storeAt(to + kLanes, high, 2 * lanes - kLanes);
+}
+
+// Marks a lambda that a marked function runs on its lanes: inlined, it is built for the same
+// processor as its caller.
+#define LOBEWRIGHT_LANES_BODY __attribute__((always_inline))
+
+// body(i, lanes) for the samples i, i + 1, … i + lanes − 1 of `count`, kLanes at a time: lanes
+// is the constant kLanes in every call but a last shorter one, so that the full steps compile to
+// plain vector loads and stores. The body is a LOBEWRIGHT_LANES_BODY lambda.
+template <class Body>
+[[gnu::always_inline]] inline void forEachLanes(std::size_t count, Body body) {
+  std::size_t i = 0;
+  for (; i + kLanes <= count; i += kLanes) body(i, kLanes);
+  if (i < count) body(i, count - i);
 }
 
 // Reinterpreting through memcpy: std::bit_cast of vector types confuses UBSan at -O0.
-[[gnu::always_inline]] inline V4i bits(V4d value) {
-  V4i result;
+[[gnu::always_inline]] inline Vi bits(Vd value) {
+  Vi result;
   std::memcpy(&result, &value, sizeof result);
   return result;
 }
 
-[[gnu::always_inline]] inline V4d fromBits(V4i value) {
-  V4d result;
+[[gnu::always_inline]] inline Vd fromBits(Vi value) {
+  Vd result;
   std::memcpy(&result, &value, sizeof result);
   return result;
 }
 
-[[gnu::always_inline]] inline V4d select(V4i mask, V4d whenSet, V4d otherwise) {
+[[gnu::always_inline]] inline Vd select(Vi mask, Vd whenSet, Vd otherwise) {
   return fromBits((bits(whenSet) & mask) | (bits(otherwise) & ~mask));
 }
 
-[[gnu::always_inline]] inline V4d abs(V4d value) {
+[[gnu::always_inline]] inline Vd abs(Vd value) {
   return fromBits(bits(value) & ~kSignBit);
 }
 
 // std::max(a, b) lane by lane, NaN included: b only where a < b.
-[[gnu::always_inline]] inline V4d max(V4d a, V4d b) {
+[[gnu::always_inline]] inline Vd max(Vd a, Vd b) {
   return select(a < b, b, a);
 }
 
 // std::sqrt in every lane. The build does not ask square roots to set errno, so this compiles to
 // the processor's vector root.
-[[gnu::always_inline]] inline V4d sqrt(V4d value) {
-  V4d root;
+[[gnu::always_inline]] inline Vd sqrt(Vd value) {
+  Vd root;
   for (std::size_t lane = 0; lane < kLanes; ++lane) root[lane] = __builtin_sqrt(value[lane]);
   return root;
 }
@@ -123,20 +139,34 @@ inline constexpr std::int64_t kSignBit = std::numeric_limits<std::int64_t>::min(
   return __builtin_sqrt(value);
 }
 
-[[gnu::always_inline]] inline V4i signBit(V4d value) {
+[[gnu::always_inline]] inline Vi signBit(Vd value) {
   return bits(value) < 0;
 }
 
-[[gnu::always_inline]] inline bool all(V4i mask) {
-  return (mask[0] & mask[1] & mask[2] & mask[3]) != 0;
+[[gnu::always_inline]] inline bool all(Vi mask) {
+  std::int64_t every = mask[0];
+  for (std::size_t lane = 1; lane < kLanes; ++lane) every &= mask[lane];
+  return every != 0;
 }
 
-[[gnu::always_inline]] inline bool any(V4i mask) {
-  return (mask[0] | mask[1] | mask[2] | mask[3]) != 0;
+[[gnu::always_inline]] inline bool any(Vi mask) {
+  std::int64_t some = mask[0];
+  for (std::size_t lane = 1; lane < kLanes; ++lane) some |= mask[lane];
+  return some != 0;
 }
 
-[[gnu::always_inline]] inline double largest(V4d value) {
-  return std::max(std::max(value[0], value[1]), std::max(value[2], value[3]));
+// The largest lane, NaN passed over as std::max does.
+[[gnu::always_inline]] inline double largest(Vd value) {
+  double result = value[0];
+  for (std::size_t lane = 1; lane < kLanes; ++lane) result = std::max(result, value[lane]);
+  return result;
+}
+
+// The smallest lane, NaN passed over as std::min does.
+[[gnu::always_inline]] inline double smallest(Vd value) {
+  double result = value[0];
+  for (std::size_t lane = 1; lane < kLanes; ++lane) result = std::min(result, value[lane]);
+  return result;
 }
 
 }  // namespace lobewright::simd

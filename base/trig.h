@@ -1,7 +1,7 @@
 // Sine, cosine and arc tangent for the motion laws and the synthesis loops, which need them once
 // per sample. The C library's versions cost 20-30 ns a call; these stay within two units in the
-// last place of the exact values, and the batch forms work on four samples at a time. A batch form
-// gives exactly the scalar form's result for every element, on every processor.
+// last place of the exact values, and the batch forms work on several samples at a time. A batch
+// form gives exactly the scalar form's result for every element, on every processor.
 #pragma once
 
 #include "base/angles.h"

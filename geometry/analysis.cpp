@@ -18,7 +18,7 @@ constexpr double kTolerance = 1e-6;
 
 // Radius of curvature of the pitch curve at a sample with r = y0 + S and u = V − s·e:
 // (r² + u²)^(3/2) / (r² + u·(2V − s·e) − r·A), ±infinity where the denominator is within the
-// tolerance of zero (a straight stretch). T is double or four lanes (base/simd.h).
+// tolerance of zero (a straight stretch). T is double or the lanes of base/simd.h.
 template <class T>
 [[gnu::always_inline]] inline T curvatureRadius(T r, T u, T velocity, T acceleration, double s,
                                                 double eccentricity) {
@@ -46,12 +46,11 @@ double minimumPitchRadius(const Solution& solution, double eccentricity,
                           RotationDirection direction) {
   const double se = directionSign(direction) * eccentricity;
   const std::size_t count = solution.S.size();
-  simd::V4d distance{};
-  for (std::size_t i = 0; i < count; i += simd::kLanes) {
-    const simd::V4d u = simd::loadAt(solution.V.data(), i, count) - se;
-    distance =
-        simd::max(distance, simd::abs(u) / kTan30 - simd::loadAt(solution.S.data(), i, count));
-  }
+  simd::Vd distance{};
+  simd::forEachLanes(count, [&](std::size_t i, std::size_t lanes) LOBEWRIGHT_LANES_BODY {
+    const simd::Vd u = simd::loadAt(&solution.V[i], lanes) - se;
+    distance = simd::max(distance, simd::abs(u) / kTan30 - simd::loadAt(&solution.S[i], lanes));
+  });
   const double largest = simd::largest(distance);
   return std::sqrt(largest * largest + eccentricity * eccentricity);
 }
@@ -73,18 +72,17 @@ PitchCurvature pitchCurvature(const Solution& solution, double initialDistance, 
   // Convex where the denominator exceeds the tolerance: a finite radius of positive sign (a
   // zero-length pitch vector gives +0 there and −0 where concave).
   constexpr double kInfinity = std::numeric_limits<double>::infinity();
-  simd::V4d smallest = simd::V4d{} + kInfinity;
-  for (std::size_t i = 0; i < count; i += simd::kLanes) {
-    const simd::V4d velocity = simd::loadAt(solution.V.data(), i, count);
-    const simd::V4d radius = curvatureRadius(
-        initialDistance + simd::loadAt(solution.S.data(), i, count), velocity - s * eccentricity,
-        velocity, simd::loadAt(solution.A.data(), i, count), s, eccentricity);
-    simd::storeAt(curvature.radii.data(), radius, i, count);
-    const simd::V4i convex = (simd::abs(radius) < kInfinity) & ~simd::signBit(radius);
+  simd::Vd smallest = simd::Vd{} + kInfinity;
+  simd::forEachLanes(count, [&](std::size_t i, std::size_t lanes) LOBEWRIGHT_LANES_BODY {
+    const simd::Vd velocity = simd::loadAt(&solution.V[i], lanes);
+    const simd::Vd radius = curvatureRadius(initialDistance + simd::loadAt(&solution.S[i], lanes),
+                                            velocity - s * eccentricity, velocity,
+                                            simd::loadAt(&solution.A[i], lanes), s, eccentricity);
+    simd::storeAt(&curvature.radii[i], radius, lanes);
+    const simd::Vi convex = (simd::abs(radius) < kInfinity) & ~simd::signBit(radius);
     smallest = simd::select(convex & (radius < smallest), radius, smallest);
-  }
-  const double least =
-      std::min(std::min(smallest[0], smallest[1]), std::min(smallest[2], smallest[3]));
+  });
+  const double least = simd::smallest(smallest);
   if (least < kInfinity) curvature.minimumConvex = least;
   return curvature;
 }

@@ -40,41 +40,23 @@ SinCos turnOfRadians(double angle) {
 
 static_assert(sizeof(PlanePoint) == 2 * sizeof(double), "points are stored as pairs of doubles");
 
-// Builds the runs of flagged samples as a pass meets them, four samples at a time.
-class FlaggedRuns {
- public:
-  explicit FlaggedRuns(const std::vector<double>& theta) : theta_(theta) {}
-
-  // Lanes 0 to count − 1 of `flags` are samples first, first + 1, ….
-  void add(simd::V4i flags, std::size_t first, std::size_t count) {
-    if (!open_ && !simd::any(flags)) return;
-    for (std::size_t lane = 0; lane < count; ++lane) {
-      const std::size_t i = first + lane;
-      if (flags[lane] != 0 && !open_) {
-        open_ = true;
-        start_ = i;
-      } else if (flags[lane] == 0 && open_) {
-        close(i - 1);
-      }
+// The runs of consecutive samples below `count` where flagged(i) holds, with their cam angles.
+template <class Flagged>
+std::vector<ContourRange> runsWhere(const std::vector<double>& theta, std::size_t count,
+                                    Flagged flagged) {
+  std::vector<ContourRange> ranges;
+  for (std::size_t i = 0; i < count;) {
+    if (!flagged(i)) {
+      ++i;
+      continue;
     }
+    std::size_t last = i;
+    while (last + 1 < count && flagged(last + 1)) ++last;
+    ranges.push_back({i, last, theta[i], theta[last]});
+    i = last + 1;
   }
-
-  std::vector<ContourRange> finish(std::size_t count) {
-    if (open_) close(count - 1);
-    return std::move(runs_);
-  }
-
- private:
-  void close(std::size_t last) {
-    runs_.push_back({start_, last, theta_[start_], theta_[last]});
-    open_ = false;
-  }
-
-  const std::vector<double>& theta_;
-  std::vector<ContourRange> runs_;
-  bool open_ = false;
-  std::size_t start_ = 0;
-};
+  return ranges;
+}
 
 // The pressure angles s·atan2(V − s·e, y0 + S), in degrees, and the largest of their magnitudes.
 LOBEWRIGHT_VECTOR_CLONES
@@ -83,62 +65,67 @@ double pressureAnglesInDegrees(const Solution& solution, double y0, double e, in
   const std::size_t count = solution.S.size();
   angles.resize(count);
   const double se = s * e;
-  simd::V4d largest{};
-  for (std::size_t i = 0; i < count; i += simd::kLanes) {
-    const simd::V4d u = simd::loadAt(solution.V.data(), i, count) - se;
-    const simd::V4d r = y0 + simd::loadAt(solution.S.data(), i, count);
-    const simd::V4d angle = (s * simd::atan2Fast(u, r)) * kDegreesPerRadian;
-    simd::storeAt(angles.data(), angle, i, count);
+  simd::Vd largest{};
+  simd::forEachLanes(count, [&](std::size_t i, std::size_t lanes) LOBEWRIGHT_LANES_BODY {
+    const simd::Vd u = simd::loadAt(&solution.V[i], lanes) - se;
+    const simd::Vd r = y0 + simd::loadAt(&solution.S[i], lanes);
+    const simd::Vd angle = (s * simd::atan2Fast(u, r)) * kDegreesPerRadian;
+    simd::storeAt(&angles[i], angle, lanes);
     largest = simd::max(largest, simd::abs(angle));
-  }
+  });
   return simd::largest(largest);
 }
 
+// A convex stretch of the pitch curve tighter than the roller: the surface radius crosses zero
+// and the roller cannot follow it.
+bool undercuts(double radius, double roller) {
+  return roller > 0 && std::isfinite(radius) && !std::signbit(radius) &&
+         radius < roller - kTolerance;
+}
+
 // The roller centres (the pitch curve) and the contour the roller touches, roller mm from each
-// centre towards the cam, with the surface's radii of curvature and where the roller undercuts.
+// centre towards the cam, with the surface's radii of curvature. Returns whether the roller
+// undercuts anywhere.
 LOBEWRIGHT_VECTOR_CLONES
-void rollerContour(const Solution& solution, double y0, double e, double roller, int s,
+bool rollerContour(const Solution& solution, double y0, double e, double roller, int s,
                    Profile& profile) {
   const std::size_t count = solution.S.size();
   profile.points.resize(count);
   profile.pitchPoints.emplace(count);
   profile.surfaceCurvatureRadii.emplace(count);
-  const std::vector<double>& radii = *profile.pitchCurvatureRadii;
-  std::vector<double>& surface = *profile.surfaceCurvatureRadii;
+  const double* radii = profile.pitchCurvatureRadii->data();
+  double* surface = profile.surfaceCurvatureRadii->data();
+  double* points = &profile.points.data()->x;
+  double* pitchPoints = &profile.pitchPoints->data()->x;
   constexpr double kInfinity = std::numeric_limits<double>::infinity();
   const double se = s * e;
-  FlaggedRuns undercuts(solution.theta);
-  for (std::size_t i = 0; i < count; i += simd::kLanes) {
-    const simd::V4d r = y0 + simd::loadAt(solution.S.data(), i, count);
-    const simd::V4d u = simd::loadAt(solution.V.data(), i, count) - se;
+  simd::Vi undercut{};
+  simd::forEachLanes(count, [&](std::size_t i, std::size_t lanes) LOBEWRIGHT_LANES_BODY {
+    const simd::Vd r = y0 + simd::loadAt(&solution.S[i], lanes);
+    const simd::Vd u = simd::loadAt(&solution.V[i], lanes) - se;
     // The roller centre is (r, e) turned by a = s·θ. The contact lies R_r from it along the
     // common normal, towards the cam: the normal is (r, −s·u)/|(r, u)| turned by a, that is the
     // direction s·θ minus the signed pressure angle.
-    const simd::SinCosLanes turn =
-        simd::sinCosDegrees(simd::loadAt(solution.theta.data(), i, count));
-    const simd::V4d sine = s * turn.sin;
-    const simd::V4d centreX = r * turn.cos - e * sine, centreY = r * sine + e * turn.cos;
-    simd::storePairsAt(&profile.pitchPoints->data()->x, centreX, centreY, i, count);
-    const simd::V4d squared = r * r + u * u;
+    const simd::SinCosLanes turn = simd::sinCosDegrees(simd::loadAt(&solution.theta[i], lanes));
+    const simd::Vd sine = s * turn.sin;
+    const simd::Vd centreX = r * turn.cos - e * sine, centreY = r * sine + e * turn.cos;
+    simd::storePairsAt(pitchPoints + 2 * i, centreX, centreY, lanes);
+    const simd::Vd squared = r * r + u * u;
     // With the roller centre on the cam centre and no effective velocity the normal is the
     // follower's axis (the pressure angle is atan2(0, 0) = 0).
-    const simd::V4i away = squared > 0;
-    const simd::V4d scale = simd::select(away, 1 / simd::sqrt(squared), simd::V4d{});
-    const simd::V4d nx = simd::select(away, r * scale, simd::V4d{} + 1), ny = -s * u * scale;
-    const simd::V4d normalX = nx * turn.cos - ny * sine, normalY = nx * sine + ny * turn.cos;
-    simd::storePairsAt(&profile.points.data()->x, centreX - roller * normalX,
-                       centreY - roller * normalY, i, count);
-    // A convex stretch of the pitch curve tighter than the roller: the surface radius crosses
-    // zero and the roller cannot follow it.
-    const simd::V4d radius = simd::loadAt(radii.data(), i, count);
-    const simd::V4i finite = simd::abs(radius) < kInfinity;
-    simd::storeAt(surface.data(), simd::select(finite, radius - roller, radius), i, count);
-    if (roller > 0) {
-      undercuts.add(finite & ~simd::signBit(radius) & (radius < roller - kTolerance), i,
-                    std::min(simd::kLanes, count - i));
-    }
-  }
-  profile.undercuts = undercuts.finish(count);
+    const simd::Vi away = squared > 0;
+    const simd::Vd scale = simd::select(away, 1 / simd::sqrt(squared), simd::Vd{});
+    const simd::Vd nx = simd::select(away, r * scale, simd::Vd{} + 1), ny = -s * u * scale;
+    const simd::Vd normalX = nx * turn.cos - ny * sine, normalY = nx * sine + ny * turn.cos;
+    simd::storePairsAt(points + 2 * i, centreX - roller * normalX, centreY - roller * normalY,
+                       lanes);
+    const simd::Vd radius = simd::loadAt(radii + i, lanes);
+    const simd::Vi finite = simd::abs(radius) < kInfinity;
+    simd::storeAt(surface + i, simd::select(finite, radius - roller, radius), lanes);
+    // Only whether any sample undercuts; undercuts() finds where.
+    undercut |= finite & ~simd::signBit(radius) & (radius < roller - kTolerance);
+  });
+  return roller > 0 && simd::any(undercut);
 }
 
 // The given roller radius, with a warning when it does not fit inside the smallest convex
@@ -176,19 +163,8 @@ std::string undercutWarning(const std::vector<ContourRange>& ranges, bool roller
 
 std::vector<ContourRange> flaggedRanges(const std::vector<double>& theta,
                                         const std::vector<bool>& flagged) {
-  std::vector<ContourRange> ranges;
-  const std::size_t n = std::min(theta.size(), flagged.size());
-  for (std::size_t i = 0; i < n;) {
-    if (!flagged[i]) {
-      ++i;
-      continue;
-    }
-    std::size_t last = i;
-    while (last + 1 < n && flagged[last + 1]) ++last;
-    ranges.push_back({i, last, theta[i], theta[last]});
-    i = last + 1;
-  }
-  return ranges;
+  return runsWhere(theta, std::min(theta.size(), flagged.size()),
+                   [&](std::size_t i) { return flagged[i]; });
 }
 
 int directionSign(RotationDirection direction) {
@@ -208,13 +184,13 @@ PlanePoint rollerCenterPoint(double angle, double radius, double offset,
 
 LOBEWRIGHT_VECTOR_CLONES
 FollowerLengths followerFaceLengths(const std::vector<double>& velocities, bool symmetric) {
-  const std::size_t count = velocities.size();
-  simd::V4d largest{}, smallest{};
-  for (std::size_t i = 0; i < count; i += simd::kLanes) {
-    const simd::V4d velocity = simd::loadAt(velocities.data(), i, count);
-    largest = simd::max(largest, velocity);
-    smallest = simd::max(smallest, -velocity);
-  }
+  simd::Vd largest{}, smallest{};
+  simd::forEachLanes(velocities.size(),
+                     [&](std::size_t i, std::size_t lanes) LOBEWRIGHT_LANES_BODY {
+                       const simd::Vd velocity = simd::loadAt(&velocities[i], lanes);
+                       largest = simd::max(largest, velocity);
+                       smallest = simd::max(smallest, -velocity);
+                     });
   double positive = simd::largest(largest), negative = simd::largest(smallest);
   if (symmetric) positive = negative = std::max(positive, negative);
   return {positive, negative, positive + negative};
@@ -232,33 +208,39 @@ namespace {
 // from falling below zero.
 LOBEWRIGHT_VECTOR_CLONES
 double smallestFlatBaseRadius(const Solution& solution) {
-  const std::size_t count = solution.S.size();
-  simd::V4d largest{};
-  for (std::size_t i = 0; i < count; i += simd::kLanes) {
-    largest = simd::max(largest, -simd::loadAt(solution.S.data(), i, count) -
-                                     simd::loadAt(solution.A.data(), i, count));
-  }
+  simd::Vd largest{};
+  simd::forEachLanes(
+      solution.S.size(), [&](std::size_t i, std::size_t lanes) LOBEWRIGHT_LANES_BODY {
+        largest = simd::max(
+            largest, -simd::loadAt(&solution.S[i], lanes) - simd::loadAt(&solution.A[i], lanes));
+      });
   return simd::largest(largest);
 }
 
-// The contact points (radius + S, s·V) turned by s·θ, and where the contour forms a cusp.
+// Whether the flat follower's contour forms a cusp at sample i for this base radius.
+bool formsCusp(const Solution& solution, double radius, std::size_t i) {
+  return radius + solution.S[i] + solution.A[i] < -kTolerance;
+}
+
+// The contact points (radius + S, s·V) turned by s·θ. Returns whether the contour forms a cusp
+// anywhere.
 LOBEWRIGHT_VECTOR_CLONES
-void flatContour(const Solution& solution, double radius, int s, Profile& profile) {
-  const std::size_t count = solution.theta.size();
-  profile.points.resize(count);
-  FlaggedRuns cusps(solution.theta);
-  for (std::size_t i = 0; i < count; i += simd::kLanes) {
-    const simd::V4d distance = radius + simd::loadAt(solution.S.data(), i, count);
-    const simd::V4d offset = s * simd::loadAt(solution.V.data(), i, count);
-    const simd::SinCosLanes turn =
-        simd::sinCosDegrees(simd::loadAt(solution.theta.data(), i, count));
-    const simd::V4d sine = s * turn.sin;
-    simd::storePairsAt(&profile.points.data()->x, distance * turn.cos - offset * sine,
-                       distance * sine + offset * turn.cos, i, count);
-    cusps.add(distance + simd::loadAt(solution.A.data(), i, count) < -kTolerance, i,
-              std::min(simd::kLanes, count - i));
-  }
-  profile.undercuts = cusps.finish(count);
+bool flatContour(const Solution& solution, double radius, int s, Profile& profile) {
+  profile.points.resize(solution.theta.size());
+  double* points = &profile.points.data()->x;
+  simd::Vi cusp{};
+  simd::forEachLanes(
+      solution.theta.size(), [&](std::size_t i, std::size_t lanes) LOBEWRIGHT_LANES_BODY {
+        const simd::Vd distance = radius + simd::loadAt(&solution.S[i], lanes);
+        const simd::Vd offset = s * simd::loadAt(&solution.V[i], lanes);
+        const simd::SinCosLanes turn = simd::sinCosDegrees(simd::loadAt(&solution.theta[i], lanes));
+        const simd::Vd sine = s * turn.sin;
+        simd::storePairsAt(points + 2 * i, distance * turn.cos - offset * sine,
+                           distance * sine + offset * turn.cos, lanes);
+        // Only whether any sample forms a cusp; formsCusp() finds where.
+        cusp |= distance + simd::loadAt(&solution.A[i], lanes) < -kTolerance;
+      });
+  return simd::any(cusp);
 }
 
 }  // namespace
@@ -273,7 +255,10 @@ Profile flatFollowerProfile(const Solution& solution, std::optional<double> base
   if (given(baseRadius) && *baseRadius < minimum - kTolerance) {
     profile.warnings.push_back(warning("baseRadiusWarning", minimum, language));
   }
-  flatContour(solution, radius, directionSign(direction), profile);
+  if (flatContour(solution, radius, directionSign(direction), profile)) {
+    profile.undercuts = runsWhere(solution.theta, solution.theta.size(),
+                                  [&](std::size_t i) { return formsCusp(solution, radius, i); });
+  }
   const FollowerLengths face = followerFaceLengths(solution.V, symmetric);
   const FollowerLengths oriented =
       orientFollowerLengths(face.positiveLength, face.negativeLength, direction);
@@ -310,7 +295,11 @@ Profile rollerFollowerProfile(const Solution& solution, std::optional<double> pi
   }
   const double roller = rollerRadiusFor(rollerRadius, curvature, language, profile.warnings);
   profile.pitchCurvatureRadii = std::move(pitchCurvatures.radii);
-  rollerContour(solution, y0, e, roller, s, profile);
+  if (rollerContour(solution, y0, e, roller, s, profile)) {
+    const std::vector<double>& radii = *profile.pitchCurvatureRadii;
+    profile.undercuts = runsWhere(solution.theta, radii.size(),
+                                  [&](std::size_t i) { return undercuts(radii[i], roller); });
+  }
 
   profile.baseRadius = pitch - roller;
   profile.primitiveRadius = pitch;
