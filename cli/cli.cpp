@@ -275,8 +275,7 @@ int solveCommand(std::span<const std::string> args, std::ostream& out) {
 
 // The project's cam data with the values given on the command line typed over them, then the
 // solution handed in: what was not given is filled exactly as the cam data panel fills it.
-CamModel camModelFromOptions(const Options& options, const Project& project,
-                             const Solution& solution) {
+CamModel camModelFromOptions(const Options& options, const Project& project, Solution solution) {
   CamModel model(project.settings, currentLanguage());
   model.load(project.cam, project.settings, std::nullopt);
   if (const auto follower = options.get("--follower")) {
@@ -300,7 +299,7 @@ CamModel camModelFromOptions(const Options& options, const Project& project,
     parseNumber("--eccentricity", *eccentricity);
     model.setRollerEccentricity(std::string(*eccentricity));
   }
-  model.setSolution(solution);
+  model.setSolution(std::move(solution));
   return model;
 }
 
@@ -319,14 +318,15 @@ int profileCommand(std::span<const std::string> args, std::ostream& out) {
     if (!parsed) throw expectsChoice("--direction", {"clockwise", "counterclockwise"});
     project.settings.rotationDirection = *parsed;
   }
-  const Solution solution = solveProject(project, resolutionFromOptions(options, project));
-  const CamModel model = camModelFromOptions(options, project, solution);
+  const CamModel model = camModelFromOptions(
+      options, project, solveProject(project, resolutionFromOptions(options, project)));
   if (model.profileError()) throw RefusedInput(*model.profileError());
   const Profile& profile = *model.profile();
-
-  out << (format == "csv"
-              ? profileCsv(solution, profile)
-              : profileJson(profile, model.follower(), project.settings.rotationDirection) + '\n');
+  if (format == "csv") {
+    writeProfileCsv(*model.solution(), profile, out);
+  } else {
+    out << profileJson(profile, model.follower(), project.settings.rotationDirection) << '\n';
+  }
   return 0;
 }
 
@@ -409,10 +409,10 @@ ExportedDesign exportedDesign(const Options& options, const Project& project) {
   std::optional<ExportedDesign> design;
   std::string reason;
   const std::optional<std::string> refusal = refusalOf([&] {
-    Solution solution = solveProject(project, resolutionFromOptions(options, project));
-    const CamModel model = camModelFromOptions(options, project, solution);
+    const CamModel model = camModelFromOptions(
+        options, project, solveProject(project, resolutionFromOptions(options, project)));
     if (model.profile()) {
-      design = ExportedDesign{std::move(solution), *model.profile(), model.angularVelocity()};
+      design = ExportedDesign{*model.solution(), *model.profile(), model.angularVelocity()};
     } else {
       reason = model.profileError().value_or(translate("profileCalculationError"));
     }
