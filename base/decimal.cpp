@@ -1,7 +1,3 @@
-// The lane helper below passes vectors by value; it is always inlined, so the note that such
-// arguments would be passed differently with and without AVX does not concern it.
-#pragma GCC diagnostic ignored "-Wpsabi"
-
 #include "base/decimal.h"
 
 #include "base/simd.h"
@@ -165,49 +161,25 @@ double detail::roundThroughDigits(double value, int decimals) {
   return (std::signbit(value) ? -magnitude : magnitude) + 0.0;
 }
 
-namespace {
-
-// Four lanes in the compiler's portable vector types: one register with AVX, two halves on the
-// baseline processor (see base/simd.h). GCC builds comparisons of eight lanes lane by lane.
-using V4d = double __attribute__((vector_size(32)));
-using V4i = std::int64_t __attribute__((vector_size(32)));
-
-// Reinterpreting through memcpy: std::bit_cast of vector types confuses UBSan at -O0.
-[[gnu::always_inline]] inline V4d magnitude(V4d value) {
-  V4i bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  bits &= std::numeric_limits<std::int64_t>::max();
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
-}
-
-}  // namespace
-
 LOBEWRIGHT_VECTOR_CLONES
 bool round8InPlace(std::span<double> values) {
-  // round8's common case on four values at once; a group holding a near-tie, a huge or a
+  // round8's common case on a vector of values at once; a group holding a near-tie, a huge or a
   // non-finite value goes through round8 value by value.
   constexpr double kScale = 1e8;
   constexpr double kRounder = 6755399441055744.0;
-  constexpr std::size_t kLanes = 4;
   bool finite = true;
   std::size_t i = 0;
-  for (; i + kLanes <= values.size(); i += kLanes) {
-    V4d value;
-    std::memcpy(&value, &values[i], sizeof value);
-    const V4d scaled = value * kScale;
-    const V4d nearest = (scaled + kRounder) - kRounder;
-    const V4d distanceToHalf = 0.5 - magnitude(scaled - nearest);
-    const V4i common =
-        (magnitude(scaled) < 2e15) & (distanceToHalf > 1e-6 + magnitude(scaled) * 1.8e-15);
-    std::int64_t all = common[0];
-    for (std::size_t k = 1; k < kLanes; ++k) all &= common[k];
-    if (all != 0) {
-      const V4d rounded = nearest / kScale + 0.0;
-      std::memcpy(&values[i], &rounded, sizeof rounded);
+  for (; i + simd::kLanes <= values.size(); i += simd::kLanes) {
+    const simd::Vd scaled = simd::load(&values[i]) * kScale;
+    const simd::Vd nearest = (scaled + kRounder) - kRounder;
+    const simd::Vd distanceToHalf = 0.5 - simd::abs(scaled - nearest);
+    const simd::Vi common =
+        (simd::abs(scaled) < 2e15) & (distanceToHalf > 1e-6 + simd::abs(scaled) * 1.8e-15);
+    if (simd::all(common)) {
+      simd::store(&values[i], nearest / kScale + 0.0);
       continue;
     }
-    for (std::size_t k = i; k < i + kLanes; ++k) {
+    for (std::size_t k = i; k < i + simd::kLanes; ++k) {
       values[k] = round8(values[k]);
       finite &= std::isfinite(values[k]);
     }

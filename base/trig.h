@@ -1,14 +1,13 @@
 // Sine, cosine and arc tangent for the motion laws and the synthesis loops, which need them once
 // per sample. The C library's versions cost 20-30 ns a call; these stay within two units in the
-// last place of the exact values, and the batch forms work on four samples at a time. A batch form
-// gives exactly the scalar form's result for every element, on every processor.
+// last place of the exact values. Their lane forms (base/trig_lanes.h) give exactly the same
+// results several samples at a time, on every processor.
 #pragma once
 
 #include "base/angles.h"
 
 #include <cmath>
 #include <numbers>
-#include <span>
 
 namespace lobewright {
 
@@ -138,10 +137,5 @@ inline double atan2Fast(double y, double x) {
   if (x < 0) angle = std::numbers::pi - angle;
   return std::copysign(angle, y);
 }
-
-// The batch forms; every span has the length of the first.
-void sinCosDegrees(std::span<const double> degrees, std::span<double> sines,
-                   std::span<double> cosines);
-void atan2Fast(std::span<const double> y, std::span<const double> x, std::span<double> angles);
 
 }  // namespace lobewright

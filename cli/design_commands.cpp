@@ -74,14 +74,15 @@ int profileCommand(std::span<const std::string> args, std::ostream& out) {
   if (const auto direction = optionalChoice<RotationDirection>(options, "--direction")) {
     project.settings.rotationDirection = *direction;
   }
-  const Solution solution = solveProject(project, resolutionFromOptions(options, project));
-  const CamModel model = camModelFromOptions(options, project, solution);
+  const CamModel model = camModelFromOptions(
+      options, project, solveProject(project, resolutionFromOptions(options, project)));
   if (model.profileError()) throw RefusedInput(*model.profileError());
   const Profile& profile = *model.profile();
-
-  out << (format == DataFormat::csv
-              ? profileCsv(solution, profile)
-              : profileJson(profile, model.follower(), project.settings.rotationDirection) + '\n');
+  if (format == DataFormat::csv) {
+    writeProfileCsv(*model.solution(), profile, out);
+  } else {
+    out << profileJson(profile, model.follower(), project.settings.rotationDirection) << '\n';
+  }
   return 0;
 }
 

@@ -49,10 +49,10 @@ ExportedDesign exportedDesign(const Options& options, const Project& project) {
   std::optional<ExportedDesign> design;
   std::string reason;
   const std::optional<std::string> refusal = refusalOf([&] {
-    Solution solution = solveProject(project, resolutionFromOptions(options, project));
-    const CamModel model = camModelFromOptions(options, project, solution);
+    const CamModel model = camModelFromOptions(
+        options, project, solveProject(project, resolutionFromOptions(options, project)));
     if (model.profile()) {
-      design = ExportedDesign{std::move(solution), *model.profile(), model.angularVelocity()};
+      design = ExportedDesign{*model.solution(), *model.profile(), model.angularVelocity()};
     } else {
       reason = model.profileError().value_or(translate("profileCalculationError"));
     }

@@ -6,6 +6,8 @@
 #include "project/project_file_input.h"
 #include "workspace/cycle_rules.h"
 
+#include <utility>
+
 namespace lobewright::cli {
 
 int exampleNumber(std::string_view text) {
@@ -80,8 +82,7 @@ MatchMode matchFromOptions(const Options& options, const Project& project) {
   return optionalChoice<MatchMode>(options, "--match").value_or(project.curveMatchMode);
 }
 
-CamModel camModelFromOptions(const Options& options, const Project& project,
-                             const Solution& solution) {
+CamModel camModelFromOptions(const Options& options, const Project& project, Solution solution) {
   CamModel model(project.settings, currentLanguage());
   model.load(project.cam, project.settings, std::nullopt);
   if (const auto follower = optionalChoice<FollowerType>(options, "--follower")) {
@@ -103,7 +104,7 @@ CamModel camModelFromOptions(const Options& options, const Project& project,
     parseNumber("--eccentricity", *eccentricity);
     model.setRollerEccentricity(std::string(*eccentricity));
   }
-  model.setSolution(solution);
+  model.setSolution(std::move(solution));
   return model;
 }
 

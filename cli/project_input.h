@@ -54,8 +54,7 @@ MatchMode matchFromOptions(const Options& options, const Project& project);
 
 // The project's cam data with the values given on the command line typed over them, then the
 // solution handed in: what was not given is filled exactly as the cam data panel fills it.
-CamModel camModelFromOptions(const Options& options, const Project& project,
-                             const Solution& solution);
+CamModel camModelFromOptions(const Options& options, const Project& project, Solution solution);
 
 // Runs a calculation; a refusal of the project, by the workspace's rules or by the engine, comes
 // back as its message in the current language.

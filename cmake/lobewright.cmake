@@ -15,6 +15,13 @@ if(LOBEWRIGHT_WERROR)
   target_compile_options(lobewright_options INTERFACE -Werror)
 endif()
 
+# The libraries whose loops use the vector layer (base/simd.h). Nothing there reads errno after a
+# square root, so its lanes compile to the processor's vector root; no result changes. The lanes
+# pass by value only between always-inlined helpers, so GCC's note that such arguments travel
+# differently with and without AVX concerns no call that is made.
+add_library(lobewright_vector_options INTERFACE)
+target_compile_options(lobewright_vector_options INTERFACE -fno-math-errno -Wno-psabi)
+
 # Qt code spells out every conversion between bytes and text: no implicit ASCII casts, no
 # narrowing in connections, no Q_FOREACH.
 add_library(lobewright_qt_options INTERFACE)

@@ -3,7 +3,10 @@
 #include "base/angles.h"
 #include "base/decimal.h"
 
+#include <algorithm>
 #include <cmath>
+#include <ostream>
+#include <string_view>
 #include <utility>
 
 namespace lobewright {
@@ -58,17 +61,22 @@ std::string solutionJson(const Solution& solution) {
   return writeJson(json, JsonStyle::compact);
 }
 
-std::string profileCsv(const Solution& solution, const Profile& profile) {
-  std::string text =
-      "theta,x,y,pitchX,pitchY,pressureAngle,pitchCurvatureRadius,surfaceCurvatureRadius\n";
-  text.reserve(text.size() + solution.theta.size() * 8 * kCellBytes);
+namespace {
+
+constexpr std::string_view kProfileCsvHeader =
+    "theta,x,y,pitchX,pitchY,pressureAngle,pitchCurvatureRadius,surfaceCurvatureRadius\n";
+constexpr std::size_t kProfileCsvCells = 8;
+
+// The rows of samples [first, end).
+void appendProfileCsvRows(std::string& text, const Solution& solution, const Profile& profile,
+                          std::size_t first, std::size_t end) {
   // A cell of a list the follower type does not have stays empty.
   const auto optionalCell = [&text](const auto& list, std::size_t k, auto field) {
     text += ',';
     if (list) appendCsvNumber(text, field((*list)[k]));
   };
   const auto same = [](double v) { return v; };
-  for (std::size_t i = 0; i < solution.theta.size(); ++i) {
+  for (std::size_t i = first; i < end; ++i) {
     appendCsvNumber(text, solution.theta[i]);
     text += ',';
     appendCsvNumber(text, profile.points[i].x);
@@ -82,7 +90,30 @@ std::string profileCsv(const Solution& solution, const Profile& profile) {
     optionalCell(profile.surfaceCurvatureRadii, i, same);
     text += '\n';
   }
+}
+
+}  // namespace
+
+std::string profileCsv(const Solution& solution, const Profile& profile) {
+  std::string text(kProfileCsvHeader);
+  text.reserve(text.size() + solution.theta.size() * kProfileCsvCells * kCellBytes);
+  appendProfileCsvRows(text, solution, profile, 0, solution.theta.size());
   return text;
+}
+
+void writeProfileCsv(const Solution& solution, const Profile& profile, std::ostream& out) {
+  // A few hundred rows at a time through one buffer: the whole table would be memory the
+  // program touches once (and, for a short-lived process, pays a page fault per page for).
+  constexpr std::size_t kRows = 128;
+  std::string text;
+  text.reserve(kRows * kProfileCsvCells * kCellBytes);
+  out << kProfileCsvHeader;
+  for (std::size_t first = 0; first < solution.theta.size(); first += kRows) {
+    text.clear();
+    appendProfileCsvRows(text, solution, profile, first,
+                         std::min(first + kRows, solution.theta.size()));
+    out << text;
+  }
 }
 
 std::string profileJson(const Profile& profile, FollowerType follower,

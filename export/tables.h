@@ -8,6 +8,7 @@
 #include "geometry/profile.h"
 #include "model/project.h"
 
+#include <iosfwd>
 #include <string>
 
 namespace lobewright {
@@ -27,6 +28,8 @@ std::string solutionJson(const Solution& solution);
 // One row per sample: theta, contour x and y, pitch x and y (empty for a flat follower),
 // pressure angle, pitch and surface radius of curvature.
 std::string profileCsv(const Solution& solution, const Profile& profile);
+// The same text written to `out` a block of rows at a time.
+void writeProfileCsv(const Solution& solution, const Profile& profile, std::ostream& out);
 // The figures of a profile as an indented JSON object; optional figures appear only when known.
 std::string profileJson(const Profile& profile, FollowerType follower,
                         RotationDirection rotationDirection);

@@ -1,5 +1,6 @@
 #include "geometry/analysis.h"
 
+#include "base/simd.h"
 #include "base/trig.h"
 #include "geometry/profile.h"
 
@@ -17,16 +18,15 @@ constexpr double kTolerance = 1e-6;
 
 // Radius of curvature of the pitch curve at a sample with r = y0 + S and u = V − s·e:
 // (r² + u²)^(3/2) / (r² + u·(2V − s·e) − r·A), ±infinity where the denominator is within the
-// tolerance of zero (a straight stretch).
-double curvatureRadius(double r, double u, double velocity, double acceleration, int s,
-                       double eccentricity) {
-  const double d = r * r + u * (2 * velocity - s * eccentricity) - r * acceleration;
-  if (std::fabs(d) <= kTolerance) {
-    return d < 0 ? -std::numeric_limits<double>::infinity()
-                 : std::numeric_limits<double>::infinity();
-  }
-  const double squared = r * r + u * u;
-  return squared * std::sqrt(squared) / d;
+// tolerance of zero (a straight stretch). T is double or the lanes of base/simd.h.
+template <class T>
+[[gnu::always_inline]] inline T curvatureRadius(T r, T u, T velocity, T acceleration, double s,
+                                                double eccentricity) {
+  const T d = r * r + u * (2 * velocity - s * eccentricity) - r * acceleration;
+  const T squared = r * r + u * u;
+  const T infinity = T{} + std::numeric_limits<double>::infinity();
+  return simd::select(simd::abs(d) <= kTolerance, simd::select(d < 0, -infinity, infinity),
+                      squared * simd::sqrt(squared) / d);
 }
 
 }  // namespace
@@ -41,40 +41,49 @@ double signedPressureAngle(double velocity, double displacement, double initialD
                                               initialDistance + displacement);
 }
 
+LOBEWRIGHT_VECTOR_CLONES
 double minimumPitchRadius(const Solution& solution, double eccentricity,
                           RotationDirection direction) {
-  double distance = 0;
-  for (std::size_t i = 0; i < solution.S.size(); ++i) {
-    const double u = effectiveVelocity(solution.V[i], eccentricity, direction);
-    distance = std::max(distance, std::fabs(u) / kTan30 - solution.S[i]);
-  }
-  return std::sqrt(distance * distance + eccentricity * eccentricity);
+  const double se = directionSign(direction) * eccentricity;
+  const std::size_t count = solution.S.size();
+  simd::Vd distance{};
+  simd::forEachLanes(count, [&](std::size_t i, std::size_t lanes) LOBEWRIGHT_LANES_BODY {
+    const simd::Vd u = simd::loadAt(&solution.V[i], lanes) - se;
+    distance = simd::max(distance, simd::abs(u) / kTan30 - simd::loadAt(&solution.S[i], lanes));
+  });
+  const double largest = simd::largest(distance);
+  return std::sqrt(largest * largest + eccentricity * eccentricity);
 }
 
 double pitchCurvatureRadius(double displacement, double velocity, double acceleration,
                             double initialDistance, double eccentricity,
                             RotationDirection direction) {
-  const int s = directionSign(direction);
+  const double s = directionSign(direction);
   return curvatureRadius(initialDistance + displacement, velocity - s * eccentricity, velocity,
                          acceleration, s, eccentricity);
 }
 
+LOBEWRIGHT_VECTOR_CLONES
 PitchCurvature pitchCurvature(const Solution& solution, double initialDistance, double eccentricity,
                               RotationDirection direction) {
-  const int s = directionSign(direction);
-  PitchCurvature curvature{std::vector<double>(solution.S.size()),
-                           std::numeric_limits<double>::quiet_NaN()};
-  for (std::size_t i = 0; i < solution.S.size(); ++i) {
-    const double radius =
-        curvatureRadius(initialDistance + solution.S[i], solution.V[i] - s * eccentricity,
-                        solution.V[i], solution.A[i], s, eccentricity);
-    curvature.radii[i] = radius;
-    // Convex where the denominator exceeds the tolerance: a finite radius of positive sign
-    // (a zero-length pitch vector gives +0 there and −0 where concave).
-    if (std::isfinite(radius) && !std::signbit(radius) && !(radius >= curvature.minimumConvex)) {
-      curvature.minimumConvex = radius;
-    }
-  }
+  const double s = directionSign(direction);
+  const std::size_t count = solution.S.size();
+  PitchCurvature curvature{std::vector<double>(count), std::numeric_limits<double>::quiet_NaN()};
+  // Convex where the denominator exceeds the tolerance: a finite radius of positive sign (a
+  // zero-length pitch vector gives +0 there and −0 where concave).
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  simd::Vd smallest = simd::Vd{} + kInfinity;
+  simd::forEachLanes(count, [&](std::size_t i, std::size_t lanes) LOBEWRIGHT_LANES_BODY {
+    const simd::Vd velocity = simd::loadAt(&solution.V[i], lanes);
+    const simd::Vd radius = curvatureRadius(initialDistance + simd::loadAt(&solution.S[i], lanes),
+                                            velocity - s * eccentricity, velocity,
+                                            simd::loadAt(&solution.A[i], lanes), s, eccentricity);
+    simd::storeAt(&curvature.radii[i], radius, lanes);
+    const simd::Vi convex = (simd::abs(radius) < kInfinity) & ~simd::signBit(radius);
+    smallest = simd::select(convex & (radius < smallest), radius, smallest);
+  });
+  const double least = simd::smallest(smallest);
+  if (least < kInfinity) curvature.minimumConvex = least;
   return curvature;
 }
 

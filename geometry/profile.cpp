@@ -1,7 +1,9 @@
 #include "geometry/profile.h"
 
 #include "base/angles.h"
+#include "base/simd.h"
 #include "base/trig.h"
+#include "base/trig_lanes.h"
 #include "engine/errors.h"
 #include "geometry/analysis.h"
 #include "i18n/number_text.h"
@@ -36,46 +38,94 @@ SinCos turnOfRadians(double angle) {
   return {std::sin(angle), std::cos(angle)};
 }
 
-// The largest of value(i) for i < count, and at least 0 (a NaN value is passed over). Four
-// running maxima let neighbouring steps overlap instead of each waiting for the one before. Out
-// of line on purpose: inlined into the synthesis functions, GCC kept the running maxima in
-// memory (x86-64 has no callee-saved SSE registers and those functions call out later).
-template <class Value>
-[[gnu::noinline]] double largestFromZero(std::size_t count, Value value) {
-  double a = 0, b = 0, c = 0, d = 0;
-  std::size_t i = 0;
-  for (; i + 4 <= count; i += 4) {
-    a = std::max(a, value(i));
-    b = std::max(b, value(i + 1));
-    c = std::max(c, value(i + 2));
-    d = std::max(d, value(i + 3));
+static_assert(sizeof(PlanePoint) == 2 * sizeof(double), "points are stored as pairs of doubles");
+
+// The runs of consecutive samples below `count` where flagged(i) holds, with their cam angles.
+template <class Flagged>
+std::vector<ContourRange> runsWhere(const std::vector<double>& theta, std::size_t count,
+                                    Flagged flagged) {
+  std::vector<ContourRange> ranges;
+  for (std::size_t i = 0; i < count;) {
+    if (!flagged(i)) {
+      ++i;
+      continue;
+    }
+    std::size_t last = i;
+    while (last + 1 < count && flagged(last + 1)) ++last;
+    ranges.push_back({i, last, theta[i], theta[last]});
+    i = last + 1;
   }
-  for (; i < count; ++i) a = std::max(a, value(i));
-  return std::max(std::max(a, b), std::max(c, d));
+  return ranges;
 }
 
-// Where the roller centre is along the follower's axis (r = y0 + S) and how fast it moves as the
-// eccentric follower sees it (u = V − s·e), per sample.
-struct RollerCentreMotion {
-  std::vector<double> distances, velocities;
-};
-
-RollerCentreMotion rollerCentreMotion(const Solution& solution, double y0, double e, int s) {
-  const std::size_t count = solution.theta.size();
-  RollerCentreMotion motion{std::vector<double>(count), std::vector<double>(count)};
-  for (std::size_t i = 0; i < count; ++i) {
-    motion.distances[i] = y0 + solution.S[i];
-    motion.velocities[i] = solution.V[i] - s * e;
-  }
-  return motion;
+// The pressure angles s·atan2(V − s·e, y0 + S), in degrees, and the largest of their magnitudes.
+LOBEWRIGHT_VECTOR_CLONES
+double pressureAnglesInDegrees(const Solution& solution, double y0, double e, int s,
+                               std::vector<double>& angles) {
+  const std::size_t count = solution.S.size();
+  angles.resize(count);
+  const double se = s * e;
+  simd::Vd largest{};
+  simd::forEachLanes(count, [&](std::size_t i, std::size_t lanes) LOBEWRIGHT_LANES_BODY {
+    const simd::Vd u = simd::loadAt(&solution.V[i], lanes) - se;
+    const simd::Vd r = y0 + simd::loadAt(&solution.S[i], lanes);
+    const simd::Vd angle = (s * simd::atan2Fast(u, r)) * kDegreesPerRadian;
+    simd::storeAt(&angles[i], angle, lanes);
+    largest = simd::max(largest, simd::abs(angle));
+  });
+  return simd::largest(largest);
 }
 
-// The pressure angles s·atan2(u, r), in degrees, in one batch.
-std::vector<double> pressureAnglesInDegrees(const RollerCentreMotion& motion, int s) {
-  std::vector<double> angles(motion.distances.size());
-  atan2Fast(motion.velocities, motion.distances, angles);
-  for (double& angle : angles) angle = toDegrees(s * angle);
-  return angles;
+// A convex stretch of the pitch curve tighter than the roller: the surface radius crosses zero
+// and the roller cannot follow it.
+bool undercuts(double radius, double roller) {
+  return roller > 0 && std::isfinite(radius) && !std::signbit(radius) &&
+         radius < roller - kTolerance;
+}
+
+// The roller centres (the pitch curve) and the contour the roller touches, roller mm from each
+// centre towards the cam, with the surface's radii of curvature. Returns whether the roller
+// undercuts anywhere.
+LOBEWRIGHT_VECTOR_CLONES
+bool rollerContour(const Solution& solution, double y0, double e, double roller, int s,
+                   Profile& profile) {
+  const std::size_t count = solution.S.size();
+  profile.points.resize(count);
+  profile.pitchPoints.emplace(count);
+  profile.surfaceCurvatureRadii.emplace(count);
+  const double* radii = profile.pitchCurvatureRadii->data();
+  double* surface = profile.surfaceCurvatureRadii->data();
+  double* points = &profile.points.data()->x;
+  double* pitchPoints = &profile.pitchPoints->data()->x;
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  const double se = s * e;
+  simd::Vi undercut{};
+  simd::forEachLanes(count, [&](std::size_t i, std::size_t lanes) LOBEWRIGHT_LANES_BODY {
+    const simd::Vd r = y0 + simd::loadAt(&solution.S[i], lanes);
+    const simd::Vd u = simd::loadAt(&solution.V[i], lanes) - se;
+    // The roller centre is (r, e) turned by a = s·θ. The contact lies R_r from it along the
+    // common normal, towards the cam: the normal is (r, −s·u)/|(r, u)| turned by a, that is the
+    // direction s·θ minus the signed pressure angle.
+    const simd::SinCosLanes turn = simd::sinCosDegrees(simd::loadAt(&solution.theta[i], lanes));
+    const simd::Vd sine = s * turn.sin;
+    const simd::Vd centreX = r * turn.cos - e * sine, centreY = r * sine + e * turn.cos;
+    simd::storePairsAt(pitchPoints + 2 * i, centreX, centreY, lanes);
+    const simd::Vd squared = r * r + u * u;
+    // With the roller centre on the cam centre and no effective velocity the normal is the
+    // follower's axis (the pressure angle is atan2(0, 0) = 0).
+    const simd::Vi away = squared > 0;
+    const simd::Vd scale = simd::select(away, 1 / simd::sqrt(squared), simd::Vd{});
+    const simd::Vd nx = simd::select(away, r * scale, simd::Vd{} + 1), ny = -s * u * scale;
+    const simd::Vd normalX = nx * turn.cos - ny * sine, normalY = nx * sine + ny * turn.cos;
+    simd::storePairsAt(points + 2 * i, centreX - roller * normalX, centreY - roller * normalY,
+                       lanes);
+    const simd::Vd radius = simd::loadAt(radii + i, lanes);
+    const simd::Vi finite = simd::abs(radius) < kInfinity;
+    simd::storeAt(surface + i, simd::select(finite, radius - roller, radius), lanes);
+    // Only whether any sample undercuts; undercuts() finds where.
+    undercut |= finite & ~simd::signBit(radius) & (radius < roller - kTolerance);
+  });
+  return roller > 0 && simd::any(undercut);
 }
 
 // The given roller radius, with a warning when it does not fit inside the smallest convex
@@ -90,37 +140,6 @@ double rollerRadiusFor(std::optional<double> rollerRadius, double curvature, Lan
     warnings.push_back(warning("rollerRadiusWarning", curvature, language));
   }
   return roller;
-}
-
-struct RollerContour {
-  std::vector<PlanePoint> points, pitchPoints;
-};
-
-// The roller centres (the pitch curve) and the contour the roller touches, roller mm from each
-// centre towards the cam.
-RollerContour rollerContour(const Solution& solution, const RollerCentreMotion& motion, double e,
-                            double roller, int s) {
-  const std::size_t count = solution.theta.size();
-  RollerContour contour{std::vector<PlanePoint>(count), std::vector<PlanePoint>(count)};
-  std::vector<double> sines(count), cosines(count);
-  sinCosDegrees(solution.theta, sines, cosines);
-  for (std::size_t i = 0; i < count; ++i) {
-    const double r = motion.distances[i], u = motion.velocities[i];
-    // The roller centre is (r, e) turned by a = s·θ. The contact lies R_r from it along the
-    // common normal, towards the cam: the normal is (r, −s·u)/|(r, u)| turned by a, that is the
-    // direction s·θ minus the signed pressure angle.
-    const SinCos turn{s * sines[i], cosines[i]};
-    const PlanePoint centre = turned(r, e, turn);
-    contour.pitchPoints[i] = centre;
-    const double squared = r * r + u * u;
-    // With the roller centre on the cam centre and no effective velocity the normal is the
-    // follower's axis (the pressure angle is atan2(0, 0) = 0).
-    const double scale = squared > 0 ? 1 / std::sqrt(squared) : 0;
-    const double nx = squared > 0 ? r * scale : 1, ny = -s * u * scale;
-    const PlanePoint normal = turned(nx, ny, turn);
-    contour.points[i] = {centre.x - roller * normal.x, centre.y - roller * normal.y};
-  }
-  return contour;
 }
 
 void warnUndercuts(const std::vector<ContourRange>& ranges, bool roller, Language language,
@@ -144,19 +163,8 @@ std::string undercutWarning(const std::vector<ContourRange>& ranges, bool roller
 
 std::vector<ContourRange> flaggedRanges(const std::vector<double>& theta,
                                         const std::vector<bool>& flagged) {
-  std::vector<ContourRange> ranges;
-  const std::size_t n = std::min(theta.size(), flagged.size());
-  for (std::size_t i = 0; i < n;) {
-    if (!flagged[i]) {
-      ++i;
-      continue;
-    }
-    std::size_t last = i;
-    while (last + 1 < n && flagged[last + 1]) ++last;
-    ranges.push_back({i, last, theta[i], theta[last]});
-    i = last + 1;
-  }
-  return ranges;
+  return runsWhere(theta, std::min(theta.size(), flagged.size()),
+                   [&](std::size_t i) { return flagged[i]; });
 }
 
 int directionSign(RotationDirection direction) {
@@ -174,11 +182,16 @@ PlanePoint rollerCenterPoint(double angle, double radius, double offset,
   return turned(radius, offset, turnOfRadians(directionSign(direction) * angle));
 }
 
+LOBEWRIGHT_VECTOR_CLONES
 FollowerLengths followerFaceLengths(const std::vector<double>& velocities, bool symmetric) {
-  double positive =
-      largestFromZero(velocities.size(), [&](std::size_t i) { return velocities[i]; });
-  double negative =
-      largestFromZero(velocities.size(), [&](std::size_t i) { return -velocities[i]; });
+  simd::Vd largest{}, smallest{};
+  simd::forEachLanes(velocities.size(),
+                     [&](std::size_t i, std::size_t lanes) LOBEWRIGHT_LANES_BODY {
+                       const simd::Vd velocity = simd::loadAt(&velocities[i], lanes);
+                       largest = simd::max(largest, velocity);
+                       smallest = simd::max(smallest, -velocity);
+                     });
+  double positive = simd::largest(largest), negative = simd::largest(smallest);
   if (symmetric) positive = negative = std::max(positive, negative);
   return {positive, negative, positive + negative};
 }
@@ -189,25 +202,62 @@ FollowerLengths orientFollowerLengths(double positive, double negative,
   return {positive, negative, positive + negative};
 }
 
+namespace {
+
+// The smallest base radius that keeps the flat follower's contour radius, base radius + S + A,
+// from falling below zero.
+LOBEWRIGHT_VECTOR_CLONES
+double smallestFlatBaseRadius(const Solution& solution) {
+  simd::Vd largest{};
+  simd::forEachLanes(
+      solution.S.size(), [&](std::size_t i, std::size_t lanes) LOBEWRIGHT_LANES_BODY {
+        largest = simd::max(
+            largest, -simd::loadAt(&solution.S[i], lanes) - simd::loadAt(&solution.A[i], lanes));
+      });
+  return simd::largest(largest);
+}
+
+// Whether the flat follower's contour forms a cusp at sample i for this base radius.
+bool formsCusp(const Solution& solution, double radius, std::size_t i) {
+  return radius + solution.S[i] + solution.A[i] < -kTolerance;
+}
+
+// The contact points (radius + S, s·V) turned by s·θ. Returns whether the contour forms a cusp
+// anywhere.
+LOBEWRIGHT_VECTOR_CLONES
+bool flatContour(const Solution& solution, double radius, int s, Profile& profile) {
+  profile.points.resize(solution.theta.size());
+  double* points = &profile.points.data()->x;
+  simd::Vi cusp{};
+  simd::forEachLanes(
+      solution.theta.size(), [&](std::size_t i, std::size_t lanes) LOBEWRIGHT_LANES_BODY {
+        const simd::Vd distance = radius + simd::loadAt(&solution.S[i], lanes);
+        const simd::Vd offset = s * simd::loadAt(&solution.V[i], lanes);
+        const simd::SinCosLanes turn = simd::sinCosDegrees(simd::loadAt(&solution.theta[i], lanes));
+        const simd::Vd sine = s * turn.sin;
+        simd::storePairsAt(points + 2 * i, distance * turn.cos - offset * sine,
+                           distance * sine + offset * turn.cos, lanes);
+        // Only whether any sample forms a cusp; formsCusp() finds where.
+        cusp |= distance + simd::loadAt(&solution.A[i], lanes) < -kTolerance;
+      });
+  return simd::any(cusp);
+}
+
+}  // namespace
+
 Profile flatFollowerProfile(const Solution& solution, std::optional<double> baseRadius,
                             bool symmetric, RotationDirection direction, Language language) {
   Profile profile;
   // The contour's radius of curvature is base radius + S + A: the smallest base radius that keeps
   // it from falling below zero avoids sharp points and undercut.
-  const double minimum = largestFromZero(
-      solution.S.size(), [&](std::size_t i) { return -solution.S[i] - solution.A[i]; });
+  const double minimum = smallestFlatBaseRadius(solution);
   const double radius = given(baseRadius) ? *baseRadius : minimum;
   if (given(baseRadius) && *baseRadius < minimum - kTolerance) {
     profile.warnings.push_back(warning("baseRadiusWarning", minimum, language));
   }
-  const int s = directionSign(direction);
-  const std::size_t count = solution.theta.size();
-  std::vector<double> sines(count), cosines(count);
-  sinCosDegrees(solution.theta, sines, cosines);
-  profile.points.resize(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    profile.points[i] =
-        turned(radius + solution.S[i], s * solution.V[i], {s * sines[i], cosines[i]});
+  if (flatContour(solution, radius, directionSign(direction), profile)) {
+    profile.undercuts = runsWhere(solution.theta, solution.theta.size(),
+                                  [&](std::size_t i) { return formsCusp(solution, radius, i); });
   }
   const FollowerLengths face = followerFaceLengths(solution.V, symmetric);
   const FollowerLengths oriented =
@@ -218,10 +268,6 @@ Profile flatFollowerProfile(const Solution& solution, std::optional<double> base
   profile.followerLength = face.totalLength;
   profile.followerPositiveLength = oriented.positiveLength;
   profile.followerNegativeLength = oriented.negativeLength;
-  std::vector<bool> cusps(count);
-  for (std::size_t i = 0; i < count; ++i)
-    cusps[i] = radius + solution.S[i] + solution.A[i] < -kTolerance;
-  profile.undercuts = flaggedRanges(solution.theta, cusps);
   warnUndercuts(profile.undercuts, false, language, profile.warnings);
   return profile;
 }
@@ -241,25 +287,20 @@ Profile rollerFollowerProfile(const Solution& solution, std::optional<double> pi
   if (given(pitchRadius) && pitch < minimumPitch - kTolerance) {
     profile.warnings.push_back(warning("primitiveRadiusWarning", minimumPitch, language));
   }
-  const RollerCentreMotion motion = rollerCentreMotion(solution, y0, e, s);
-  profile.pressureAngles = pressureAnglesInDegrees(motion, s);
-  const double largestAngle = largestFromZero(
-      motion.distances.size(), [&](std::size_t i) { return std::fabs(profile.pressureAngles[i]); });
-
+  const double largestAngle = pressureAnglesInDegrees(solution, y0, e, s, profile.pressureAngles);
   PitchCurvature pitchCurvatures = pitchCurvature(solution, y0, e, direction);
   double curvature = pitchCurvatures.minimumConvex;
   if (!std::isfinite(curvature)) {
     curvature = minimumPitchCurvatureRadius(solution, std::max(minimumPitch, pitch), e, direction);
   }
   const double roller = rollerRadiusFor(rollerRadius, curvature, language, profile.warnings);
-  RollerContour contour = rollerContour(solution, motion, e, roller, s);
-  std::vector<double> surfaceRadii(pitchCurvatures.radii);
-  for (double& radius : surfaceRadii) {
-    if (std::isfinite(radius)) radius -= roller;
+  profile.pitchCurvatureRadii = std::move(pitchCurvatures.radii);
+  if (rollerContour(solution, y0, e, roller, s, profile)) {
+    const std::vector<double>& radii = *profile.pitchCurvatureRadii;
+    profile.undercuts = runsWhere(solution.theta, radii.size(),
+                                  [&](std::size_t i) { return undercuts(radii[i], roller); });
   }
 
-  profile.points = std::move(contour.points);
-  profile.pitchPoints = std::move(contour.pitchPoints);
   profile.baseRadius = pitch - roller;
   profile.primitiveRadius = pitch;
   profile.rollerRadius = roller;
@@ -269,18 +310,7 @@ Profile rollerFollowerProfile(const Solution& solution, std::optional<double> pi
   profile.minimumPrimitiveRadius = minimumPitch;
   profile.maximumPressureAngle = largestAngle;
   profile.minimumCurvatureRadius = curvature;
-  profile.pitchCurvatureRadii = std::move(pitchCurvatures.radii);
-  // A convex stretch of the pitch curve tighter than the roller: the surface radius crosses zero
-  // and the roller cannot follow it.
-  std::vector<bool> undercut(profile.pitchCurvatureRadii->size());
-  for (std::size_t i = 0; i < undercut.size(); ++i) {
-    const double radius = (*profile.pitchCurvatureRadii)[i];
-    undercut[i] = roller > 0 && std::isfinite(radius) && !std::signbit(radius) &&
-                  radius < roller - kTolerance;
-  }
-  profile.undercuts = flaggedRanges(solution.theta, undercut);
   warnUndercuts(profile.undercuts, true, language, profile.warnings);
-  profile.surfaceCurvatureRadii = std::move(surfaceRadii);
   return profile;
 }
 

@@ -55,6 +55,7 @@ class CamModel {
   bool symmetricFlatFollower() const { return symmetric_; }
   RotationDirection rotationDirection() const { return direction_; }
 
+  const std::optional<Solution>& solution() const { return solution_; }
   const std::optional<Profile>& profile() const { return profile_; }
   const std::optional<std::string>& profileError() const { return profileError_; }
   // The Profile's pitch radius, else base plus roller radius when both read, else empty.

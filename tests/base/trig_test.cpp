@@ -1,5 +1,8 @@
 #include "base/trig.h"
 
+#include "base/simd.h"
+#include "base/trig_lanes.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -8,7 +11,6 @@
 #include <limits>
 #include <numbers>
 #include <random>
-#include <stdexcept>
 #include <vector>
 
 namespace lobewright {
@@ -130,9 +132,9 @@ TEST(TrigTest, Atan2KeepsTheLibraryResultsForSpecialValues) {
   EXPECT_TRUE(std::isnan(atan2Fast(1.0, std::nan(""))));
 }
 
-// The batch forms must give the scalar forms' results bit for bit, in full blocks of four, in
-// blocks holding a special value and in the tail.
-TEST(TrigTest, BatchFormsMatchTheScalarFormsExactly) {
+// The lane forms must give the scalar forms' results bit for bit, in full vectors, in vectors
+// holding a special value and in the shorter remainder.
+TEST(TrigTest, LaneFormsMatchTheScalarFormsExactly) {
   std::mt19937_64 random(3);
   std::uniform_real_distribution<double> wide(-720, 720);
   constexpr double inf = std::numeric_limits<double>::infinity();
@@ -148,8 +150,13 @@ TEST(TrigTest, BatchFormsMatchTheScalarFormsExactly) {
   a[17] = -0.0;
   b[21] = -inf;
   std::vector<double> sines(a.size()), cosines(a.size()), angles(a.size());
-  sinCosDegrees(a, sines, cosines);
-  atan2Fast(a, b, angles);
+  simd::forEachLanes(a.size(), [&](std::size_t i, std::size_t lanes) LOBEWRIGHT_LANES_BODY {
+    const simd::SinCosLanes turn = simd::sinCosDegrees(simd::loadAt(&a[i], lanes));
+    simd::storeAt(&sines[i], turn.sin, lanes);
+    simd::storeAt(&cosines[i], turn.cos, lanes);
+    simd::storeAt(&angles[i],
+                  simd::atan2Fast(simd::loadAt(&a[i], lanes), simd::loadAt(&b[i], lanes)), lanes);
+  });
   for (std::size_t i = 0; i < a.size(); ++i) {
     const SinCos expected = sinCosDegrees(a[i]);
     EXPECT_EQ(std::bit_cast<std::uint64_t>(sines[i]), std::bit_cast<std::uint64_t>(expected.sin))
@@ -160,7 +167,6 @@ TEST(TrigTest, BatchFormsMatchTheScalarFormsExactly) {
               std::bit_cast<std::uint64_t>(atan2Fast(a[i], b[i])))
         << a[i] << ", " << b[i];
   }
-  EXPECT_THROW(sinCosDegrees(a, sines, std::span<double>(cosines).first(3)), std::invalid_argument);
 }
 
 }  // namespace

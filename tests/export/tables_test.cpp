@@ -1,5 +1,7 @@
 #include "export/tables.h"
 
+#include "project/examples.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -44,6 +46,23 @@ TEST(Tables, SolutionRowsReadBackToTheSameNumbers) {
   const auto json = nlohmann::json::parse(solutionJson(s));
   EXPECT_EQ(json["S"].get<std::vector<double>>(), s.S);
   EXPECT_EQ(json["A"][1].get<double>(), 1e21);
+}
+
+// The command line writes the table a block of rows at a time: the same text, block boundaries
+// included.
+TEST(Tables, ProfileWrittenInBlocksIsTheSameText) {
+  const Project project = exampleProject(3);
+  std::vector<std::vector<std::string>> candidates;
+  for (const std::string& code : project.selectedCurves) candidates.push_back({code});
+  for (const double resolution : {0.5, 1.0, 10.0}) {
+    const Solution s = solveCycle(project.points, candidates, resolution).front().plot;
+    for (const Profile& profile :
+         {rollerFollowerProfile(s, 100, 25, 10), flatFollowerProfile(s, 100)}) {
+      std::ostringstream out;
+      writeProfileCsv(s, profile, out);
+      EXPECT_EQ(out.str(), profileCsv(s, profile)) << resolution;
+    }
+  }
 }
 
 TEST(Tables, ProfileCellsWithoutAValue) {

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 #include <vector>
@@ -312,6 +314,81 @@ TEST(RollerFollower, PressureAngleAndCurvatureMeasuredOnThePitchCurve) {
       EXPECT_EQ(sign * turn > 0, expected > 0) << s.theta[i];
     }
   }
+}
+
+// The first `count` samples of a Solution.
+Solution firstSamples(const Solution& s, std::size_t count) {
+  const auto head = [count](const std::vector<double>& v) {
+    return std::vector<double>(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(count));
+  };
+  return {head(s.theta), head(s.S), head(s.V), head(s.A), head(s.J)};
+}
+
+bool sameBits(double a, double b) {
+  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+// The synthesis works on several samples at a time and runs a shorter remainder through the same
+// lanes: every count of samples must give each sample exactly the bits the whole cycle gives it,
+// and the undercuts exactly the runs of samples where the documented rule holds.
+TEST(SynthesisPasses, EveryCountOfSamplesGivesTheWholeCyclesBitsAndRuns) {
+  const Solution whole = example3(1);
+  const Profile roller = rollerFollowerProfile(whole, 100, 60, 10, kCcw);
+  const Profile flat = flatFollowerProfile(whole, 30, true, kCcw);
+  ASSERT_FALSE(roller.undercuts.empty());
+  ASSERT_FALSE(flat.undercuts.empty());
+  for (std::size_t count = 1; count <= 120; ++count) {
+    const Solution s = firstSamples(whole, count);
+    const Profile r = rollerFollowerProfile(s, 100, 60, 10, kCcw);
+    const Profile f = flatFollowerProfile(s, 30, true, kCcw);
+    std::vector<bool> undercut(count), cusp(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      ASSERT_TRUE(sameBits(r.points[i].x, roller.points[i].x)) << count << " " << i;
+      ASSERT_TRUE(sameBits(r.points[i].y, roller.points[i].y)) << count << " " << i;
+      ASSERT_TRUE(sameBits((*r.pitchPoints)[i].x, (*roller.pitchPoints)[i].x)) << count;
+      ASSERT_TRUE(sameBits((*r.pitchPoints)[i].y, (*roller.pitchPoints)[i].y)) << count;
+      ASSERT_TRUE(sameBits(r.pressureAngles[i], roller.pressureAngles[i])) << count;
+      ASSERT_TRUE(sameBits((*r.pitchCurvatureRadii)[i], (*roller.pitchCurvatureRadii)[i]));
+      ASSERT_TRUE(sameBits((*r.surfaceCurvatureRadii)[i], (*roller.surfaceCurvatureRadii)[i]));
+      ASSERT_TRUE(sameBits(f.points[i].x, flat.points[i].x)) << count << " " << i;
+      ASSERT_TRUE(sameBits(f.points[i].y, flat.points[i].y)) << count << " " << i;
+      const double radius = (*r.pitchCurvatureRadii)[i];
+      undercut[i] = std::isfinite(radius) && !std::signbit(radius) && radius < 60 - 1e-6;
+      cusp[i] = 30 + s.S[i] + s.A[i] < -1e-6;
+    }
+    EXPECT_EQ(r.undercuts, flaggedRanges(s.theta, undercut)) << count;
+    EXPECT_EQ(f.undercuts, flaggedRanges(s.theta, cusp)) << count;
+    double largest = 0;
+    for (const double angle : r.pressureAngles) largest = std::max(largest, std::fabs(angle));
+    EXPECT_EQ(*r.maximumPressureAngle, largest) << count;
+  }
+}
+
+// The passes over whole arrays against the one-sample formulas and a plain running maximum.
+TEST(SynthesisPasses, WholeArraysAgreeWithTheOneSampleFormulas) {
+  for (const double resolution : {1.0, 3.0}) {
+    const Solution s = example3(resolution);
+    for (const RotationDirection d : {kCw, kCcw}) {
+      for (const double e : {0.0, 10.0, -7.0}) {
+        double distance = 0;
+        for (std::size_t i = 0; i < s.S.size(); ++i) {
+          distance =
+              std::max(distance, std::fabs(effectiveVelocity(s.V[i], e, d)) / kTan30 - s.S[i]);
+        }
+        EXPECT_EQ(minimumPitchRadius(s, e, d), std::sqrt(distance * distance + e * e));
+        const PitchCurvature curvature = pitchCurvature(s, 80, e, d);
+        double smallest = std::numeric_limits<double>::infinity();
+        for (std::size_t i = 0; i < s.S.size(); ++i) {
+          const double radius = pitchCurvatureRadius(s.S[i], s.V[i], s.A[i], 80, e, d);
+          ASSERT_TRUE(sameBits(curvature.radii[i], radius)) << s.theta[i];
+          if (std::isfinite(radius) && !std::signbit(radius)) smallest = std::min(smallest, radius);
+        }
+        EXPECT_EQ(curvature.minimumConvex, smallest);
+      }
+    }
+  }
+  // Nothing convex: no smallest radius.
+  EXPECT_TRUE(std::isnan(pitchCurvature(dwell(), 0, 0, kCw).minimumConvex));
 }
 
 TEST(ContourQueries, Interpolation) {
