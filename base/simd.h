@@ -66,12 +66,10 @@ inline constexpr std::int64_t kSignBit = std::numeric_limits<std::int64_t>::min(
 
 // Lanes (x, y) stored as `lanes` points x0 y0 x1 y1 … of an array of two-double structs.
 [[gnu::always_inline]] inline void storePairsAt(double* to, Vd x, Vd y, std::size_t lanes) {
-  Vi first, second;  // x0 y0 x1 y1 … from the two halves of the lanes
-  for (std::size_t lane = 0; lane < kLanes; ++lane) {
-    first[lane] = static_cast<std::int64_t>(lane / 2 + lane % 2 * kLanes);
-    second[lane] = first[lane] + static_cast<std::int64_t>(kLanes / 2);
-  }
-  const Vd low = __builtin_shuffle(x, y, first), high = __builtin_shuffle(x, y, second);
+  static_assert(kLanes == 4, "the interleaving below is written for four lanes");
+  // x0 y0 x1 y1 from the first half of the lanes, x2 y2 x3 y3 from the second.
+  const Vd low = __builtin_shufflevector(x, y, 0, 4, 1, 5);
+  const Vd high = __builtin_shufflevector(x, y, 2, 6, 3, 7);
   storeAt(to, low, std::min(2 * lanes, kLanes));
   if (2 * lanes > kLanes) storeAt(to + kLanes, high, 2 * lanes - kLanes);
 }
