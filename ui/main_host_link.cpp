@@ -59,7 +59,7 @@ std::optional<CurveSequence> readSequence(const JsonValue& payload) {
   return sequence;
 }
 
-bool deliverRelayedAction(MainSession& session, std::string_view name, const JsonValue& payload) {
+void deliverRelayedAction(MainSession& session, std::string_view name, const JsonValue& payload) {
   const auto is = [&](std::string_view kind, std::string_view action) {
     return name == relayedActionEvent(kind, action);
   };
@@ -68,7 +68,7 @@ bool deliverRelayedAction(MainSession& session, std::string_view name, const Jso
   } else if (is(kCorrectionWindow, actions::kPreview) || is(kCorrectionWindow, actions::kApply)) {
     // A candidate without its points and laws is not one: ignored.
     auto candidate = readCorrectionCandidate(writeJson(payload, JsonStyle::compact));
-    if (!candidate) return true;
+    if (!candidate) return;
     if (is(kCorrectionWindow, actions::kApply)) {
       session.applyCorrection(std::move(*candidate));
     } else {
@@ -82,10 +82,7 @@ bool deliverRelayedAction(MainSession& session, std::string_view name, const Jso
     if (auto curve = readEditedCurve(writeJson(payload, JsonStyle::compact))) {
       session.applyEditedCurve(std::move(*curve));
     }
-  } else {
-    return false;
   }
-  return true;
 }
 
 }  // namespace
@@ -177,10 +174,10 @@ void MainHostLink::setWindowTitle(const std::string& title) {
              "Unable to set the Lobewright window title.");
 }
 
-bool deliverMainEvent(MainSession& session, std::string_view name, const JsonValue& detail) {
+void deliverMainEvent(MainSession& session, std::string_view name, const JsonValue& detail) {
   if (name == events::kNativeMenu) {
     const JsonValue id = detail.is_object() ? detail.value("id", JsonValue()) : JsonValue();
-    if (!id.is_string()) return true;
+    if (!id.is_string()) return;
     const std::string item = id.get<std::string>();
     if (item == menuItems::kHelpAbout) {
       session.openAbout();
@@ -198,11 +195,8 @@ bool deliverMainEvent(MainSession& session, std::string_view name, const JsonVal
       session.applySettings(std::move(*checked));
     }
   } else if (name.starts_with(events::kPrefix)) {
-    return deliverRelayedAction(session, name, payloadOf(detail));
-  } else {
-    return false;
+    deliverRelayedAction(session, name, payloadOf(detail));
   }
-  return true;
 }
 
 }  // namespace lobewright

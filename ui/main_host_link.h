@@ -41,7 +41,7 @@ class MainHostLink : public MainSessionHost {
 
 // The host's event `name` read into the session's call: a menu item, the close request, settings
 // to apply, or an action an auxiliary window relayed. A detail that breaks the protocol's rules
-// is ignored, never half applied; other events do nothing. True when the event was the session's.
-bool deliverMainEvent(MainSession& session, std::string_view name, const JsonValue& detail);
+// is ignored, never half applied; other events do nothing.
+void deliverMainEvent(MainSession& session, std::string_view name, const JsonValue& detail);
 
 }  // namespace lobewright

@@ -4,8 +4,7 @@
 #pragma once
 
 #include "workspace/main_controller.h"
-#include "workspace/segment_rows.h"
-#include "workspace/segment_typing.h"
+#include "workspace/segment_panel.h"
 
 #include <QWidget>
 
@@ -29,6 +28,7 @@ class NumericField;
 class SegmentTableDelegate;
 class SegmentTableModel;
 class SegmentTableView;
+struct SegmentTableCell;
 
 class SegmentPanel : public QWidget {
   Q_OBJECT
@@ -60,17 +60,16 @@ class SegmentPanel : public QWidget {
   void correctionRequested();
 
  private:
+  void buildTables();
+  void buildLayout();
+  void connectEdits();
   void fillTables();
+  std::vector<int> columnWidths(const QStringList& headers,
+                                const std::vector<std::vector<SegmentTableCell>>& rows) const;
   // A law's list for one segment: "Select" (or "No solution") and the laws it offers.
   void fillCurveList(int row, QComboBox& list) const;
   void chooseCurve(std::size_t segment, const std::string& code);
-  // A value typed in a cell, a count typed and a count committed, each through `edit_`.
-  void typeCell(SegmentCell cell, std::size_t segment, double value);
-  void typeCount(const QString& text);
   void commitCount(int count);
-  void applyTyped(Segments next, const Segments& current);
-  QStringList inputHeaders() const;
-  QStringList calculatedHeaders() const;
 
   MainController& controller_;
   InterfaceContext& context_;
@@ -95,9 +94,8 @@ class SegmentPanel : public QWidget {
   QPushButton* viewSolutions_;
   QPushButton* reset_;
   QPushButton* correct_;
-  TypedSegmentEdit edit_;
-  bool countTyping_ = false;      // the count's text is being typed and not yet committed
-  std::vector<SegmentRow> rows_;  // as last drawn
+  SegmentPanelEdits edits_;
+  SegmentPanelView view_;  // as last drawn
   bool refreshing_ = false;
 };
 

@@ -118,7 +118,7 @@ SegmentTableDelegate::SegmentTableDelegate(InterfaceContext& context, QTableView
   pencilLook_->setText(kPencil);
 }
 
-const SegmentColumn* SegmentTableDelegate::column(const QModelIndex& index) const {
+const SegmentColumnView* SegmentTableDelegate::column(const QModelIndex& index) const {
   if (!index.isValid() || index.column() >= static_cast<int>(columns_.size())) return nullptr;
   return &columns_[static_cast<std::size_t>(index.column())];
 }
@@ -143,7 +143,7 @@ void SegmentTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
   QStyleOptionViewItem plain = option;
   // The table has no selection: the cell being edited shows its field, no focus frame.
   plain.state &= ~(QStyle::State_HasFocus | QStyle::State_Selected);
-  const SegmentColumn* kind = column(index);
+  const SegmentColumnView* kind = column(index);
   if (!kind || !kind->curve) {
     if (kind && kind->cell) {
       // A number the user types in reads as a field (the theme's field border), as the cell
@@ -203,7 +203,7 @@ void SegmentTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
 
 QWidget* SegmentTableDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                             const QModelIndex& index) const {
-  const SegmentColumn* kind = column(index);
+  const SegmentColumnView* kind = column(index);
   if (!kind) return nullptr;
   const QPersistentModelIndex at(index);
   auto* self = const_cast<SegmentTableDelegate*>(this);
@@ -217,7 +217,7 @@ QWidget* SegmentTableDelegate::createEditor(QWidget* parent, const QStyleOptionV
     return list;
   }
   if (!kind->cell) return nullptr;
-  auto* field = new CellField(context_, kind->options, parent);
+  auto* field = new CellField(context_, kind->field, parent);
   field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   field->setFrame(false);
   connect(field, &NumericField::valueEdited, self, [self, cell = *kind->cell, at](double value) {
@@ -243,7 +243,7 @@ void SegmentTableDelegate::setEditorData(QWidget* editor, const QModelIndex& ind
 
 void SegmentTableDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                                                 const QModelIndex& index) const {
-  const SegmentColumn* kind = column(index);
+  const SegmentColumnView* kind = column(index);
   editor->setGeometry(kind && kind->curve ? listRect(index, option.rect) : option.rect);
 }
 

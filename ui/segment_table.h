@@ -4,8 +4,7 @@
 #pragma once
 
 #include "ui/numeric_field.h"
-#include "workspace/segment_rows.h"
-#include "workspace/segment_typing.h"
+#include "workspace/segment_panel.h"
 
 #include <QAbstractTableModel>
 #include <QPointer>
@@ -56,20 +55,13 @@ class SegmentTableModel : public QAbstractTableModel {
   std::vector<std::vector<SegmentTableCell>> rows_;
 };
 
-// What a column of the input table edits: a number of the segment, its law, or nothing.
-struct SegmentColumn {
-  std::optional<SegmentCell> cell;
-  NumericFieldOptions options;
-  bool curve = false;
-};
-
 class SegmentTableDelegate : public QStyledItemDelegate {
   Q_OBJECT
 
  public:
   SegmentTableDelegate(InterfaceContext& context, QTableView& view);
 
-  void setColumns(std::vector<SegmentColumn> columns) { columns_ = std::move(columns); }
+  void setColumns(std::vector<SegmentColumnView> columns) { columns_ = std::move(columns); }
   // Fills a law's list for one segment (the panel knows what it offers).
   void setListFiller(std::function<void(int row, QComboBox& list)> filler) {
     fillList_ = std::move(filler);
@@ -101,12 +93,12 @@ class SegmentTableDelegate : public QStyledItemDelegate {
   bool eventFilter(QObject* object, QEvent* event) override;
 
  private:
-  const SegmentColumn* column(const QModelIndex& index) const;
+  const SegmentColumnView* column(const QModelIndex& index) const;
   QRect listRect(const QModelIndex& index, const QRect& cell) const;
 
   InterfaceContext& context_;
   QTableView& view_;
-  std::vector<SegmentColumn> columns_;
+  std::vector<SegmentColumnView> columns_;
   std::function<void(int, QComboBox&)> fillList_;
   // Hidden: the style draws a closed list and the pencil through them, as it draws the real ones.
   QComboBox* listLook_;
