@@ -5,9 +5,9 @@
 #include "ui/chart_image_menu.h"
 #include "ui/interface_context.h"
 #include "ui/theme.h"
-#include "ui/units.h"
 #include "workspace/chart_figures.h"
 #include "workspace/chart_scales.h"
+#include "workspace/length_units.h"
 
 #include <QElapsedTimer>
 #include <QEvent>

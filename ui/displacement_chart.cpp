@@ -5,10 +5,10 @@
 #include "ui/chart_image_menu.h"
 #include "ui/interface_context.h"
 #include "ui/theme.h"
-#include "ui/units.h"
 #include "workspace/chart_figures.h"
 #include "workspace/chart_scales.h"
 #include "workspace/displacement_chart.h"
+#include "workspace/length_units.h"
 
 #include <QFontMetrics>
 #include <QLabel>

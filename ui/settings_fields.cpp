@@ -3,7 +3,7 @@
 #include "ui/interface_context.h"
 #include "ui/numeric_field.h"
 #include "ui/subscript_combo_box.h"
-#include "ui/units.h"
+#include "workspace/length_units.h"
 
 #include <QCheckBox>
 #include <QComboBox>

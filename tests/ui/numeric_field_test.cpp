@@ -2,7 +2,6 @@
 #include "host/qt_platform.h"
 #include "tests/ui/store_folder.h"
 #include "ui/interface_context.h"
-#include "ui/units.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -18,24 +17,6 @@ class NumericFieldTest : public QObject {
   StoreFolder storeFolder_;
 
  private slots:
-  void lengthUnits() {
-    QCOMPARE(lengthDisplayScale(MeasurementUnit::mm), 1.0);
-    QCOMPARE(lengthDisplayScale(MeasurementUnit::in) * 25.4, 1.0);
-    QCOMPARE(lengthUnitLabel(MeasurementUnit::in, Language::pt), std::string_view("pol"));
-    QCOMPARE(lengthUnitLabel(MeasurementUnit::in, Language::en), std::string_view("in"));
-    QCOMPARE(lengthUnitLabel(MeasurementUnit::mm, Language::pt), std::string_view("mm"));
-    const std::pair<const char*, const char*> cases[] = {
-        {"Raio de base (mm)", "Raio de base (pol)"},
-        {"mm", "pol"},
-        {"V (mm/rad), A (mm/rad²)", "V (pol/rad), A (pol/rad²)"},
-        {"mmHg, 2mm, mm_x, comma", "mmHg, 2mm, mm_x, comma"},
-        {"de {value} mm e", "de {value} pol e"},
-    };
-    for (const auto& [text, expected] : cases) {
-      QCOMPARE(QString::fromStdString(withLengthUnit(text, "pol")), QString::fromUtf8(expected));
-    }
-  }
-
   void widgetReportsKeystrokesAndLeavesOnEnter() {
     QtUserStore store(storeFolder_.file());
     InterfaceContext context(store, std::string("pt"), false);

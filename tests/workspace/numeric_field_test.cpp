@@ -1,9 +1,13 @@
 #include "workspace/numeric_field.h"
 
+#include "model/units.h"
+#include "workspace/length_units.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace lobewright {
 namespace {
@@ -15,6 +19,22 @@ Report number(double value) {
 }
 
 const Report kEmptied = NumericFieldReport{std::nullopt};
+
+TEST(LengthUnits, ScaleLabelAndRelabelledTexts) {
+  EXPECT_EQ(lengthDisplayScale(MeasurementUnit::mm), 1.0);
+  EXPECT_DOUBLE_EQ(lengthDisplayScale(MeasurementUnit::in) * 25.4, 1.0);
+  EXPECT_EQ(lengthUnitLabel(MeasurementUnit::in, Language::pt), "pol");
+  EXPECT_EQ(lengthUnitLabel(MeasurementUnit::in, Language::en), "in");
+  EXPECT_EQ(lengthUnitLabel(MeasurementUnit::mm, Language::pt), "mm");
+  const std::pair<const char*, const char*> cases[] = {
+      {"Raio de base (mm)", "Raio de base (pol)"},
+      {"mm", "pol"},
+      {"V (mm/rad), A (mm/rad²)", "V (pol/rad), A (pol/rad²)"},
+      {"mmHg, 2mm, mm_x, comma", "mmHg, 2mm, mm_x, comma"},
+      {"de {value} mm e", "de {value} pol e"},
+  };
+  for (const auto& [text, expected] : cases) EXPECT_EQ(withLengthUnit(text, "pol"), expected);
+}
 
 TEST(NumericFieldState, ReadsEitherConventionAndShowsTheWindowsOne) {
   NumericFieldState field({}, Language::pt);
