@@ -168,25 +168,9 @@ void SegmentPanel::connectEdits() {
 }
 
 void SegmentPanel::fillTables() {
-  const auto table = [](const SegmentGrid& grid, QStringList& headers) {
-    for (const SegmentColumnView& column : grid.columns) headers << qText(column.header);
-    std::vector<std::vector<SegmentTableCell>> rows;
-    rows.reserve(grid.rows.size());
-    for (const std::vector<SegmentCellView>& cells : grid.rows) {
-      std::vector<SegmentTableCell>& row = rows.emplace_back();
-      for (const SegmentCellView& cell : cells) {
-        row.push_back(
-            {qText(cell.text), cell.value, cell.editable, cell.pencil, qText(cell.toolTip)});
-      }
-    }
-    return rows;
-  };
-  delegate_->setColumns(view_.input.columns);
-  QStringList inputHeaders;
-  std::vector<std::vector<SegmentTableCell>> input = table(view_.input, inputHeaders);
-  const auto widths = columnWidths(inputHeaders, input);
-  const int curveColumn = static_cast<int>(inputHeaders.size()) - 1;
-  if (inputModel_->setTable(inputHeaders, std::move(input))) {
+  const std::vector<int> widths = columnWidths(view_.input);
+  const int curveColumn = static_cast<int>(view_.input.columns.size()) - 1;
+  if (inputModel_->setTable(view_.input)) {
     QHeaderView* header = input_->horizontalHeader();
     header->setSectionResizeMode(0, QHeaderView::Fixed);
     input_->setColumnWidth(0, 30);
@@ -199,10 +183,7 @@ void SegmentPanel::fillTables() {
     const int width = widths[static_cast<std::size_t>(column)];
     if (input_->columnWidth(column) != width) input_->setColumnWidth(column, width);
   }
-  QStringList calculatedHeaders;
-  std::vector<std::vector<SegmentTableCell>> calculated =
-      table(view_.calculated, calculatedHeaders);
-  if (calculatedModel_->setTable(calculatedHeaders, std::move(calculated))) {
+  if (calculatedModel_->setTable(view_.calculated)) {
     calculated_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
     calculated_->setColumnWidth(0, 30);
   }
@@ -210,19 +191,17 @@ void SegmentPanel::fillTables() {
 
 // Numbers take what their widest text needs; the law's name takes the rest, so that at the
 // smallest window it is still readable.
-std::vector<int> SegmentPanel::columnWidths(
-    const QStringList& headers, const std::vector<std::vector<SegmentTableCell>>& rows) const {
+std::vector<int> SegmentPanel::columnWidths(const SegmentGrid& grid) const {
   const QFontMetrics metrics(input_->font());
   const QFontMetrics headerMetrics(input_->horizontalHeader()->font());
-  const int curveColumn = static_cast<int>(headers.size()) - 1;
-  std::vector<int> widths(static_cast<std::size_t>(std::max(0, curveColumn)), 0);
-  for (int column = 1; column < curveColumn; ++column) {
-    int widest = headerMetrics.horizontalAdvance(headers[column]);
-    for (const std::vector<SegmentTableCell>& row : rows) {
-      widest =
-          std::max(widest, metrics.horizontalAdvance(row[static_cast<std::size_t>(column)].text));
+  const auto curveColumn = grid.columns.empty() ? 0 : grid.columns.size() - 1;
+  std::vector<int> widths(curveColumn, 0);
+  for (std::size_t column = 1; column < curveColumn; ++column) {
+    int widest = headerMetrics.horizontalAdvance(qText(grid.columns[column].header));
+    for (const std::vector<SegmentCellView>& row : grid.rows) {
+      widest = std::max(widest, metrics.horizontalAdvance(qText(row[column].text)));
     }
-    widths[static_cast<std::size_t>(column)] = std::clamp(widest + 18, 56, 96);
+    widths[column] = std::clamp(widest + 18, 56, 96);
   }
   return widths;
 }

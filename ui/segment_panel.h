@@ -28,7 +28,6 @@ class NumericField;
 class SegmentTableDelegate;
 class SegmentTableModel;
 class SegmentTableView;
-struct SegmentTableCell;
 
 class SegmentPanel : public QWidget {
   Q_OBJECT
@@ -64,8 +63,7 @@ class SegmentPanel : public QWidget {
   void buildLayout();
   void connectEdits();
   void fillTables();
-  std::vector<int> columnWidths(const QStringList& headers,
-                                const std::vector<std::vector<SegmentTableCell>>& rows) const;
+  std::vector<int> columnWidths(const SegmentGrid& grid) const;
   // A law's list for one segment: "Select" (or "No solution") and the laws it offers.
   void fillCurveList(int row, QComboBox& list) const;
   void chooseCurve(std::size_t segment, const std::string& code);

@@ -36,52 +36,67 @@ class CellField : public NumericField {
 
 }  // namespace
 
-bool SegmentTableModel::setTable(QStringList headers,
-                                 std::vector<std::vector<SegmentTableCell>> rows) {
-  const int columns = static_cast<int>(headers.size());
-  const bool reset = headers != headers_ || rows.size() != rows_.size();
+namespace {
+
+bool sameColumns(const std::vector<SegmentColumnView>& a, const std::vector<SegmentColumnView>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](const SegmentColumnView& x, const SegmentColumnView& y) {
+                      return x.header == y.header && x.cell == y.cell && x.curve == y.curve;
+                    });
+}
+
+}  // namespace
+
+bool SegmentTableModel::setTable(SegmentGrid grid) {
+  const int columns = static_cast<int>(grid.columns.size());
+  const bool reset =
+      !sameColumns(grid.columns, grid_.columns) || grid.rows.size() != grid_.rows.size();
   if (reset) {
     beginResetModel();
-    headers_ = std::move(headers);
-    rows_ = std::move(rows);
+    grid_ = std::move(grid);
     endResetModel();
     return true;
   }
   int first = -1;
   int last = -1;
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    if (rows[r] == rows_[r]) continue;
+  for (std::size_t r = 0; r < grid.rows.size(); ++r) {
+    if (grid.rows[r] == grid_.rows[r]) continue;
     if (first < 0) first = static_cast<int>(r);
     last = static_cast<int>(r);
   }
-  rows_ = std::move(rows);
+  grid_ = std::move(grid);
   if (first >= 0) emit dataChanged(index(first, 0), index(last, columns - 1));
   return false;
 }
 
-const SegmentTableCell* SegmentTableModel::cell(const QModelIndex& index) const {
-  if (!index.isValid() || index.row() >= static_cast<int>(rows_.size())) return nullptr;
-  const auto& row = rows_[static_cast<std::size_t>(index.row())];
+const SegmentCellView* SegmentTableModel::cell(const QModelIndex& index) const {
+  if (!index.isValid() || index.row() >= static_cast<int>(grid_.rows.size())) return nullptr;
+  const auto& row = grid_.rows[static_cast<std::size_t>(index.row())];
   if (index.column() >= static_cast<int>(row.size())) return nullptr;
   return &row[static_cast<std::size_t>(index.column())];
 }
 
+const SegmentColumnView* SegmentTableModel::column(const QModelIndex& index) const {
+  if (!index.isValid() || index.column() >= static_cast<int>(grid_.columns.size())) return nullptr;
+  return &grid_.columns[static_cast<std::size_t>(index.column())];
+}
+
 int SegmentTableModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+  return parent.isValid() ? 0 : static_cast<int>(grid_.rows.size());
 }
 
 int SegmentTableModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(headers_.size());
+  return parent.isValid() ? 0 : static_cast<int>(grid_.columns.size());
 }
 
 QVariant SegmentTableModel::data(const QModelIndex& index, int role) const {
-  const SegmentTableCell* c = cell(index);
+  const SegmentCellView* c = cell(index);
   if (!c) return {};
   switch (role) {
     case Qt::DisplayRole:
-      return c->text;
+      return QString::fromStdString(c->text);
     case Qt::ToolTipRole:
-      return c->toolTip.isEmpty() ? QVariant() : QVariant(c->toolTip);
+      return c->toolTip.empty() ? QVariant() : QVariant(QString::fromStdString(c->toolTip));
     case Qt::TextAlignmentRole:
       if (index.column() == 0) return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
       return QVariant::fromValue(
@@ -93,14 +108,14 @@ QVariant SegmentTableModel::data(const QModelIndex& index, int role) const {
 
 QVariant SegmentTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
-      section < headers_.size()) {
-    return headers_[section];
+      section < columnCount()) {
+    return QString::fromStdString(grid_.columns[static_cast<std::size_t>(section)].header);
   }
   return QAbstractTableModel::headerData(section, orientation, role);
 }
 
 Qt::ItemFlags SegmentTableModel::flags(const QModelIndex& index) const {
-  const SegmentTableCell* c = cell(index);
+  const SegmentCellView* c = cell(index);
   if (!c) return Qt::NoItemFlags;
   Qt::ItemFlags flags = Qt::ItemIsEnabled;
   if (c->editable) flags |= Qt::ItemIsEditable;
@@ -119,13 +134,13 @@ SegmentTableDelegate::SegmentTableDelegate(InterfaceContext& context, QTableView
 }
 
 const SegmentColumnView* SegmentTableDelegate::column(const QModelIndex& index) const {
-  if (!index.isValid() || index.column() >= static_cast<int>(columns_.size())) return nullptr;
-  return &columns_[static_cast<std::size_t>(index.column())];
+  const auto* model = qobject_cast<const SegmentTableModel*>(index.model());
+  return model ? model->column(index) : nullptr;
 }
 
 QRect SegmentTableDelegate::pencilRect(const QModelIndex& index) const {
   const auto* model = qobject_cast<const SegmentTableModel*>(index.model());
-  const SegmentTableCell* cell = model ? model->cell(index) : nullptr;
+  const SegmentCellView* cell = model ? model->cell(index) : nullptr;
   if (!cell || !cell->pencil) return {};
   const QRect rect = view_.visualRect(index).adjusted(1, 1, -1, -1);
   const int side = std::min(rect.height(), pencilLook_->sizeHint().width());
@@ -231,7 +246,7 @@ QWidget* SegmentTableDelegate::createEditor(QWidget* parent, const QStyleOptionV
 void SegmentTableDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
   if (auto* field = qobject_cast<NumericField*>(editor)) {
     const auto* model = qobject_cast<const SegmentTableModel*>(index.model());
-    const SegmentTableCell* cell = model ? model->cell(index) : nullptr;
+    const SegmentCellView* cell = model ? model->cell(index) : nullptr;
     if (cell) field->setValue(cell->value);
   } else if (auto* list = qobject_cast<QComboBox*>(editor)) {
     if (fillList_) {

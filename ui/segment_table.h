@@ -22,27 +22,19 @@ namespace lobewright {
 
 class InterfaceContext;
 
-// What one cell shows.
-struct SegmentTableCell {
-  QString text;
-  std::optional<double> value;  // a number cell's value, stored units
-  bool editable = false;
-  bool pencil = false;  // a law's cell whose law is a custom curve: the pencil opens its editor
-  QString toolTip;
-  bool operator==(const SegmentTableCell&) const = default;
-};
-
 class SegmentTableModel : public QAbstractTableModel {
   Q_OBJECT
 
  public:
   using QAbstractTableModel::QAbstractTableModel;
 
-  // Other headers or another number of rows start the table again (an open editor closes), and
+  // Other columns or another number of rows start the table again (an open editor closes), and
   // the answer is true; otherwise only the cells that changed are announced.
-  bool setTable(QStringList headers, std::vector<std::vector<SegmentTableCell>> rows);
+  bool setTable(SegmentGrid grid);
+  const SegmentGrid& grid() const { return grid_; }
   // Null outside the table.
-  const SegmentTableCell* cell(const QModelIndex& index) const;
+  const SegmentCellView* cell(const QModelIndex& index) const;
+  const SegmentColumnView* column(const QModelIndex& index) const;
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -51,8 +43,7 @@ class SegmentTableModel : public QAbstractTableModel {
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
  private:
-  QStringList headers_;
-  std::vector<std::vector<SegmentTableCell>> rows_;
+  SegmentGrid grid_;
 };
 
 class SegmentTableDelegate : public QStyledItemDelegate {
@@ -61,7 +52,6 @@ class SegmentTableDelegate : public QStyledItemDelegate {
  public:
   SegmentTableDelegate(InterfaceContext& context, QTableView& view);
 
-  void setColumns(std::vector<SegmentColumnView> columns) { columns_ = std::move(columns); }
   // Fills a law's list for one segment (the panel knows what it offers).
   void setListFiller(std::function<void(int row, QComboBox& list)> filler) {
     fillList_ = std::move(filler);
@@ -98,7 +88,6 @@ class SegmentTableDelegate : public QStyledItemDelegate {
 
   InterfaceContext& context_;
   QTableView& view_;
-  std::vector<SegmentColumnView> columns_;
   std::function<void(int, QComboBox&)> fillList_;
   // Hidden: the style draws a closed list and the pencil through them, as it draws the real ones.
   QComboBox* listLook_;
