@@ -54,7 +54,7 @@ std::vector<std::size_t> segmentIndexes(const Options& options, std::string_view
                                         std::size_t count) {
   std::vector<std::size_t> indexes;
   for (const std::string_view text : options.all(option)) {
-    indexes.push_back(wholeNumberOption(option, text, 1, count) - 1);
+    indexes.push_back(wholeNumberOption(option, text, 1, count, options.language) - 1);
   }
   std::sort(indexes.begin(), indexes.end());
   indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
@@ -62,11 +62,12 @@ std::vector<std::size_t> segmentIndexes(const Options& options, std::string_view
 }
 
 double percentOption(const Options& options, std::string_view option, double highest) {
-  const double value = parseNumber(option, *options.get(option));
+  const double value = parseNumber(option, *options.get(option), options.language);
   if (!(value >= 0 && value <= highest)) {
     throw UsageError(translate(
         "cliExpectsRange",
-        {{"option", std::string(option)}, {"lowest", "0"}, {"highest", ecmaNumberText(highest)}}));
+        {{"option", std::string(option)}, {"lowest", "0"}, {"highest", ecmaNumberText(highest)}},
+        options.language));
   }
   return value;
 }
@@ -74,7 +75,8 @@ double percentOption(const Options& options, std::string_view option, double hig
 // The correction window's starting options, with what the command line gives typed over them.
 CorrectionOptions correctionOptionsFrom(const Options& options, const Project& project) {
   CorrectionOptions correction;
-  correction.mode = parseChoice<CorrectionMode>("--mode", options.get("--mode").value_or(""));
+  correction.mode =
+      parseChoice<CorrectionMode>("--mode", options.get("--mode").value_or(""), options.language);
   const std::size_t segments = project.points.size() - 1;
   correction.lockedSegments = segmentIndexes(options, "--lock-segment", segments);
   correction.lockedLengths = segmentIndexes(options, "--lock-length", segments);
@@ -90,9 +92,10 @@ CorrectionOptions correctionOptionsFrom(const Options& options, const Project& p
   }
   correction.minimumBeta = minimumBetaForDecimals(project.settings.displayDecimalPlaces);
   if (const auto text = options.get("--minimum-beta")) {
-    correction.minimumBeta = parseNumber("--minimum-beta", *text);
+    correction.minimumBeta = parseNumber("--minimum-beta", *text, options.language);
     if (!(correction.minimumBeta > 0)) {
-      throw UsageError(translate("cliExpectsPositive", {{"option", "--minimum-beta"}}));
+      throw UsageError(
+          translate("cliExpectsPositive", {{"option", "--minimum-beta"}}, options.language));
     }
   }
   correction.adjustEccentricity = options.has("--adjust-eccentricity");
@@ -107,10 +110,11 @@ struct ApplyRequest {
 
 std::optional<ApplyRequest> applyFromOptions(const Options& options) {
   if (const auto text = options.get("--apply")) {
-    const std::size_t rank = wholeNumberOption("--apply", *text, 1, kMaxAppliedRank);
+    const std::size_t rank =
+        wholeNumberOption("--apply", *text, 1, kMaxAppliedRank, options.language);
     return ApplyRequest{rank, outputPath(options, sourceFiles(options))};
   }
-  if (options.get("-o")) throw UsageError(translate("cliApplyNeeded"));
+  if (options.get("-o")) throw UsageError(translate("cliApplyNeeded", {}, options.language));
   return std::nullopt;
 }
 
@@ -119,10 +123,12 @@ std::optional<ApplyRequest> applyFromOptions(const Options& options) {
 void refuseRollerOnlyChoices(const Options& options, CorrectionObjective objective, bool roller) {
   if (roller) return;
   if (objectiveNeedsRoller(objective)) {
-    throw UsageError(translate("cliRollerOnly", {{"option", "--objective pressure"}}));
+    throw UsageError(
+        translate("cliRollerOnly", {{"option", "--objective pressure"}}, options.language));
   }
   if (options.has("--adjust-eccentricity")) {
-    throw UsageError(translate("cliRollerOnly", {{"option", "--adjust-eccentricity"}}));
+    throw UsageError(
+        translate("cliRollerOnly", {{"option", "--adjust-eccentricity"}}, options.language));
   }
 }
 
@@ -133,9 +139,10 @@ void writeCorrection(const Options& options, const Project& project,
                      const CorrectionRunResult& result, MatchMode match,
                      const ApplyRequest& request) {
   if (request.rank > result.solutions.size()) {
-    throw RefusedInput(
-        translate("cliNoSuchCorrection", {{"rank", std::to_string(request.rank)},
-                                          {"count", std::to_string(result.solutions.size())}}));
+    throw RefusedInput(translate("cliNoSuchCorrection",
+                                 {{"rank", std::to_string(request.rank)},
+                                  {"count", std::to_string(result.solutions.size())}},
+                                 options.language));
   }
   Project corrected =
       withCandidateApplied(project, candidateOf(result.solutions[request.rank - 1]));
@@ -143,24 +150,27 @@ void writeCorrection(const Options& options, const Project& project,
   // A solution may hold values a project file does not (a displacement rounded below 0):
   // such a file would never open again, so none is written.
   const std::string text = writeProjectFile(corrected);
-  if (!readProjectFile(text).project) throw RefusedInput(translate("cliCorrectionNotWritable"));
-  writeFileSafely(request.output, text, sourceFiles(options));
+  if (!readProjectFile(text).project) {
+    throw RefusedInput(translate("cliCorrectionNotWritable", {}, options.language));
+  }
+  writeFileSafely(request.output, text, sourceFiles(options), options.language);
 }
 
 }  // namespace
 
-int suggestCommand(std::span<const std::string> args, std::ostream& out) {
-  const auto started = startCommand(args, {"--example", "--limit", "--sort", "--match", "--lang"},
-                                    1, "cliHelpSuggest", out, {"--impulsive"});
+int suggestCommand(std::span<const std::string> args, Language language, std::ostream& out) {
+  const auto started =
+      startCommand(args, language, {"--example", "--limit", "--sort", "--match", "--lang"}, 1,
+                   "cliHelpSuggest", out, {"--impulsive"});
   if (!started) return 0;
   const Options& options = *started;
   const auto limitText = options.get("--limit");
-  const int limit =
-      limitText ? static_cast<int>(wholeNumberOption("--limit", *limitText, 1, kMaxSuggestLimit))
-                : kDefaultSolutionLimit;
+  const int limit = limitText ? static_cast<int>(wholeNumberOption("--limit", *limitText, 1,
+                                                                   kMaxSuggestLimit, language))
+                              : kDefaultSolutionLimit;
   const std::optional<SortCriterion> criterion = optionalChoice<SortCriterion>(options, "--sort");
   const Project project = projectFromOptions(options);
-  refuseUncalculable(project);
+  refuseUncalculable(project, language);
   const MatchRule rule{matchFromOptions(options, project),
                        options.has("--impulsive") || project.settings.considerImpulsiveEvents};
   const std::vector<std::string_view> allowed = searchOptions(project.settings);
@@ -168,7 +178,9 @@ int suggestCommand(std::span<const std::string> args, std::ostream& out) {
   if (criterion) {
     const EnumerationResult result =
         enumeratePossibleSolutions(project.points, limit, rule, allowed);
-    if (result.profiles.empty()) throw RefusedInput(translate("errorNoSuggestedSolutions"));
+    if (result.profiles.empty()) {
+      throw RefusedInput(translate("errorNoSuggestedSolutions", {}, language));
+    }
     for (const CurveSequence& sequence :
          sortPossibleSolutions(project.points, result.profiles, *criterion, result.customCurves,
                                sortRollerData(project.cam, project.settings))) {
@@ -181,19 +193,19 @@ int suggestCommand(std::span<const std::string> args, std::ostream& out) {
   const EnumerationSummary summary = visitPossibleSolutions(
       project.points, limit, rule, allowed,
       [&](std::span<const std::string_view> sequence) { printer.print(sequence); });
-  if (summary.count == 0) throw RefusedInput(translate("errorNoSuggestedSolutions"));
+  if (summary.count == 0) throw RefusedInput(translate("errorNoSuggestedSolutions", {}, language));
   printer.finish(summary.truncated);
   return 0;
 }
 
-int diagnoseCommand(std::span<const std::string> args, std::ostream& out) {
-  const auto started =
-      startCommand(args, {"--example", "--match", "--format", "--lang"}, 1, "cliHelpDiagnose", out);
+int diagnoseCommand(std::span<const std::string> args, Language language, std::ostream& out) {
+  const auto started = startCommand(args, language, {"--example", "--match", "--format", "--lang"},
+                                    1, "cliHelpDiagnose", out);
   if (!started) return 0;
   const Options& options = *started;
   const ListingFormat format = formatOption(options, ListingFormat::text);
   const Project project = projectFromOptions(options);
-  refuseUncalculable(project);
+  refuseUncalculable(project, language);
   const std::vector<JunctionDiagnostic> diagnostics =
       diagnoseJunctions(project.points, project.selectedCurves, matchFromOptions(options, project),
                         project.customCurves);
@@ -205,9 +217,9 @@ int diagnoseCommand(std::span<const std::string> args, std::ostream& out) {
   return 0;
 }
 
-int correctCommand(std::span<const std::string> args, std::ostream& out) {
+int correctCommand(std::span<const std::string> args, Language language, std::ostream& out) {
   const auto started =
-      startCommand(args,
+      startCommand(args, language,
                    {"--example", "--mode", "--objective", "--match", "--lock-segment",
                     "--lock-length", "--max-beta-percent", "--max-delta-percent", "--minimum-beta",
                     "--format", "--apply", "-o", "--lang"},
@@ -221,16 +233,17 @@ int correctCommand(std::span<const std::string> args, std::ostream& out) {
   const Project project = projectFromOptions(options);
   const std::optional<RollerParameters> roller = rollerParametersOf(project);
   refuseRollerOnlyChoices(options, objective, roller.has_value());
-  refuseUncalculable(project);
+  refuseUncalculable(project, language);
   const CorrectionOptions correction = correctionOptionsFrom(options, project);
   const MatchMode match = matchFromOptions(options, project);
   const CorrectionRunResult result =
       runCorrection(project.points, project.selectedCurves, correction, objective, roller, match,
                     project.customCurves);
 
-  const std::string failure = result.failure == CorrectionFailure::none
-                                  ? std::string()
-                                  : translate(correctionFailureKey(result.failure, match));
+  const std::string failure =
+      result.failure == CorrectionFailure::none
+          ? std::string()
+          : translate(correctionFailureKey(result.failure, match), {}, language);
   if (apply) {
     if (!failure.empty()) throw RefusedInput(failure);
     writeCorrection(options, project, result, match, *apply);
@@ -241,7 +254,7 @@ int correctCommand(std::span<const std::string> args, std::ostream& out) {
     return failure.empty() ? 0 : kRefused;
   }
   if (!failure.empty()) throw RefusedInput(failure);
-  out << correctionText(result);
+  out << correctionText(result, language);
   return 0;
 }
 

@@ -46,24 +46,30 @@ struct ExportedDesign {
 };
 
 ExportedDesign exportedDesign(const Options& options, const Project& project) {
+  const Language language = options.language;
   std::optional<ExportedDesign> design;
   std::string reason;
-  const std::optional<std::string> refusal = refusalOf([&] {
-    const CamModel model = camModelFromOptions(
-        options, project, solveProject(project, resolutionFromOptions(options, project)));
-    if (model.profile()) {
-      design = ExportedDesign{*model.solution(), *model.profile(), model.angularVelocity()};
-    } else {
-      reason = model.profileError().value_or(translate("profileCalculationError"));
-    }
-  });
+  const std::optional<std::string> refusal = refusalOf(
+      [&] {
+        const CamModel model = camModelFromOptions(
+            options, project,
+            solveProject(project, resolutionFromOptions(options, project), language));
+        if (model.profile()) {
+          design = ExportedDesign{*model.solution(), *model.profile(), model.angularVelocity()};
+        } else {
+          reason =
+              model.profileError().value_or(translate("profileCalculationError", {}, language));
+        }
+      },
+      language);
   if (design) return std::move(*design);
-  throw RefusedInput(translate("cliExportNoProfile", {{"reason", refusal.value_or(reason)}}));
+  throw RefusedInput(
+      translate("cliExportNoProfile", {{"reason", refusal.value_or(reason)}}, language));
 }
 
-int exportDxfCommand(std::span<const std::string> args, std::ostream& out) {
-  const auto started =
-      startCommand(args, {"--example", "-o", "--unit", "--lang"}, 1, "cliHelpExport", out);
+int exportDxfCommand(std::span<const std::string> args, Language language, std::ostream& out) {
+  const auto started = startCommand(args, language, {"--example", "-o", "--unit", "--lang"}, 1,
+                                    "cliHelpExport", out);
   if (!started) return 0;
   const Options& options = *started;
   const std::optional<MeasurementUnit> unit = optionalChoice<MeasurementUnit>(options, "--unit");
@@ -74,15 +80,15 @@ int exportDxfCommand(std::span<const std::string> args, std::ostream& out) {
   try {
     text = camDxf(profile.points, unit.value_or(project.settings.measurementUnit));
   } catch (const std::domain_error&) {  // a coordinate that is not a number
-    throw RefusedInput(translate("exportSaveError"));
+    throw RefusedInput(translate("exportSaveError", {}, language));
   }
-  writeFileSafely(output, text, sourceFiles(options), "exportSaveError");
+  writeFileSafely(output, text, sourceFiles(options), language, "exportSaveError");
   return 0;
 }
 
-int exportXlsxCommand(std::span<const std::string> args, std::ostream& out) {
+int exportXlsxCommand(std::span<const std::string> args, Language language, std::ostream& out) {
   const auto started =
-      startCommand(args, {"--example", "-o", "--lang"}, 1, "cliHelpExportXlsx", out);
+      startCommand(args, language, {"--example", "-o", "--lang"}, 1, "cliHelpExportXlsx", out);
   if (!started) return 0;
   const Options& options = *started;
   const std::string output = outputPath(options, sourceFiles(options));
@@ -90,12 +96,12 @@ int exportXlsxCommand(std::span<const std::string> args, std::ostream& out) {
   const ExportedDesign design = exportedDesign(options, project);
   std::string bytes;
   try {
-    bytes = dataWorkbook(design.solution, design.profile, design.angularVelocity, project,
-                         currentLanguage());
+    bytes =
+        dataWorkbook(design.solution, design.profile, design.angularVelocity, project, language);
   } catch (const XlsxError& e) {
-    throw RefusedInput(translate("exportSaveError") + " (" + e.what() + ")");
+    throw RefusedInput(translate("exportSaveError", {}, language) + " (" + e.what() + ")");
   }
-  writeFileSafely(output, bytes, sourceFiles(options), "exportSaveError");
+  writeFileSafely(output, bytes, sourceFiles(options), language, "exportSaveError");
   return 0;
 }
 
@@ -104,46 +110,47 @@ int exportXlsxCommand(std::span<const std::string> args, std::ostream& out) {
 ReportData projectReport(const Options& options, const Project& project) {
   const std::optional<std::string> file =
       options.positional.empty() ? std::nullopt : std::optional(options.positional.front());
-  MainController controller(currentLanguage());
+  MainController controller(options.language);
   controller.loadProject(project);
-  return projectReportData(controller, exportBaseName(file, currentLanguage()));
+  return projectReportData(controller, exportBaseName(file, options.language));
 }
 
-int exportPdfCommand(std::span<const std::string> args, std::ostream& out) {
+int exportPdfCommand(std::span<const std::string> args, Language language, std::ostream& out) {
   const auto started =
-      startCommand(args, {"--example", "-o", "--lang"}, 1, "cliHelpExportPdf", out);
+      startCommand(args, language, {"--example", "-o", "--lang"}, 1, "cliHelpExportPdf", out);
   if (!started) return 0;
   const Options& options = *started;
   const std::string output = outputPath(options, sourceFiles(options));
   const Project project = projectFromOptions(options);
   writeFileSafely(output, writeReportPdf(projectReport(options, project)), sourceFiles(options),
-                  "exportSaveError");
+                  language, "exportSaveError");
   return 0;
 }
 
 // One chart of the project as the main window draws it once it has opened the project, in the
 // --unit length unit (the project's by default).
-int exportSvgCommand(std::span<const std::string> args, std::ostream& out) {
-  const auto started = startCommand(args, {"--example", "-o", "--chart", "--unit", "--lang"}, 1,
-                                    "cliHelpExportSvg", out);
+int exportSvgCommand(std::span<const std::string> args, Language language, std::ostream& out) {
+  const auto started =
+      startCommand(args, language, {"--example", "-o", "--chart", "--unit", "--lang"}, 1,
+                   "cliHelpExportSvg", out);
   if (!started) return 0;
   const Options& options = *started;
   const std::string_view chartName = options.get("--chart").value_or("");
-  const FigureKind kind = parseChoice<FigureKind>("--chart", chartName);
+  const FigureKind kind = parseChoice<FigureKind>("--chart", chartName, language);
   const std::optional<MeasurementUnit> unit = optionalChoice<MeasurementUnit>(options, "--unit");
   const std::string output = outputPath(options, sourceFiles(options));
   Project project = projectFromOptions(options);
   if (unit) project.settings.measurementUnit = *unit;
-  refuseUncalculable(project);
-  MainController controller(currentLanguage());
+  refuseUncalculable(project, language);
+  MainController controller(language);
   controller.loadProject(project);
   const auto figure = chartFigure(controller, kind);
   if (const auto* problem = std::get_if<Message>(&figure)) {
     throw RefusedInput(translate(
         "chartUnavailable",
-        {{"chart", std::string(chartName)}, {"reason", problem->text(currentLanguage())}}));
+        {{"chart", std::string(chartName)}, {"reason", problem->text(language)}}, language));
   }
-  writeFileSafely(output, chartSvg(std::get<ChartFigure>(figure)), sourceFiles(options),
+  writeFileSafely(output, chartSvg(std::get<ChartFigure>(figure)), sourceFiles(options), language,
                   "exportSaveError");
   return 0;
 }
@@ -152,7 +159,7 @@ int exportSvgCommand(std::span<const std::string> args, std::ostream& out) {
 
 // "export FORMAT ...": the format is the first bare argument, wherever the options stand
 // ("export --lang pt dxf ...").
-int exportCommand(std::span<const std::string> args, std::ostream& out) {
+int exportCommand(std::span<const std::string> args, Language language, std::ostream& out) {
   std::vector<std::string> rest(args.begin(), args.end());
   for (std::size_t i = 0; i < rest.size(); ++i) {
     const std::string& arg = rest[i];
@@ -167,21 +174,21 @@ int exportCommand(std::span<const std::string> args, std::ostream& out) {
     rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(i));
     switch (*format) {
       case ExportFormat::dxf:
-        return exportDxfCommand(rest, out);
+        return exportDxfCommand(rest, language, out);
       case ExportFormat::xlsx:
-        return exportXlsxCommand(rest, out);
+        return exportXlsxCommand(rest, language, out);
       case ExportFormat::pdf:
-        return exportPdfCommand(rest, out);
+        return exportPdfCommand(rest, language, out);
       case ExportFormat::svg:
-        return exportSvgCommand(rest, out);
+        return exportSvgCommand(rest, language, out);
     }
   }
   if (std::find(rest.begin(), rest.end(), "--help") != rest.end() ||
       std::find(rest.begin(), rest.end(), "-h") != rest.end()) {
-    out << translate("cliHelpExport");
+    out << translate("cliHelpExport", {}, language);
     return 0;
   }
-  throw expectsChoice("export", choiceNames<ExportFormat>());
+  throw expectsChoice("export", choiceNames<ExportFormat>(), language);
 }
 
 }  // namespace cli

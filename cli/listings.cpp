@@ -62,13 +62,14 @@ JsonValue correctionJson(const CorrectionRunResult& result) {
   return json;
 }
 
-std::string correctionText(const CorrectionRunResult& result) {
+std::string correctionText(const CorrectionRunResult& result, Language language) {
   std::string text;
   for (std::size_t rank = 0; rank < result.solutions.size(); ++rank) {
     const RankedSolution& s = result.solutions[rank];
     const CorrectionMetrics& m = s.metrics;
     if (rank > 0) text += '\n';
-    text += std::to_string(rank + 1) + ". " + translate(badgeLabelKey(s.badge)) + '\n';
+    text +=
+        std::to_string(rank + 1) + ". " + translate(badgeLabelKey(s.badge), {}, language) + '\n';
     text += "id: " + s.id + '\n';
     std::string curves, points;
     for (const std::string& curve : s.curves) curves += (curves.empty() ? "" : " - ") + curve;

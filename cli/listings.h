@@ -5,6 +5,7 @@
 #include "base/json_writer.h"
 #include "correction/correction_run.h"
 #include "correction/junctions.h"
+#include "i18n/dictionary.h"
 
 #include <span>
 #include <string>
@@ -20,7 +21,7 @@ JsonValue diagnosticsJson(std::span<const JunctionDiagnostic> diagnostics);
 std::string diagnosticsText(std::span<const JunctionDiagnostic> diagnostics);
 
 JsonValue correctionJson(const CorrectionRunResult& result);
-// One block per ranked solution, separated by an empty line.
-std::string correctionText(const CorrectionRunResult& result);
+// One block per ranked solution, separated by an empty line; its badge in `language`.
+std::string correctionText(const CorrectionRunResult& result, Language language);
 
 }  // namespace lobewright::cli

@@ -2,6 +2,7 @@
 // them, the failures that end a run with their exit codes, and the start every command shares.
 #pragma once
 
+#include "i18n/dictionary.h"
 #include "model/enum_text.h"
 
 #include <array>
@@ -33,6 +34,7 @@ struct RefusedInput : std::runtime_error {
 };
 
 struct Options {
+  Language language = Language::pt;  // the run's: every message of the command is written in it
   std::map<std::string, std::string, std::less<>> values;
   std::vector<std::pair<std::string, std::string>> repeated;  // every --name value, in order
   std::vector<std::string> flags;
@@ -46,25 +48,26 @@ struct Options {
 
 // Parses "--name value" pairs (only the listed names), the listed flags that take no value and up
 // to `positionals` bare arguments.
-Options parseOptions(std::span<const std::string> args,
+Options parseOptions(std::span<const std::string> args, Language language,
                      std::initializer_list<std::string_view> allowed, std::size_t positionals,
                      std::initializer_list<std::string_view> flags);
 
 // Parses a command's arguments; nothing when the user asked for help, which is then printed.
-std::optional<Options> startCommand(std::span<const std::string> args,
+std::optional<Options> startCommand(std::span<const std::string> args, Language language,
                                     std::initializer_list<std::string_view> allowed,
                                     std::size_t positionals, std::string_view helpKey,
                                     std::ostream& out,
                                     std::initializer_list<std::string_view> flags = {});
 
-double parseNumber(std::string_view option, std::string_view text);
+double parseNumber(std::string_view option, std::string_view text, Language language);
 
 // A whole number from `lowest` to `highest`, refused with that range.
 std::size_t wholeNumberOption(std::string_view option, std::string_view text, std::size_t lowest,
-                              std::size_t highest);
+                              std::size_t highest, Language language);
 
-// "--option expects a, b or c", in the current language.
-UsageError expectsChoice(std::string_view option, std::span<const std::string_view> choices);
+// "--option expects a, b or c".
+UsageError expectsChoice(std::string_view option, std::span<const std::string_view> choices,
+                         Language language);
 
 // The texts of an enumeration's values, in the order its table lists them.
 template <class E>
@@ -76,16 +79,16 @@ constexpr auto choiceNames() {
 
 // The value an option names, refused with every value the enumeration has.
 template <class E>
-E parseChoice(std::string_view option, std::string_view text) {
+E parseChoice(std::string_view option, std::string_view text, Language language) {
   if (const std::optional<E> value = parseEnum<E>(text)) return *value;
-  throw expectsChoice(option, choiceNames<E>());
+  throw expectsChoice(option, choiceNames<E>(), language);
 }
 
 template <class E>
 std::optional<E> optionalChoice(const Options& options, std::string_view option) {
   const auto text = options.get(option);
   if (!text) return std::nullopt;
-  return parseChoice<E>(option, *text);
+  return parseChoice<E>(option, *text, options.language);
 }
 
 // What solve, profile and dynamics print: JSON or CSV.

@@ -10,26 +10,31 @@
 
 namespace lobewright::cli {
 
-int exampleNumber(std::string_view text) {
-  const double number = parseNumber("example", text);
-  if (number != 1 && number != 2 && number != 3) throw UsageError(translate("cliExampleNumbers"));
+int exampleNumber(std::string_view text, Language language) {
+  const double number = parseNumber("example", text, language);
+  if (number != 1 && number != 2 && number != 3) {
+    throw UsageError(translate("cliExampleNumbers", {}, language));
+  }
   return static_cast<int>(number);
 }
 
-Project readProjectPath(const std::string& path) {
+Project readProjectPath(const std::string& path, Language language) {
   const ProjectTextRead text = readProjectText(path);
-  if (!text.text) throw RefusedInput(projectTextFailure(text, path).text(currentLanguage()));
+  if (!text.text) throw RefusedInput(projectTextFailure(text, path).text(language));
   const ProjectReadResult read = readProjectFile(*text.text);
-  if (!read.project) throw RefusedInput(projectReadFailureMessage(read.failure));
+  if (!read.project) throw RefusedInput(projectReadFailureMessage(read.failure, language));
   return *read.project;
 }
 
 Project projectFromOptions(const Options& options) {
+  const Language language = options.language;
   const auto example = options.get("--example");
-  if (example && !options.positional.empty()) throw UsageError(translate("cliFileOrExample"));
-  if (example) return exampleProject(exampleNumber(*example));
-  if (options.positional.empty()) throw UsageError(translate("cliProjectNeeded"));
-  return loadedInWorkspace(readProjectPath(options.positional.front()));
+  if (example && !options.positional.empty()) {
+    throw UsageError(translate("cliFileOrExample", {}, language));
+  }
+  if (example) return exampleProject(exampleNumber(*example, language));
+  if (options.positional.empty()) throw UsageError(translate("cliProjectNeeded", {}, language));
+  return loadedInWorkspace(readProjectPath(options.positional.front(), language));
 }
 
 std::vector<std::string> sourceFiles(const Options& options) {
@@ -38,32 +43,37 @@ std::vector<std::string> sourceFiles(const Options& options) {
 }
 
 void writeFileSafely(const std::string& path, const std::string& text,
-                     std::vector<std::string> sources, std::string_view failureKey) {
+                     std::vector<std::string> sources, Language language,
+                     std::string_view failureKey) {
   const std::error_code error = replaceFileContent(path, text, {std::move(sources)});
-  if (error == FileError::replacesSource) throw UsageError(translate("cliOutputIsSource"));
-  if (error) throw RefusedInput(translate(failureKey) + " (" + error.message() + ")");
+  if (error == FileError::replacesSource) {
+    throw UsageError(translate("cliOutputIsSource", {}, language));
+  }
+  if (error) throw RefusedInput(translate(failureKey, {}, language) + " (" + error.message() + ")");
 }
 
 std::string outputPath(const Options& options, const std::vector<std::string>& sources) {
   const auto path = options.get("-o");
-  if (!path || path->empty()) throw UsageError(translate("cliOutputNeeded"));
+  if (!path || path->empty()) throw UsageError(translate("cliOutputNeeded", {}, options.language));
   std::string output(*path);
-  if (wouldReplaceSource(output, sources)) throw UsageError(translate("cliOutputIsSource"));
+  if (wouldReplaceSource(output, sources)) {
+    throw UsageError(translate("cliOutputIsSource", {}, options.language));
+  }
   return output;
 }
 
-void refuseUncalculable(const Project& project) {
+void refuseUncalculable(const Project& project, Language language) {
   if (const std::optional<Message> problem = calculationProblem(project.points)) {
-    throw RefusedInput(problem->text(currentLanguage()));
+    throw RefusedInput(problem->text(language));
   }
 }
 
-Solution solveProject(const Project& project, double resolution) {
-  refuseUncalculable(project);
+Solution solveProject(const Project& project, double resolution, Language language) {
+  refuseUncalculable(project, language);
   std::optional<CycleResult> result =
       solveWorkspaceCycle(project.points, project.selectedCurves, resolution, false,
                           project.curveMatchMode, project.customCurves);
-  if (!result) throw RefusedInput(translate("errorNoSequenceSolution"));
+  if (!result) throw RefusedInput(translate("errorNoSequenceSolution", {}, language));
   return std::move(result->plot);
 }
 
@@ -71,9 +81,11 @@ double resolutionFromOptions(const Options& options, const Project& project) {
   const auto text = options.get("--resolution");
   if (!text) return project.settings.resultResolution;
   ProjectSettings settings = project.settings;
-  settings.resultResolution = parseNumber("--resolution", *text);
-  if (!(settings.resultResolution > 0))
-    throw UsageError(translate("cliExpectsPositive", {{"option", "--resolution"}}));
+  settings.resultResolution = parseNumber("--resolution", *text, options.language);
+  if (!(settings.resultResolution > 0)) {
+    throw UsageError(
+        translate("cliExpectsPositive", {{"option", "--resolution"}}, options.language));
+  }
   // Raised to the lowest resolution as the same value read from the file is.
   return workspaceSettings(settings).resultResolution;
 }
@@ -83,13 +95,13 @@ MatchMode matchFromOptions(const Options& options, const Project& project) {
 }
 
 CamModel camModelFromOptions(const Options& options, const Project& project, Solution solution) {
-  CamModel model(project.settings, currentLanguage());
+  CamModel model(project.settings, options.language);
   model.load(project.cam, project.settings, std::nullopt);
   if (const auto follower = optionalChoice<FollowerType>(options, "--follower")) {
     model.setFollower(*follower);
   }
   if (const auto radius = options.get("--base-radius")) {
-    parseNumber("--base-radius", *radius);
+    parseNumber("--base-radius", *radius, options.language);
     if (model.follower() == FollowerType::flat) {
       model.setFlatRadius(std::string(*radius));
     } else {
@@ -97,11 +109,11 @@ CamModel camModelFromOptions(const Options& options, const Project& project, Sol
     }
   }
   if (const auto radius = options.get("--roller-radius")) {
-    parseNumber("--roller-radius", *radius);
+    parseNumber("--roller-radius", *radius, options.language);
     model.setRollerRadius(std::string(*radius));
   }
   if (const auto eccentricity = options.get("--eccentricity")) {
-    parseNumber("--eccentricity", *eccentricity);
+    parseNumber("--eccentricity", *eccentricity, options.language);
     model.setRollerEccentricity(std::string(*eccentricity));
   }
   model.setSolution(std::move(solution));

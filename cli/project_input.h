@@ -17,10 +17,10 @@
 namespace lobewright::cli {
 
 // 1, 2 or 3.
-int exampleNumber(std::string_view text);
+int exampleNumber(std::string_view text, Language language);
 
 // A project file, refused with the message of whatever keeps it from being a project.
-Project readProjectPath(const std::string& path);
+Project readProjectPath(const std::string& path, Language language);
 
 // The project a command works on: a file named on the command line or a built-in example.
 Project projectFromOptions(const Options& options);
@@ -33,7 +33,7 @@ std::vector<std::string> sourceFiles(const Options& options);
 // over one of `sources`. A failure is reported with the message of `failureKey` and the
 // system's reason.
 void writeFileSafely(const std::string& path, const std::string& text,
-                     std::vector<std::string> sources,
+                     std::vector<std::string> sources, Language language,
                      std::string_view failureKey = "projectSaveError");
 
 // -o, refused before any work when it names one of `sources` (as the write would refuse it).
@@ -41,10 +41,10 @@ std::string outputPath(const Options& options, const std::vector<std::string>& s
 
 // The main window calculates nothing from points it refuses (a zero span, a cycle past 360°);
 // neither does any command that calculates.
-void refuseUncalculable(const Project& project);
+void refuseUncalculable(const Project& project, Language language);
 
 // Solves a project as the main window does, refusing the points it refuses.
-Solution solveProject(const Project& project, double resolution);
+Solution solveProject(const Project& project, double resolution, Language language);
 
 // The project's own resolution unless --resolution overrides it.
 double resolutionFromOptions(const Options& options, const Project& project);
@@ -53,20 +53,21 @@ double resolutionFromOptions(const Options& options, const Project& project);
 MatchMode matchFromOptions(const Options& options, const Project& project);
 
 // The project's cam data with the values given on the command line typed over them, then the
-// solution handed in: what was not given is filled exactly as the cam data panel fills it.
+// solution handed in: what was not given is filled exactly as the cam data panel fills it. Its
+// texts are in the run's language.
 CamModel camModelFromOptions(const Options& options, const Project& project, Solution solution);
 
 // Runs a calculation; a refusal of the project, by the workspace's rules or by the engine, comes
-// back as its message in the current language.
+// back as its message in `language`.
 template <typename Calculation>
-std::optional<std::string> refusalOf(Calculation&& calculate) {
+std::optional<std::string> refusalOf(Calculation&& calculate, Language language) {
   try {
     calculate();
     return std::nullopt;
   } catch (const RefusedInput& e) {
     return e.what();
   } catch (const EngineError& e) {
-    return e.message(currentLanguage());
+    return e.message(language);
   }
 }
 

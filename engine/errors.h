@@ -1,7 +1,8 @@
 // Failures of the engine that the user reads, as one type every call site catches: the
-// dictionary key and its parameters, with the text already translated into the current language
-// when the error is raised. A custom curve that cannot be built (CustomCurveError) is one of
-// them, whose text is its code instead.
+// dictionary key and its parameters, translated by whoever shows the failure into the language
+// of its window or command-line run. what() is the key, a name for logs and tests, never shown.
+// A custom curve that cannot be built (CustomCurveError) is one of them, whose what() is its
+// code.
 #pragma once
 
 #include "i18n/dictionary.h"
@@ -19,11 +20,11 @@ class EngineError : public std::runtime_error {
   const std::string& key() const { return message_.key; }
   const MessageParams& params() const { return message_.params; }
   Message asMessage() const { return message_; }
-  // The same failure in another language.
+  // What the user reads, in the language of whoever shows it.
   std::string message(Language language) const { return message_.text(language); }
 
  protected:
-  // A failure whose text is something other than its message (a custom curve's code).
+  // A failure whose name is something other than its key (a custom curve's code).
   EngineError(const std::string& text, Message message)
       : std::runtime_error(text), message_(std::move(message)) {}
 

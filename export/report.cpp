@@ -491,7 +491,7 @@ MotionExtent extent(const std::vector<double>& values) {
   return result;
 }
 
-ReportProfile reportProfile(const Profile& profile) {
+ReportProfile reportProfile(const Profile& profile, Language language) {
   ReportProfile p;
   p.contourPointCount = profile.points.size();
   p.pitchPointCount = profile.pitchPoints ? profile.pitchPoints->size() : 0;
@@ -507,7 +507,7 @@ ReportProfile reportProfile(const Profile& profile) {
   p.followerLength = profile.followerLength;
   p.followerPositiveLength = profile.followerPositiveLength;
   p.followerNegativeLength = profile.followerNegativeLength;
-  p.warnings = profile.warnings;
+  for (const Message& warning : profile.warnings) p.warnings.push_back(warning.text(language));
   return p;
 }
 
@@ -774,7 +774,7 @@ ReportData buildReportData(Language language, std::string exportBaseName, const 
   analysis.sampleCount = cycle->plot.theta.size();
   analysis.camMotion = motionStatistics(cycle->plot);
   analysis.followerMotion = motionStatistics(followerMotion(cycle->plot, angularVelocity));
-  if (profile != nullptr) analysis.profile = reportProfile(*profile);
+  if (profile != nullptr) analysis.profile = reportProfile(*profile, language);
   if (!project.dynamics.empty()) {
     DynamicsOutcome dynamics =
         projectDynamics(project.points, project.dynamics, cycle->plot, angularVelocity);

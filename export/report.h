@@ -39,7 +39,7 @@ struct ReportProfile {
   double minimumBaseRadius = 0;
   std::optional<double> minimumPrimitiveRadius, maximumPressureAngle, minimumCurvatureRadius,
       followerLength, followerPositiveLength, followerNegativeLength;
-  std::vector<std::string> warnings;
+  std::vector<std::string> warnings;  // in the report's language
 };
 
 struct ReportAnalysis {

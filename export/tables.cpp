@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace lobewright {
 
@@ -117,7 +118,7 @@ void writeProfileCsv(const Solution& solution, const Profile& profile, std::ostr
 }
 
 std::string profileJson(const Profile& profile, FollowerType follower,
-                        RotationDirection rotationDirection) {
+                        RotationDirection rotationDirection, Language language) {
   JsonValue json = JsonValue::object();
   json["follower"] = std::string(enumText(follower));
   json["rotationDirection"] = std::string(enumText(rotationDirection));
@@ -138,7 +139,9 @@ std::string profileJson(const Profile& profile, FollowerType follower,
   for (const auto& [name, value] : optional) {
     if (value->has_value()) json[name] = jsonNumber(**value);
   }
-  json["warnings"] = profile.warnings;
+  std::vector<std::string> warnings;
+  for (const Message& warning : profile.warnings) warnings.push_back(warning.text(language));
+  json["warnings"] = warnings;
   return writeJson(json, JsonStyle::indented);
 }
 

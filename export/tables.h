@@ -31,8 +31,9 @@ std::string profileCsv(const Solution& solution, const Profile& profile);
 // The same text written to `out` a block of rows at a time.
 void writeProfileCsv(const Solution& solution, const Profile& profile, std::ostream& out);
 // The figures of a profile as an indented JSON object; optional figures appear only when known.
+// The warnings are written in `language`.
 std::string profileJson(const Profile& profile, FollowerType follower,
-                        RotationDirection rotationDirection);
+                        RotationDirection rotationDirection, Language language);
 
 // "theta,contact force,torque" (degrees, N, N·m), then one row per sample.
 std::string dynamicsCsv(const Dynamics& dynamics);

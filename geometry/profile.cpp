@@ -1,12 +1,12 @@
 #include "geometry/profile.h"
 
 #include "base/angles.h"
+#include "base/decimal.h"
 #include "base/simd.h"
 #include "base/trig.h"
 #include "base/trig_lanes.h"
 #include "engine/errors.h"
 #include "geometry/analysis.h"
-#include "i18n/number_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,8 +21,8 @@ namespace {
 constexpr double kTolerance = 1e-6;
 
 // A warning whose {value} is a length in mm with exactly 3 decimals.
-std::string warning(std::string_view key, double value, Language language) {
-  return translate(key, {{"value", formatLocaleNumber(value, language, 3, 3)}}, language);
+Message warning(std::string_view key, double value) {
+  return Message{std::string(key), {{"valueNumber", fixedDecimalText(value, 3, 3, '.')}}};
 }
 
 bool given(std::optional<double> value) {
@@ -130,35 +130,34 @@ bool rollerContour(const Solution& solution, double y0, double e, double roller,
 
 // The given roller radius, with a warning when it does not fit inside the smallest convex
 // radius of curvature of the pitch curve (or nothing is convex); else half of that radius.
-double rollerRadiusFor(std::optional<double> rollerRadius, double curvature, Language language,
-                       std::vector<std::string>& warnings) {
+double rollerRadiusFor(std::optional<double> rollerRadius, double curvature,
+                       std::vector<Message>& warnings) {
   if (!given(rollerRadius)) return std::isfinite(curvature) ? curvature / 2 : 0;
   const double roller = *rollerRadius;
   if (!std::isfinite(curvature)) {
-    warnings.push_back(translate("rollerLimitWarning", {}, language));
+    warnings.push_back(Message{"rollerLimitWarning", {}});
   } else if (roller <= 0 || roller >= curvature) {
-    warnings.push_back(warning("rollerRadiusWarning", curvature, language));
+    warnings.push_back(warning("rollerRadiusWarning", curvature));
   }
   return roller;
 }
 
-void warnUndercuts(const std::vector<ContourRange>& ranges, bool roller, Language language,
-                   std::vector<std::string>& warnings) {
-  if (!ranges.empty()) warnings.push_back(undercutWarning(ranges, roller, language));
+void warnUndercuts(const std::vector<ContourRange>& ranges, bool roller,
+                   std::vector<Message>& warnings) {
+  if (!ranges.empty()) warnings.push_back(undercutWarning(ranges, roller));
 }
 
 }  // namespace
 
-std::string undercutWarning(const std::vector<ContourRange>& ranges, bool roller,
-                            Language language) {
+Message undercutWarning(const std::vector<ContourRange>& ranges, bool roller) {
   std::string list;
   for (const ContourRange& range : ranges) {
     if (!list.empty()) list += "; ";
-    list += formatLocaleNumber(range.from, language, 1, 1) + "°–" +
-            formatLocaleNumber(range.to, language, 1, 1) + "°";
+    list += fixedDecimalText(range.from, 1, 1, '.') + "°–" + fixedDecimalText(range.to, 1, 1, '.') +
+            "°";
   }
-  return translate(roller ? "rollerUndercutWarning" : "flatUndercutWarning", {{"ranges", list}},
-                   language);
+  return Message{roller ? "rollerUndercutWarning" : "flatUndercutWarning",
+                 {{"rangesNumbers", list}}};
 }
 
 std::vector<ContourRange> flaggedRanges(const std::vector<double>& theta,
@@ -246,14 +245,14 @@ bool flatContour(const Solution& solution, double radius, int s, Profile& profil
 }  // namespace
 
 Profile flatFollowerProfile(const Solution& solution, std::optional<double> baseRadius,
-                            bool symmetric, RotationDirection direction, Language language) {
+                            bool symmetric, RotationDirection direction) {
   Profile profile;
   // The contour's radius of curvature is base radius + S + A: the smallest base radius that keeps
   // it from falling below zero avoids sharp points and undercut.
   const double minimum = smallestFlatBaseRadius(solution);
   const double radius = given(baseRadius) ? *baseRadius : minimum;
   if (given(baseRadius) && *baseRadius < minimum - kTolerance) {
-    profile.warnings.push_back(warning("baseRadiusWarning", minimum, language));
+    profile.warnings.push_back(warning("baseRadiusWarning", minimum));
   }
   if (flatContour(solution, radius, directionSign(direction), profile)) {
     profile.undercuts = runsWhere(solution.theta, solution.theta.size(),
@@ -268,14 +267,13 @@ Profile flatFollowerProfile(const Solution& solution, std::optional<double> base
   profile.followerLength = face.totalLength;
   profile.followerPositiveLength = oriented.positiveLength;
   profile.followerNegativeLength = oriented.negativeLength;
-  warnUndercuts(profile.undercuts, false, language, profile.warnings);
+  warnUndercuts(profile.undercuts, false, profile.warnings);
   return profile;
 }
 
 Profile rollerFollowerProfile(const Solution& solution, std::optional<double> pitchRadius,
                               std::optional<double> rollerRadius,
-                              std::optional<double> eccentricity, RotationDirection direction,
-                              Language language) {
+                              std::optional<double> eccentricity, RotationDirection direction) {
   const int s = directionSign(direction);
   const double e = given(eccentricity) ? *eccentricity : 0;
   const double minimumPitch = minimumPitchRadius(solution, e, direction);
@@ -285,7 +283,7 @@ Profile rollerFollowerProfile(const Solution& solution, std::optional<double> pi
 
   Profile profile;
   if (given(pitchRadius) && pitch < minimumPitch - kTolerance) {
-    profile.warnings.push_back(warning("primitiveRadiusWarning", minimumPitch, language));
+    profile.warnings.push_back(warning("primitiveRadiusWarning", minimumPitch));
   }
   const double largestAngle = pressureAnglesInDegrees(solution, y0, e, s, profile.pressureAngles);
   PitchCurvature pitchCurvatures = pitchCurvature(solution, y0, e, direction);
@@ -293,7 +291,7 @@ Profile rollerFollowerProfile(const Solution& solution, std::optional<double> pi
   if (!std::isfinite(curvature)) {
     curvature = minimumPitchCurvatureRadius(solution, std::max(minimumPitch, pitch), e, direction);
   }
-  const double roller = rollerRadiusFor(rollerRadius, curvature, language, profile.warnings);
+  const double roller = rollerRadiusFor(rollerRadius, curvature, profile.warnings);
   profile.pitchCurvatureRadii = std::move(pitchCurvatures.radii);
   if (rollerContour(solution, y0, e, roller, s, profile)) {
     const std::vector<double>& radii = *profile.pitchCurvatureRadii;
@@ -310,7 +308,7 @@ Profile rollerFollowerProfile(const Solution& solution, std::optional<double> pi
   profile.minimumPrimitiveRadius = minimumPitch;
   profile.maximumPressureAngle = largestAngle;
   profile.minimumCurvatureRadius = curvature;
-  warnUndercuts(profile.undercuts, true, language, profile.warnings);
+  warnUndercuts(profile.undercuts, true, profile.warnings);
   return profile;
 }
 

@@ -50,7 +50,7 @@ struct Profile {
   // + S + A) below zero, a roller larger than a convex radius of the pitch curve (the surface
   // radius crossing zero). Each such stretch is also named in a warning.
   std::vector<ContourRange> undercuts;
-  std::vector<std::string> warnings;  // translated
+  std::vector<Message> warnings;  // translated where they are shown
 };
 
 struct FollowerLengths {
@@ -80,18 +80,15 @@ FollowerLengths orientFollowerLengths(double positive, double negative,
 // a smaller one is kept and reported in the warnings. Never fails.
 Profile flatFollowerProfile(const Solution& solution, std::optional<double> baseRadius,
                             bool symmetric = true,
-                            RotationDirection direction = RotationDirection::clockwise,
-                            Language language = currentLanguage());
+                            RotationDirection direction = RotationDirection::clockwise);
 
 // The roller-follower cam: pitch curve, contour, pressure angles, curvatures and recommended
-// radii. Missing radii take their recommended values; given ones are kept, with warnings (in
-// the given language).
+// radii. Missing radii take their recommended values; given ones are kept, with warnings.
 // Raises EngineError("eccentricityPrimitiveRadiusError") when |e| exceeds the pitch radius.
 Profile rollerFollowerProfile(const Solution& solution, std::optional<double> pitchRadius,
                               std::optional<double> rollerRadius,
                               std::optional<double> eccentricity,
-                              RotationDirection direction = RotationDirection::clockwise,
-                              Language language = currentLanguage());
+                              RotationDirection direction = RotationDirection::clockwise);
 
 // The runs of consecutive samples where `flagged` holds, with their cam angles.
 std::vector<ContourRange> flaggedRanges(const std::vector<double>& theta,
@@ -99,8 +96,7 @@ std::vector<ContourRange> flaggedRanges(const std::vector<double>& theta,
 
 // The warning naming the stretches where the contour undercuts (a roller follower) or forms a
 // cusp (a flat one), "40.0°–60.0°; 200.0°–210.0°".
-std::string undercutWarning(const std::vector<ContourRange>& ranges, bool roller,
-                            Language language);
+Message undercutWarning(const std::vector<ContourRange>& ranges, bool roller);
 
 // Contour queries of the cam drawing.
 double interpolateSample(const std::vector<double>& xs, const std::vector<double>& values,

@@ -138,7 +138,7 @@ struct Host::SaveDialog {
     std::vector<std::string> extensions;  // without the dot
   };
   std::vector<Filter> filters;
-  std::string_view defaultName;
+  std::string defaultName;                    // when the page names no file
   std::optional<std::string_view> extension;  // enforced on the chosen path
 };
 
@@ -338,8 +338,9 @@ CommandAnswer Host::setApplicationMenuLanguage(std::string_view, const JsonValue
 }
 
 CommandAnswer Host::saveProjectFileDialog(std::string_view, const JsonValue& arguments) {
-  static const SaveDialog project{
-      {{"fileFilterProject", {"lbwp"}}, {"fileFilterJson", {"json"}}}, "Sem título.lbwp", {}};
+  const SaveDialog project{{{"fileFilterProject", {"lbwp"}}, {"fileFilterJson", {"json"}}},
+                           translate("untitled", {}, language_) + ".lbwp",
+                           {}};
   const std::string fileName = textArgument(arguments, "fileName");
   // Saving a project over a project file is what saving is: nothing to protect from it.
   CommandAnswer answer = saveThroughDialog(project, fileName, textArgument(arguments, "content"),
@@ -371,7 +372,9 @@ CommandAnswer Host::saveExportFileDialog(std::string_view, const JsonValue& argu
 }
 
 CommandAnswer Host::saveReportPdfDialog(std::string_view window, const JsonValue& arguments) {
-  static const SaveDialog pdf{{{"fileFilterPdf", {"pdf"}}}, "Lobewright-relatorio.pdf", "pdf"};
+  const SaveDialog pdf{{{"fileFilterPdf", {"pdf"}}},
+                       "Lobewright-" + translate("reportFileWord", {}, language_) + ".pdf",
+                       "pdf"};
   const std::string fileName = textArgument(arguments, "fileName");
   return saveThroughDialog(pdf, fileName, bytesArgument(arguments, "content"),
                            callingWindowIfOpen(window), projectFiles_);

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <stdexcept>
 
 namespace lobewright {
@@ -1364,7 +1363,41 @@ const Entry* findEntry(std::string_view key) {
   return it != std::end(kMessages) && it->key == key ? &*it : nullptr;
 }
 
-std::atomic<Language> gCurrentLanguage{Language::pt};
+// A number written with a decimal point in the language's form, with at least the decimals it
+// is written with and at most 12; a number that does not read stays as it is.
+std::string localeNumber(std::string_view written, Language language) {
+  const auto number = readLocaleNumber(written);
+  if (!number) return std::string(written);
+  int decimals = 0;
+  if (const std::size_t point = written.find('.'); point != std::string_view::npos) {
+    for (std::size_t k = point + 1; k < written.size() && written[k] >= '0' && written[k] <= '9';
+         ++k)
+      ++decimals;
+  }
+  return formatLocaleNumber(*number, language, 12, std::min(decimals, 12));
+}
+
+// Every number of `text` (digits with at most one decimal point) in the language's form.
+std::string localeNumbers(std::string_view text, Language language) {
+  const auto digit = [&](std::size_t k) {
+    return k < text.size() && text[k] >= '0' && text[k] <= '9';
+  };
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    if (!digit(i)) {
+      out += text[i++];
+      continue;
+    }
+    std::size_t end = i;
+    while (digit(end)) ++end;
+    if (end < text.size() && text[end] == '.' && digit(end + 1)) {
+      for (++end; digit(end);) ++end;
+    }
+    out += localeNumber(text.substr(i, end - i), language);
+    i = end;
+  }
+  return out;
+}
 
 }  // namespace
 
@@ -1377,14 +1410,6 @@ std::optional<Language> parseLanguage(std::string_view code) {
     if (languageCode(language) == code) return language;
   }
   return std::nullopt;
-}
-
-Language currentLanguage() {
-  return gCurrentLanguage.load(std::memory_order_relaxed);
-}
-
-void setCurrentLanguage(Language language) {
-  gCurrentLanguage.store(language, std::memory_order_relaxed);
 }
 
 std::string translate(std::string_view key, const MessageParams& params, Language language) {
@@ -1401,21 +1426,21 @@ std::string translate(std::string_view key, const MessageParams& params, Languag
   return text;
 }
 
-std::string translate(std::string_view key, const MessageParams& params) {
-  return translate(key, params, currentLanguage());
-}
-
 std::string Message::text(Language language) const {
   // Parameters named "...Key" are texts of their own, translated first (in order, each seeing
-  // the ones before it); "...Number" parameters are numbers written in the language's form.
+  // the ones before it); "...Number" and "...Numbers" parameters have their numbers written in
+  // the language's form.
   MessageParams resolved;
+  const auto stem = [](const std::string& name, std::size_t suffix) {
+    return name.substr(0, name.size() - suffix);
+  };
   for (const auto& [name, value] : params) {
     if (name.ends_with("Key")) {
-      resolved.emplace_back(name.substr(0, name.size() - 3), translate(value, resolved, language));
+      resolved.emplace_back(stem(name, 3), translate(value, resolved, language));
     } else if (name.ends_with("Number")) {
-      const auto number = readLocaleNumber(value);
-      resolved.emplace_back(name.substr(0, name.size() - 6),
-                            number ? formatLocaleNumber(*number, language, 12) : value);
+      resolved.emplace_back(stem(name, 6), localeNumber(value, language));
+    } else if (name.ends_with("Numbers")) {
+      resolved.emplace_back(stem(name, 7), localeNumbers(value, language));
     } else {
       resolved.emplace_back(name, value);
     }

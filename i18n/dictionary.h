@@ -1,5 +1,5 @@
 // The program's texts in Brazilian Portuguese and English, looked up by key, with {name}
-// placeholders, and the engine-wide current language that errors raised deep inside use.
+// placeholders. There is no language of the process: whoever shows a text names its language.
 #pragma once
 
 #include <array>
@@ -19,21 +19,17 @@ inline constexpr std::array kLanguages{Language::pt, Language::en};
 std::string_view languageCode(Language language);
 std::optional<Language> parseLanguage(std::string_view code);
 
-// Current language of the engine (Portuguese until set). Windows set it when their language
-// changes, so that engine errors come out in the language the user reads.
-Language currentLanguage();
-void setCurrentLanguage(Language language);
-
 using MessageParams = std::vector<std::pair<std::string, std::string>>;
 
 // The text of `key` in `language`, every {name} replaced by the parameter of that name.
 // An unknown key is returned as it is, so a missing entry shows up instead of vanishing.
 std::string translate(std::string_view key, const MessageParams& params, Language language);
-std::string translate(std::string_view key, const MessageParams& params = {});
 
 // A text to show later: its key and parameters travel, and the window that shows it translates
 // it into its own language. A parameter named "fooKey" is a dictionary key whose text fills
-// {foo}; one named "fooNumber" is a number that fills {foo} in the language's number form.
+// {foo}; one named "fooNumber" is a number (written with a decimal point) that fills {foo} in
+// the language's number form, keeping the decimals it is written with; one named "fooNumbers" is
+// a text whose every number is put in the language's form that way ("40.0°–60.0°").
 struct Message {
   std::string key;
   MessageParams params;

@@ -442,8 +442,8 @@ std::string_view projectReadFailureKey(ProjectReadFailure failure) {
   return "projectFileInvalid";
 }
 
-std::string projectReadFailureMessage(ProjectReadFailure failure) {
-  return translate(projectReadFailureKey(failure));
+std::string projectReadFailureMessage(ProjectReadFailure failure, Language language) {
+  return translate(projectReadFailureKey(failure), {}, language);
 }
 
 }  // namespace lobewright

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/json_reader.h"
+#include "i18n/dictionary.h"
 #include "model/project.h"
 
 #include <chrono>
@@ -58,6 +59,6 @@ std::optional<ProjectSettings> readSettingsRecord(JsonView record);
 
 // The dictionary key of a failed read's message, and the message translated.
 std::string_view projectReadFailureKey(ProjectReadFailure failure);
-std::string projectReadFailureMessage(ProjectReadFailure failure);
+std::string projectReadFailureMessage(ProjectReadFailure failure, Language language);
 
 }  // namespace lobewright

@@ -25,8 +25,6 @@ InterfaceContext::InterfaceContext(UserStore& store,
       store_(store),
       language_(initialLanguage(langParameter, store)),
       theme_(initialTheme(store, systemDark)) {
-  // Engine errors raised while this window works come out in its language.
-  setCurrentLanguage(language_);
   storeWatch_ = store_.watch([this](std::string_view key) { storeChanged(key); });
 }
 
@@ -72,7 +70,6 @@ void InterfaceContext::storeChanged(std::string_view key) {
 }
 
 void InterfaceContext::showLanguage(Language language) {
-  setCurrentLanguage(language);
   if (language == language_) return;
   language_ = language;
   emit languageChanged(language);

@@ -118,7 +118,7 @@ class Builder {
   void nameUndercuts(std::optional<CamFieldWarning>& fieldWarning, bool roller) const {
     if (!fieldWarning || !profile() || profile()->undercuts.empty()) return;
     fieldWarning->tooltip +=
-        "\n" + undercutWarning(profile()->undercuts, roller, display_.language);
+        "\n" + undercutWarning(profile()->undercuts, roller).text(display_.language);
   }
 
   // A length beyond the bound is refused by the synthesis; the field names the bound.

@@ -79,7 +79,7 @@ void CamModel::setLanguage(Language language) {
                             &data_.rollerEccentricity, &data_.rotationSpeed}) {
     if (const auto value = readLocaleNumber(*text)) *text = format(*value, 6);
   }
-  recomputeProfile();  // the warnings follow the language
+  recomputeProfile();  // its refusal follows the language
 }
 
 void CamModel::setFollower(FollowerType follower) {
@@ -207,7 +207,7 @@ void CamModel::recomputeProfile() {
   try {
     if (data_.follower == FollowerType::flat) {
       profile_ = flatFollowerProfile(*solution_, readLocaleNumber(data_.flatRadius), symmetric_,
-                                     direction_, language_);
+                                     direction_);
       return;
     }
     const auto base = readLocaleNumber(rollerBase_);
@@ -224,8 +224,7 @@ void CamModel::recomputeProfile() {
                                            .rollerRadius;
       pitch = *base + rollerUsed;
     }
-    profile_ =
-        rollerFollowerProfile(*solution_, pitch, roller, eccentricity, direction_, language_);
+    profile_ = rollerFollowerProfile(*solution_, pitch, roller, eccentricity, direction_);
   } catch (const EngineError& e) {
     profileError_ = e.message(language_);
   } catch (const std::exception& e) {

@@ -4,6 +4,7 @@
 
 #include "geometry/profile.h"
 #include "i18n/dictionary.h"
+#include "i18n/environment_language.h"
 #include "project/examples.h"
 #include "project/project_file.h"
 #include "tests/support/folder_test.h"
@@ -229,7 +230,7 @@ TEST_F(CliExport, HelpDocumentsTheCommand) {
        std::vector<std::vector<std::string>>{{"export", "--help"}, {"export", "dxf", "--help"}}) {
     const CliRun r = run(args);
     EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(r.out, translate("cliHelpExport"));
+    EXPECT_EQ(r.out, translate("cliHelpExport", {}, languageFromEnvironment()));
   }
   const CliRun usage = run({"--help", "--lang", "en"});
   EXPECT_NE(usage.out.find("  export    write the cam contour as a DXF drawing (export dxf), every "

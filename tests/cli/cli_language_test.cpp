@@ -159,6 +159,36 @@ TEST(CliLanguage, TheEnvironmentChoosesWithoutLang) {
   EXPECT_TRUE(run({"check", "--help"}).out.starts_with("uso: lobewright-cli check"));
 }
 
+// Each run has its own language, whatever the run before it spoke: an engine error raised deep in
+// the solve and the profile's warnings (their numbers included) come out in it.
+TEST(CliLanguage, EachRunSpeaksItsOwnLanguage) {
+  const ScopedEnvironment language("LANGUAGE", "pt_BR:pt");
+  const std::vector<std::string> tooFine{"solve", "--example", "1", "--resolution", "100000"};
+  const std::vector<std::string> belowMinimum{"profile", "--example",     "3", "--follower",
+                                              "flat",    "--base-radius", "1"};
+  for (int round = 0; round < 2; ++round) {
+    const CliRun en = run(inLanguage(tooFine, "en"));
+    EXPECT_EQ(en.code, 1);
+    EXPECT_EQ(en.err,
+              "The solution resolution is too high: the cycle would have more than 1000000 "
+              "samples.\n");
+    const CliRun pt = run(tooFine);
+    EXPECT_EQ(pt.err,
+              "A resolução da solução é alta demais: o ciclo teria mais de 1000000 pontos.\n");
+    const CliRun enProfile = run(inLanguage(belowMinimum, "en"));
+    EXPECT_NE(enProfile.out.find("recommended minimum of 224.103 mm"), std::string::npos)
+        << enProfile.out;
+    EXPECT_NE(enProfile.out.find("forms a cusp (the face's envelope crosses itself) at 26.0°"),
+              std::string::npos)
+        << enProfile.out;
+    const CliRun ptProfile = run(belowMinimum);
+    EXPECT_NE(ptProfile.out.find("mínimo recomendado de 224,103 mm"), std::string::npos)
+        << ptProfile.out;
+    EXPECT_NE(ptProfile.out.find("se cruza) em 26,0°–49,0°; 92,0°"), std::string::npos)
+        << ptProfile.out;
+  }
+}
+
 TEST(CliLanguage, CheckSummaryIsTranslated) {
   const std::string file = (std::filesystem::temp_directory_path() /
                             ("lobewright-language-" + std::to_string(::getpid()) + ".lbwp"))

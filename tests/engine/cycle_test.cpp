@@ -171,12 +171,15 @@ TEST(SolveCycle, RaisesTranslatedErrors) {
   EXPECT_EQ(errorKey(many, wide).substr(0, 20), "tooManyCombinations:");
 }
 
-TEST(SolveCycle, ErrorsComeInTheCurrentLanguage) {
+// An error carries its key and parameters; whoever shows it picks the language.
+TEST(SolveCycle, ErrorsAreTranslatedWhereTheyAreShown) {
   try {
     solveCycle(points({{0, 0}, {180, 10}, {360, 0}}), single({"C5", "XYZ"}));
     FAIL();
   } catch (const EngineError& e) {
-    EXPECT_STREQ(e.what(), "Curva desconhecida: XYZ");
+    EXPECT_STREQ(e.what(), "unknownCurve");
+    EXPECT_EQ(e.message(Language::pt), "Curva desconhecida: XYZ");
+    EXPECT_EQ(e.message(Language::en), "Unknown curve: XYZ");
   }
 }
 

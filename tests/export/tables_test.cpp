@@ -87,8 +87,18 @@ TEST(Tables, ProfileCellsWithoutAValue) {
   EXPECT_EQ(cells(profileCsv(s, flat))[1],
             (std::vector<std::string>{"0", "1", "2", "", "", "10", "", ""}));
 
+  // The warnings are written in the language asked for, their numbers in its form.
+  roller.warnings = {Message{"rollerRadiusWarning", {{"valueNumber", "12.500"}}}};
   const auto json = nlohmann::json::parse(
-      profileJson(roller, FollowerType::roller, RotationDirection::counterclockwise));
+      profileJson(roller, FollowerType::roller, RotationDirection::counterclockwise, Language::pt));
+  ASSERT_EQ(json["warnings"].size(), 1u);
+  EXPECT_EQ(json["warnings"][0],
+            "Para evitar pontas, o raio do rolete deve ser maior que 0 e menor que 12,500 mm. O "
+            "desenho mantém o valor informado.");
+  const auto english = nlohmann::json::parse(
+      profileJson(roller, FollowerType::roller, RotationDirection::counterclockwise, Language::en));
+  EXPECT_NE(english["warnings"][0].get<std::string>().find("less than 12.500 mm"),
+            std::string::npos);
   EXPECT_EQ(json["follower"], "roller");
   EXPECT_EQ(json["rotationDirection"], "counterclockwise");
   EXPECT_TRUE(json["minimumCurvatureRadius"].is_null());

@@ -74,7 +74,6 @@ TEST(Geometry, FollowerFaceLengths) {
 }
 
 TEST(FlatFollower, MinimumBaseRadiusAndItsWarning) {
-  setCurrentLanguage(Language::en);
   const Solution s = example3(1);
   double expected = 0;
   for (std::size_t i = 0; i < s.S.size(); ++i) expected = std::max(expected, -s.S[i] - s.A[i]);
@@ -92,16 +91,27 @@ TEST(FlatFollower, MinimumBaseRadiusAndItsWarning) {
   const Profile below = flatFollowerProfile(s, expected - 2e-6);
   // The base radius's warning, then where the contour forms a cusp.
   ASSERT_EQ(below.warnings.size(), 2u);
-  EXPECT_EQ(below.warnings[1].find("The contour forms a cusp"), 0u) << below.warnings[1];
+  const std::string cusp = below.warnings[1].text(Language::en);
+  EXPECT_EQ(cusp.find("The contour forms a cusp"), 0u) << cusp;
   ASSERT_FALSE(below.undercuts.empty());
+  // The warnings are shown in the language of whoever shows them, numbers in its form.
   const std::string value = fixedDecimalText(expected, 3, 3, '.');
-  EXPECT_EQ(below.warnings[0], "The specified base radius is below the recommended minimum of " +
-                                   value +
-                                   " mm and may produce sharp points. The drawing keeps "
-                                   "the specified value.");
+  EXPECT_EQ(below.warnings[0].text(Language::en),
+            "The specified base radius is below the recommended minimum of " + value +
+                " mm and may produce sharp points. The drawing keeps the specified value.");
+  EXPECT_EQ(below.warnings[0].text(Language::pt),
+            "O raio de base informado é menor que o mínimo recomendado de " +
+                fixedDecimalText(expected, 3, 3, ',') +
+                " mm e pode produzir pontas. O desenho mantém o valor informado.");
+  const ContourRange& first = below.undercuts.front();
+  EXPECT_NE(below.warnings[1]
+                .text(Language::pt)
+                .find(fixedDecimalText(first.from, 1, 1, ',') + "°–" +
+                      fixedDecimalText(first.to, 1, 1, ',') + "°"),
+            std::string::npos)
+      << below.warnings[1].text(Language::pt);
+  EXPECT_NE(cusp.find(fixedDecimalText(first.from, 1, 1, '.') + "°–"), std::string::npos) << cusp;
   EXPECT_EQ(below.baseRadius, expected - 2e-6);  // the given value stays in use
-  setCurrentLanguage(Language::pt);
-  EXPECT_EQ(flatFollowerProfile(s, 1).warnings[0].find("O raio de base informado"), 0u);
 
   // A dwell never needs a base radius: with none given the contour sits on the centre.
   const Profile still = flatFollowerProfile(dwell(), std::nullopt);
@@ -234,7 +244,6 @@ TEST(RollerFollower, EccentricityMayNotExceedThePitchRadius) {
 }
 
 TEST(RollerFollower, WarningsForGivenRadii) {
-  setCurrentLanguage(Language::en);
   const Solution s = example3(1);
   const Profile recommended = rollerFollowerProfile(s, std::nullopt, std::nullopt, 0);
   const double rho = *rollerFollowerProfile(s, 100, 5, 0).minimumCurvatureRadius;
@@ -255,9 +264,9 @@ TEST(RollerFollower, WarningsForGivenRadii) {
     EXPECT_EQ(*p.rollerRadius, c.roller);
   }
   const Profile both = rollerFollowerProfile(s, *recommended.minimumPrimitiveRadius - 1, 500, 0);
-  EXPECT_EQ(both.warnings[0].find("The specified pitch radius is below"), 0u);
-  EXPECT_EQ(both.warnings[1].find("To avoid sharp points"), 0u);
-  setCurrentLanguage(Language::pt);
+  EXPECT_EQ(both.warnings[0].text(Language::en).find("The specified pitch radius is below"), 0u);
+  EXPECT_EQ(both.warnings[1].text(Language::en).find("To avoid sharp points"), 0u);
+  EXPECT_EQ(both.warnings[1].text(Language::pt).find("Para evitar pontas"), 0u);
 }
 
 // Reversing the direction and the eccentricity's sign together mirrors the cam in the X axis.

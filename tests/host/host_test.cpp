@@ -556,18 +556,18 @@ TEST(Host, TheInterfaceLanguageFollowsWhatPagesSay) {
   // The window system's own texts (its dialog buttons) follow at start and at every change.
   using enum Language;
   EXPECT_EQ(f.platform.systemTextLanguages, (std::vector<Language>{pt, en, pt, en, pt, en}));
-  // Shown texts follow it, the dialogs' file-type names included; the default names are file
-  // names and stay as they are.
+  // Shown texts follow it, the dialogs' file-type names and the names they suggest when the page
+  // names no file included.
   f.platform.dialogAnswers.push_back(std::nullopt);
   f.call(commands::kSaveProjectFileDialog, {{"fileName", " "}, {"content", "{}"}});
   const FileDialogOptions& dialog = f.platform.dialogs.back();
   ASSERT_EQ(dialog.filters.size(), std::size_t{2});
   EXPECT_EQ(dialog.filters[0].name, "Lobewright project");
   EXPECT_EQ(dialog.filters[1].name, "JSON");
-  EXPECT_EQ(dialog.suggestedName, "Sem título.lbwp");
+  EXPECT_EQ(dialog.suggestedName, "Untitled.lbwp");
   f.call(commands::kSaveReportPdfDialog, {{"fileName", ""}, {"content", bytes("")}}, "report");
   EXPECT_EQ(f.platform.dialogs.back().filters[0].name, "PDF document");
-  EXPECT_EQ(f.platform.dialogs.back().suggestedName, "Lobewright-relatorio.pdf");
+  EXPECT_EQ(f.platform.dialogs.back().suggestedName, "Lobewright-report.pdf");
   const struct {
     std::string_view command;
     JsonValue arguments;
@@ -597,6 +597,16 @@ TEST(Host, TheInterfaceLanguageFollowsWhatPagesSay) {
                 std::string(lang) == "en" ? c.english : c.portuguese)
           << c.command << " " << lang;
     }
+    // A page that names no file gets the untitled name in the language it is shown in.
+    const bool english = std::string(lang) == "en";
+    f.platform.dialogAnswers.push_back(std::nullopt);
+    f.call(commands::kSaveProjectFileDialog, {{"fileName", ""}, {"content", "{}"}});
+    EXPECT_EQ(f.platform.dialogs.back().suggestedName,
+              english ? "Untitled.lbwp" : "Sem título.lbwp");
+    f.platform.dialogAnswers.push_back(std::nullopt);
+    f.call(commands::kSaveReportPdfDialog, {{"fileName", ""}, {"content", bytes("")}}, "report");
+    EXPECT_EQ(f.platform.dialogs.back().suggestedName,
+              english ? "Lobewright-report.pdf" : "Lobewright-relatorio.pdf");
   }
 }
 

@@ -19,12 +19,32 @@ TEST(Dictionary, ReplacesEveryOccurrenceAndLeavesUnknownKeysVisible) {
   EXPECT_EQ(translate("noSuchKey", {}, Language::en), "noSuchKey");
 }
 
-TEST(Dictionary, CurrentLanguageStartsPortugueseAndFollowsChanges) {
-  EXPECT_EQ(currentLanguage(), Language::pt);
-  EXPECT_EQ(translate("addTwoPoints"), "Adicione pelo menos dois pontos.");
-  setCurrentLanguage(Language::en);
-  EXPECT_EQ(translate("addTwoPoints"), "Add at least two points.");
-  setCurrentLanguage(Language::pt);
+// A message's numbers travel written with a point and are put in the form of the language that
+// shows the message, with the decimals they were written with.
+TEST(Message, NumbersComeInTheShowingLanguagesFormWithTheirDecimals) {
+  const struct {
+    MessageParams params;
+    std::string pt, en;
+  } cases[] = {
+      {{{"nameNumber", "61.500"}}, "Curva desconhecida: 61,500", "Unknown curve: 61.500"},
+      {{{"nameNumber", "-0.25"}}, "Curva desconhecida: -0,25", "Unknown curve: -0.25"},
+      {{{"nameNumber", "12"}}, "Curva desconhecida: 12", "Unknown curve: 12"},
+      {{{"nameNumber", "0.1234567890123456"}},
+       "Curva desconhecida: 0,123456789012",
+       "Unknown curve: 0.123456789012"},
+      {{{"nameNumber", "n/a"}}, "Curva desconhecida: n/a", "Unknown curve: n/a"},
+      {{{"nameNumbers", "40.0°–60.0°; 200.5°–210.0°"}},
+       "Curva desconhecida: 40,0°–60,0°; 200,5°–210,0°",
+       "Unknown curve: 40.0°–60.0°; 200.5°–210.0°"},
+      {{{"nameNumbers", "segment 3. 7.25 mm"}},
+       "Curva desconhecida: segment 3. 7,25 mm",
+       "Unknown curve: segment 3. 7.25 mm"},
+  };
+  for (const auto& c : cases) {
+    const Message message{"unknownCurve", c.params};
+    EXPECT_EQ(message.text(Language::pt), c.pt) << c.params[0].second;
+    EXPECT_EQ(message.text(Language::en), c.en) << c.params[0].second;
+  }
 }
 
 TEST(Dictionary, LanguageCodes) {

@@ -275,17 +275,15 @@ TEST(ProjectFile, ReadingNormalisesWhatItKeeps) {
 }
 
 TEST(ProjectFile, FailureMessages) {
-  setCurrentLanguage(Language::en);
-  EXPECT_EQ(projectReadFailureMessage(ProjectReadFailure::invalid),
+  EXPECT_EQ(projectReadFailureMessage(ProjectReadFailure::invalid, Language::en),
             "This file is not a valid Lobewright project.");
-  EXPECT_EQ(projectReadFailureMessage(ProjectReadFailure::unsupported),
+  EXPECT_EQ(projectReadFailureMessage(ProjectReadFailure::unsupported, Language::en),
             "This project-file version is not yet supported by the application.");
-  EXPECT_EQ(projectReadFailureMessage(ProjectReadFailure::invalidDynamics),
+  EXPECT_EQ(projectReadFailureMessage(ProjectReadFailure::invalidDynamics, Language::en),
             "The file's dynamic data are not valid: the mass must be greater than 0, the spring "
             "rate, preload and damping may not be negative and the safety factor must be at "
             "least 1.");
-  setCurrentLanguage(Language::pt);
-  EXPECT_EQ(projectReadFailureMessage(ProjectReadFailure::invalid),
+  EXPECT_EQ(projectReadFailureMessage(ProjectReadFailure::invalid, Language::pt),
             "O arquivo não é um projeto válido do Lobewright.");
 }
 

@@ -91,7 +91,6 @@ class CamDataPanelTest : public QObject {
     QCOMPARE(w.panel->label(CamField::baseRadius)->text(), QStringLiteral("Base radius (in)"));
     QCOMPARE(base->text(), QStringLiteral("1.00"));
     controller.setListener(nullptr);
-    setCurrentLanguage(Language::pt);
   }
 
   void choosingRollerShowsTheRollerFields() {
@@ -123,7 +122,6 @@ class CamDataPanelTest : public QObject {
     QCOMPARE(controller.camModel().rollerBaseRadius(), std::string("70"));
     QCOMPARE(controller.camModel().flatRadius(), std::string("50"));
     controller.setListener(nullptr);
-    setCurrentLanguage(Language::pt);
   }
 
   void aWarningShowsUnderItsFieldWithItsTooltip() {
@@ -146,9 +144,10 @@ class CamDataPanelTest : public QObject {
     QVERIFY(w.panel->box(CamField::baseRadius)->property("invalid").toBool());
     InfoMark* mark = w.panel->warningMark(CamField::baseRadius);
     // The explanation, then where the contour forms its cusps.
-    const QString tooltip = QStringLiteral("minimum base radius required to avoid sharp points\n") +
-                            QString::fromStdString(undercutWarning(
-                                controller.camModel().profile()->undercuts, false, Language::en));
+    const QString tooltip =
+        QStringLiteral("minimum base radius required to avoid sharp points\n") +
+        QString::fromStdString(
+            undercutWarning(controller.camModel().profile()->undercuts, false).text(Language::en));
     QVERIFY(tooltip.contains(QStringLiteral("The contour forms a cusp")));
     QCOMPARE(mark->info(), tooltip);
     QVERIFY(!mark->shownTip());
@@ -172,7 +171,6 @@ class CamDataPanelTest : public QObject {
     QVERIFY(!warning->isVisible());
     QVERIFY(!w.panel->box(CamField::baseRadius)->property("invalid").toBool());
     controller.setListener(nullptr);
-    setCurrentLanguage(Language::pt);
   }
 
   // The dynamics group takes its values keystroke by keystroke; a value still being typed that a

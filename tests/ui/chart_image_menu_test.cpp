@@ -133,7 +133,6 @@ class ChartImageMenuTest : public QObject {
     QCOMPARE(calls[1].arguments["format"], JsonValue("svg"));
     menu->close();
     QTRY_VERIFY(!plot.findChild<QMenu*>());
-    setCurrentLanguage(Language::pt);
   }
 
   void menuStaysInsideTheWindow_data() {

@@ -81,8 +81,6 @@ class CorrectionPageTest : public QObject {
  private slots:
   void init() { shell_.reset(); }
 
-  void cleanup() { setCurrentLanguage(Language::pt); }
-
   void choicesRunSelectAndPreview() {
     shell_.store->setValue(kDraftKey, snapshotOf(test::discontinuousExample(3)));
     FakeHost host;

@@ -67,8 +67,6 @@ class CurveEditorPageTest : public QObject {
  private slots:
   void init() { shell_.reset(); }
 
-  void cleanup() { setCurrentLanguage(Language::pt); }
-
   void routerMakesTheCurveEditorPage() {
     PageRouter router(*shell_.store, shell_.manifest, kDownload);
     FakeHost host;

@@ -38,7 +38,6 @@ class InterfaceContextTest : public QObject {
     settingsWindow.setLanguage(Language::en);
     QCOMPARE(mainWindow.language(), Language::en);
     QCOMPARE(correctionWindow.language(), Language::en);
-    QCOMPARE(currentLanguage(), Language::en);
 
     // Setting what is already stored announces nothing.
     mainWindow.setTheme(Theme::dark);
@@ -56,7 +55,6 @@ class InterfaceContextTest : public QObject {
     QtUserStore reopened(file());
     QCOMPARE(reopened.value(kThemeKey), std::optional<std::string>("dark"));
     QCOMPARE(reopened.value(kLanguageKey), std::optional<std::string>("en"));
-    setCurrentLanguage(Language::pt);
   }
 
   void unwritableStoreStillConnectsTheWindows() {
@@ -98,12 +96,10 @@ class InterfaceContextTest : public QObject {
         lang == u"-" ? std::nullopt : std::optional(lang.toStdString());
     InterfaceContext context(store, parameter, false);
     QCOMPARE(context.language(), english ? Language::en : Language::pt);
-    QCOMPARE(currentLanguage(), context.language());
     // Starting never writes the language.
     const auto after = store.value(kLanguageKey);
     QCOMPARE(after.has_value(), stored != u"-");
     if (after) QCOMPARE(QString::fromStdString(*after), stored);
-    setCurrentLanguage(Language::pt);
   }
 
   void startTheme_data() {
@@ -148,7 +144,6 @@ class InterfaceContextTest : public QObject {
     about.followLanguage("pt");
     QCOMPARE(about.language(), Language::pt);
     QCOMPARE(store.value(kLanguageKey), std::optional<std::string>("en"));
-    setCurrentLanguage(Language::pt);
   }
 };
 

@@ -48,8 +48,6 @@ class KeyboardTest : public QObject {
  private slots:
   void init() { shell_.reset(); }
 
-  void cleanup() { setCurrentLanguage(Language::pt); }
-
   void theMainWindowsShortcutsPressItsControls() {
     FakeHost host;
     host.answers["show_unsaved_changes_dialog"] = CommandAnswer::success("dont_save");

@@ -53,7 +53,6 @@ class NumericFieldTest : public QObject {
     // A window language change shows the value in the new convention.
     context.setLanguage(Language::en);
     QCOMPARE(field->text(), QStringLiteral("1234.5"));
-    setCurrentLanguage(Language::pt);
   }
 
   // A length beyond the bound is refused keystroke by keystroke: the last value that fits stays,

@@ -70,8 +70,6 @@ class PagesTest : public QObject {
     services_ = std::make_unique<ShellServices>(*store_, manifest_, kDownload, false);
   }
 
-  void cleanup() { setCurrentLanguage(Language::pt); }
-
   void routesByWindowKind_data() {
     QTest::addColumn<QString>("address");
     QTest::addColumn<int>("kind");

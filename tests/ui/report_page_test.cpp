@@ -51,8 +51,6 @@ class ReportPageTest : public QObject {
  private slots:
   void init() { shell_.reset(); }
 
-  void cleanup() { setCurrentLanguage(Language::pt); }
-
   void createReportHandsTheDesignOver() {
     FakeHost host;
     MainPage page(*shell_.services, host);

@@ -304,6 +304,23 @@ class ResultsViewsTest : public QObject {
     QVERIFY(!w.view->playButton().isEnabled());
   }
 
+  // Two windows open in different languages: an engine error is told in the language of the
+  // window showing it, whichever window opened last.
+  void anEngineErrorIsShownInItsWindowsLanguage() {
+    QtUserStore store(storeFolder_.file());
+    Window english(store, Language::en);
+    Window portuguese(store, Language::pt);
+    for (Window* w : {&english, &portuguese}) {
+      load(w->controller, 3);
+      w->controller.editCam(CamField::rollerEccentricity, "500");
+      QVERIFY(w->view->errorLabel().isVisibleTo(&w->window));
+    }
+    QCOMPARE(english.view->errorLabel().text(),
+             QStringLiteral("The eccentricity magnitude cannot be greater than the pitch radius."));
+    QCOMPARE(portuguese.view->errorLabel().text(),
+             QStringLiteral("O módulo da excentricidade não pode ser maior que o raio primitivo."));
+  }
+
   void counterclockwiseTurnsTheOtherWay() {
     QtUserStore store(storeFolder_.file());
     double turned[2] = {};

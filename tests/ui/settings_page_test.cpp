@@ -77,8 +77,6 @@ class SettingsPageTest : public QObject {
  private slots:
   void init() { shell_.reset(); }
 
-  void cleanup() { setCurrentLanguage(Language::pt); }
-
   void routerMakesTheSettingsPage() {
     PageRouter router(*shell_.store, shell_.manifest, kDownload);
     FakeHost host;

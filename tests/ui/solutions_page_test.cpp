@@ -54,8 +54,6 @@ class SolutionsPageTest : public QObject {
  private slots:
   void init() { shell_.reset(); }
 
-  void cleanup() { setCurrentLanguage(Language::pt); }
-
   void routerMakesTheSolutionsPage() {
     PageRouter router(*shell_.store, shell_.manifest, kDownload);
     FakeHost host;

@@ -234,7 +234,6 @@ class UpdateCheckTest : public QObject {
       const JsonValue expected = {{"kind", "update"}, {"lang", "en"}, {"version", "v1.10.0-beta"}};
       QCOMPARE(opened[0].arguments, expected);
     }
-    setCurrentLanguage(Language::pt);
   }
 
   void nothingToCheckWithoutAVersion() {

@@ -139,17 +139,16 @@ TEST(CamModel, LoadingFillsFromTheLoadedSolutionWhateverTheDirection) {
   EXPECT_EQ(reused.rollerBaseRadius(), fresh.rollerBaseRadius());
 }
 
-TEST(CamModel, TextsFollowTheModelsLanguage) {
-  setCurrentLanguage(Language::pt);
+TEST(CamModel, WarningsAreShownInTheShowingLanguage) {
   CamModel model(ProjectSettings{}, Language::en);
   model.setSolution(needingBaseRadius(62.5));
   model.setFlatRadius("40");
-  ASSERT_EQ(model.profile()->warnings.size(), 2u);  // the radius, then the cusp it leaves
-  EXPECT_EQ(model.profile()->warnings[1].find("The contour forms a cusp"), 0u);
-  EXPECT_EQ(model.profile()->warnings[0].find("The specified base radius"), 0u);
-  EXPECT_NE(model.profile()->warnings[0].find("62.500 mm"), std::string::npos);
-  model.setLanguage(Language::pt);
-  EXPECT_NE(model.profile()->warnings[0].find("62,500 mm"), std::string::npos);
+  const std::vector<Message>& warnings = model.profile()->warnings;
+  ASSERT_EQ(warnings.size(), 2u);  // the radius, then the cusp it leaves
+  EXPECT_EQ(warnings[1].text(Language::en).find("The contour forms a cusp"), 0u);
+  EXPECT_EQ(warnings[0].text(Language::en).find("The specified base radius"), 0u);
+  EXPECT_NE(warnings[0].text(Language::en).find("62.500 mm"), std::string::npos);
+  EXPECT_NE(warnings[0].text(Language::pt).find("62,500 mm"), std::string::npos);
 }
 
 TEST(CamModel, ProfileErrorsAndLanguage) {

@@ -216,8 +216,9 @@ TEST(Undercut, AFlatFollowersSwallowtailIsFoundAndNamed) {
             0);
 
   // The warning names the range in each language.
-  const std::string en = undercutWarning(profile.undercuts, false, Language::en);
-  const std::string pt = undercutWarning(profile.undercuts, false, Language::pt);
+  const Message warning = undercutWarning(profile.undercuts, false);
+  const std::string en = warning.text(Language::en);
+  const std::string pt = warning.text(Language::pt);
   char from[32];
   std::snprintf(from, sizeof from, "%.1f°", range.from);
   EXPECT_NE(en.find(from), std::string::npos) << en;
@@ -225,7 +226,7 @@ TEST(Undercut, AFlatFollowersSwallowtailIsFoundAndNamed) {
   std::string fromPt = from;
   std::replace(fromPt.begin(), fromPt.end(), '.', ',');
   EXPECT_NE(pt.find(fromPt), std::string::npos) << pt;
-  EXPECT_NE(std::find(profile.warnings.begin(), profile.warnings.end(), en),
+  EXPECT_NE(std::find(profile.warnings.begin(), profile.warnings.end(), warning),
             profile.warnings.end());
 }
 
@@ -265,8 +266,8 @@ TEST(Undercut, ARollerLargerThanTheConvexPitchRadiusIsMarkedOnTheCam) {
   });
   ASSERT_NE(marked, series.end());
   EXPECT_EQ(marked->label, "Undercut / cusp");
-  const std::string warning = undercutWarning(profile.undercuts, true, Language::en);
-  EXPECT_NE(warning.find("undercuts"), std::string::npos);
+  const Message warning = undercutWarning(profile.undercuts, true);
+  EXPECT_NE(warning.text(Language::en).find("undercuts"), std::string::npos);
   EXPECT_NE(std::find(profile.warnings.begin(), profile.warnings.end(), warning),
             profile.warnings.end());
 }

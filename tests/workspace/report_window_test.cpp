@@ -118,7 +118,7 @@ TEST_F(ReportWindowTest, WarningsShowTheirLengthsInTheProjectsUnit) {
     const ReportTable& warnings = window.sections()[3].tables.at(0);
     // The lengths' warnings, then where the large roller undercuts (angles, no length).
     ASSERT_EQ(warnings.rows.size(), lengths.size() + 1);
-    EXPECT_EQ(warnings.rows.back()[1], profile.warnings.back());
+    EXPECT_EQ(warnings.rows.back()[1], profile.warnings.back().text(language));
     for (std::size_t i = 0; i < lengths.size(); ++i) {
       EXPECT_NE(warnings.rows[i][1].find(lengths[i]), std::string::npos) << warnings.rows[i][1];
       EXPECT_EQ(warnings.rows[i][1].find(" mm"), std::string::npos) << warnings.rows[i][1];
