@@ -279,6 +279,56 @@ bool stampSourceDate(const QString& path) {
   return file.seek(0) && file.write(bytes) == bytes.size();
 }
 
+// Lays the guide out and writes it to `path`: the title page, the contents, then the guide. Says
+// why on the standard error when it cannot.
+bool writeGuide(const QString& html, const QDir& pictures, const char* picturesName,
+                const QString& path) {
+  QPdfWriter writer(path);
+  writer.setResolution(kResolution);
+  writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                   QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+  writer.setCreator(QStringLiteral("Lobewright"));
+  const QRectF page(QPointF(0, 0), QSizeF(mm(210), mm(297)));
+  const QRectF body =
+      page.adjusted(mm(kMarginMm), mm(kMarginMm), -mm(kMarginMm), -mm(kMarginMm + kFooterGapMm));
+
+  QTextDocument guide;
+  prepare(guide, writer, body.size());
+  const auto placed = placePictures(html, guide, pictures, body.size());
+  if (const auto* missing = std::get_if<QStringList>(&placed)) {
+    for (const QString& name : *missing) {
+      std::fprintf(stderr, "no picture %s in %s\n", qPrintable(name), picturesName);
+    }
+    return false;
+  }
+  guide.setHtml(std::get<QString>(placed));
+  const std::optional<FrameTexts> texts = frameTexts(html, guide);
+  if (!texts) return false;
+  writer.setTitle(texts->title);
+  const std::vector<Heading> entries = headings(guide);
+
+  // The contents' length does not depend on the page numbers it shows, but their first page
+  // depends on its length: lay it out once to count its pages.
+  QTextDocument contents;
+  prepare(contents, writer, body.size());
+  buildContents(contents, *texts, entries, 0);
+  const int firstBodyPage = 2 + contents.pageCount();
+  buildContents(contents, *texts, entries, firstBodyPage);
+  const int pages = firstBodyPage - 1 + guide.pageCount();
+
+  QPainter painter(&writer);
+  painter.setRenderHint(QPainter::Antialiasing);
+  drawTitlePage(painter, *texts, page);
+  drawDocument(painter, writer, contents, *texts, body, 2, pages);
+  drawDocument(painter, writer, guide, *texts, body, firstBodyPage, pages);
+  if (!painter.end()) {
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    QFile::remove(path);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -305,51 +355,7 @@ int main(int argc, char** argv) {
 
   // The PDF is written beside its destination and moved over it only when complete.
   const QString partial = output + QStringLiteral(".part");
-  {
-    QPdfWriter writer(partial);
-    writer.setResolution(kResolution);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                     QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
-    writer.setCreator(QStringLiteral("Lobewright"));
-    const QRectF page(QPointF(0, 0), QSizeF(mm(210), mm(297)));
-    const QRectF body =
-        page.adjusted(mm(kMarginMm), mm(kMarginMm), -mm(kMarginMm), -mm(kMarginMm + kFooterGapMm));
-
-    QTextDocument guide;
-    prepare(guide, writer, body.size());
-    const auto placed = placePictures(html, guide, pictures, body.size());
-    if (const auto* missing = std::get_if<QStringList>(&placed)) {
-      for (const QString& name : *missing) {
-        std::fprintf(stderr, "no picture %s in %s\n", qPrintable(name), argv[2]);
-      }
-      return 1;
-    }
-    guide.setHtml(std::get<QString>(placed));
-    const std::optional<FrameTexts> texts = frameTexts(html, guide);
-    if (!texts) return 1;
-    writer.setTitle(texts->title);
-    const std::vector<Heading> entries = headings(guide);
-
-    // The contents' length does not depend on the page numbers it shows, but their first page
-    // depends on its length: lay it out once to count its pages.
-    QTextDocument contents;
-    prepare(contents, writer, body.size());
-    buildContents(contents, *texts, entries, 0);
-    const int firstBodyPage = 2 + contents.pageCount();
-    buildContents(contents, *texts, entries, firstBodyPage);
-    const int pages = firstBodyPage - 1 + guide.pageCount();
-
-    QPainter painter(&writer);
-    painter.setRenderHint(QPainter::Antialiasing);
-    drawTitlePage(painter, *texts, page);
-    drawDocument(painter, writer, contents, *texts, body, 2, pages);
-    drawDocument(painter, writer, guide, *texts, body, firstBodyPage, pages);
-    if (!painter.end()) {
-      std::fprintf(stderr, "cannot write %s\n", qPrintable(partial));
-      QFile::remove(partial);
-      return 1;
-    }
-  }
+  if (!writeGuide(html, pictures, argv[2], partial)) return 1;
   if (!stampSourceDate(partial)) {
     std::fprintf(stderr, "cannot date %s\n", qPrintable(partial));
     QFile::remove(partial);

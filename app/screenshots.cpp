@@ -125,20 +125,64 @@ class NoPublishedVersion : public ManifestSource {
   }
 };
 
-bool renderTheme(const QDir& folder, const char* theme, const std::string& lang) {
-  QTemporaryDir storeFolder;
-  QtUserStore store(storeFolder.filePath(QStringLiteral("store.ini")));
-  store.setValue(kThemeKey, theme);
-  store.setValue(kLanguageKey, lang);
-  NoPublishedVersion manifest;
-  PageRouter pages(store, manifest, defaultUpdateAddresses().download);
-  QtPlatform platform(pages);
-  Host host(platform, builtHostSettings());
-  host.start();
-  // The splash now, before the main page loads and closes it.
-  const QString suffix = QString::fromUtf8(theme) + QLatin1Char('-') + QString::fromStdString(lang);
-  bool ok = save(platform, kSplashWindow, folder, suffix);
+// The results of example 3: the cam turned part of the way, the tables, the junctions of a
+// broken cycle, the pressure angle and curvature, and the dynamics.
+bool renderResults(QtPlatform& platform, MainPage& page, const QDir& folder,
+                   const QString& suffix) {
+  bool ok = true;
+  page.camView().setAngle(137.5);
+  page.results().setTab(ResultsTab::tables);
   settle();
+  ok = save(platform, kMainWindow, folder, QStringLiteral("example3-tables-") + suffix) && ok;
+  // Example 3 returning at constant velocity: its velocity steps ringed on the diagram and
+  // listed in the junction table, the first of them selected; also at the smallest size.
+  Project broken = exampleProject(3);
+  broken.selectedCurves.at(2) = "VC-D";
+  page.controller().loadProject(broken);
+  page.results().setTab(ResultsTab::junctions);
+  page.results().selectJunction(1);
+  settle();
+  ok = save(platform, kMainWindow, folder, QStringLiteral("example3-junctions-") + suffix) && ok;
+  platform.frame(kMainWindow)->resize(kMainWindowKind.minimumWidth, kMainWindowKind.minimumHeight);
+  settle();
+  ok = save(platform, kMainWindow, folder, QStringLiteral("example3-junctions-1024-") + suffix) &&
+       ok;
+  platform.frame(kMainWindow)->resize(kMainWindowKind.width, kMainWindowKind.height);
+  page.results().setTab(ResultsTab::charts);
+  settle();
+  ok = save(platform, kMainWindow, folder, QStringLiteral("example3-broken-") + suffix) && ok;
+  page.controller().loadProject(exampleProject(3));
+  page.results().setChartChoice(ChartChoice::pressureCurvature);
+  settle();
+  ok = save(platform, kMainWindow, folder, QStringLiteral("example3-pressure-") + suffix) && ok;
+  // A follower with its dynamic data at 300 rpm: the figures under the cam data and the
+  // contact force and torque among the results.
+  DynamicsData dynamics;
+  dynamics.mass = 0.5;
+  dynamics.springRate = 5;
+  dynamics.preload = 50;
+  page.controller().setDynamics(dynamics);
+  page.controller().editCam(CamField::rotationSpeed, "300");
+  page.results().setChartChoice(ChartChoice::forces);
+  settle();
+  // The group sits under the cam data, scrolled into view.
+  for (auto* scroll : page.findChildren<QScrollArea*>()) {
+    if (auto* cam = qobject_cast<CamDataPanel*>(scroll->widget())) {
+      scroll->ensureWidgetVisible(cam->dynamicsWarnings());
+    }
+  }
+  settle();
+  ok = save(platform, kMainWindow, folder, QStringLiteral("example3-dynamics-") + suffix) && ok;
+  page.controller().loadProject(exampleProject(3));
+  page.results().setChartChoice(ChartChoice::svajCam);
+  page.camView().setAngle(0);
+  return ok;
+}
+
+// The main window at its own size, on example 3 and its results, at a full-HD screen's size and
+// the smallest, and with a calculation refused.
+bool renderWorkspace(QtPlatform& platform, Host& host, const QDir& folder, const QString& suffix) {
+  bool ok = true;
   // Offscreen "maximised" has no useful size.
   platform.frame(kMainWindow)->showNormal();
   platform.frame(kMainWindow)->resize(kMainWindowKind.width, kMainWindowKind.height);
@@ -151,53 +195,7 @@ bool renderTheme(const QDir& folder, const char* theme, const std::string& lang)
   // The same cam turned part of the way, then the results as tables and as the roller's pressure
   // angle and curvature.
   if (auto* page = platform.frame(kMainWindow)->findChild<MainPage*>()) {
-    page->camView().setAngle(137.5);
-    page->results().setTab(ResultsTab::tables);
-    settle();
-    ok = save(platform, kMainWindow, folder, QStringLiteral("example3-tables-") + suffix) && ok;
-    // Example 3 returning at constant velocity: its velocity steps ringed on the diagram and
-    // listed in the junction table, the first of them selected; also at the smallest size.
-    Project broken = exampleProject(3);
-    broken.selectedCurves.at(2) = "VC-D";
-    page->controller().loadProject(broken);
-    page->results().setTab(ResultsTab::junctions);
-    page->results().selectJunction(1);
-    settle();
-    ok = save(platform, kMainWindow, folder, QStringLiteral("example3-junctions-") + suffix) && ok;
-    platform.frame(kMainWindow)
-        ->resize(kMainWindowKind.minimumWidth, kMainWindowKind.minimumHeight);
-    settle();
-    ok = save(platform, kMainWindow, folder, QStringLiteral("example3-junctions-1024-") + suffix) &&
-         ok;
-    platform.frame(kMainWindow)->resize(kMainWindowKind.width, kMainWindowKind.height);
-    page->results().setTab(ResultsTab::charts);
-    settle();
-    ok = save(platform, kMainWindow, folder, QStringLiteral("example3-broken-") + suffix) && ok;
-    page->controller().loadProject(exampleProject(3));
-    page->results().setChartChoice(ChartChoice::pressureCurvature);
-    settle();
-    ok = save(platform, kMainWindow, folder, QStringLiteral("example3-pressure-") + suffix) && ok;
-    // A follower with its dynamic data at 300 rpm: the figures under the cam data and the
-    // contact force and torque among the results.
-    DynamicsData dynamics;
-    dynamics.mass = 0.5;
-    dynamics.springRate = 5;
-    dynamics.preload = 50;
-    page->controller().setDynamics(dynamics);
-    page->controller().editCam(CamField::rotationSpeed, "300");
-    page->results().setChartChoice(ChartChoice::forces);
-    settle();
-    // The group sits under the cam data, scrolled into view.
-    for (auto* scroll : page->findChildren<QScrollArea*>()) {
-      if (auto* cam = qobject_cast<CamDataPanel*>(scroll->widget())) {
-        scroll->ensureWidgetVisible(cam->dynamicsWarnings());
-      }
-    }
-    settle();
-    ok = save(platform, kMainWindow, folder, QStringLiteral("example3-dynamics-") + suffix) && ok;
-    page->controller().loadProject(exampleProject(3));
-    page->results().setChartChoice(ChartChoice::svajCam);
-    page->camView().setAngle(0);
+    ok = renderResults(platform, *page, folder, suffix) && ok;
   }
   // A full-HD screen and the smallest window, then back to the window's own size for the other
   // windows.
@@ -219,6 +217,13 @@ bool renderTheme(const QDir& folder, const char* theme, const std::string& lang)
     settle();
     ok = save(platform, kMainWindow, folder, QStringLiteral("message-") + suffix) && ok;
   }
+  return ok;
+}
+
+// Every auxiliary window as the main window opens it.
+bool renderAuxWindows(Host& host, QtPlatform& platform, const QDir& folder, const QString& suffix,
+                      const std::string& lang) {
+  bool ok = true;
   for (const WindowKind& kind : kAuxWindowKinds) {
     JsonValue arguments = {{"kind", kind.name}, {"lang", lang}, {"version", nullptr}};
     if (kind.name == kUpdateWindow) arguments["version"] = "1.6.0";
@@ -232,8 +237,14 @@ bool renderTheme(const QDir& folder, const char* theme, const std::string& lang)
     settle();
     ok = save(platform, kind.name, folder, suffix) && ok;
   }
-  // The settings window on each tab, then an equation tooltip below a library law and one above
-  // a custom family at the end of the list.
+  return ok;
+}
+
+// The settings window on each tab, then an equation tooltip below a library law and one above
+// a custom family at the end of the list.
+bool renderSettings(Host& host, QtPlatform& platform, QtUserStore& store, const QDir& folder,
+                    const QString& suffix, const std::string& lang) {
+  bool ok = true;
   // A draft that shows the less common choices, with their subscripts, and three places.
   ProjectSettings shown;
   shown.displayDecimalPlaces = 3;
@@ -262,7 +273,13 @@ bool renderTheme(const QDir& folder, const char* theme, const std::string& lang)
     settle();
     ok = save(platform, kSettingsWindow, folder, QStringLiteral("equation-custom-") + suffix) && ok;
   }
-  // The solutions window again, now with the sequences of example 3 found by the automatic search.
+  return ok;
+}
+
+// The solutions window again, now with the sequences of example 3 found by the automatic search.
+bool renderSolutions(Host& host, QtPlatform& platform, QtUserStore& store, const QDir& folder,
+                     const QString& suffix, const std::string& lang) {
+  bool ok = true;
   MainController controller(isEnglish(lang) ? Language::en : Language::pt);
   controller.loadProject(exampleProject(3));
   controller.setSolutionMode(SolutionMode::exact);
@@ -274,7 +291,14 @@ bool renderTheme(const QDir& folder, const char* theme, const std::string& lang)
   settle();
   ok = reopened.ok() &&
        save(platform, kSolutionsWindow, folder, QStringLiteral("example3-") + suffix) && ok;
-  // The curve editor on a B-spline with two stations and interior knots placed by hand.
+  return ok;
+}
+
+// The curve editor on a B-spline with two stations and interior knots placed by hand, then on
+// one that overshoots its rise.
+bool renderCurveEditor(Host& host, QtPlatform& platform, QtUserStore& store, const QDir& folder,
+                       const QString& suffix, const std::string& lang) {
+  bool ok = true;
   CustomCurveDefinition curve =
       newCustomCurve(CurveFamily::bSpline, 0, 25, MatchMode::va, "custom-b-spline-screenshot");
   curve.conditions.push_back({"custom-b-spline-screenshot-m1", 0.35, Derivative::s, 6.5});
@@ -326,7 +350,13 @@ bool renderTheme(const QDir& folder, const char* theme, const std::string& lang)
         save(platform, kCurveEditorWindow, folder, QStringLiteral("bspline-overshoot-") + suffix) &&
         ok;
   }
-  // The report of example 3 as the main window hands it over.
+  return ok;
+}
+
+// The report of example 3 as the main window hands it over.
+bool renderReport(Host& host, QtPlatform& platform, QtUserStore& store, const QDir& folder,
+                  const QString& suffix, const std::string& lang) {
+  bool ok = true;
   MainController manual(isEnglish(lang) ? Language::en : Language::pt);
   manual.loadProject(exampleProject(3));
   store.setValue(draftKey(kReportWindow), reportDataJson(projectReportData(manual, "example 3")));
@@ -347,6 +377,29 @@ bool renderTheme(const QDir& folder, const char* theme, const std::string& lang)
       ok = save(platform, kReportWindow, folder, QStringLiteral("example3-tables-") + suffix) && ok;
     }
   }
+  return ok;
+}
+
+bool renderTheme(const QDir& folder, const char* theme, const std::string& lang) {
+  QTemporaryDir storeFolder;
+  QtUserStore store(storeFolder.filePath(QStringLiteral("store.ini")));
+  store.setValue(kThemeKey, theme);
+  store.setValue(kLanguageKey, lang);
+  NoPublishedVersion manifest;
+  PageRouter pages(store, manifest, defaultUpdateAddresses().download);
+  QtPlatform platform(pages);
+  Host host(platform, builtHostSettings());
+  host.start();
+  // The splash now, before the main page loads and closes it.
+  const QString suffix = QString::fromUtf8(theme) + QLatin1Char('-') + QString::fromStdString(lang);
+  bool ok = save(platform, kSplashWindow, folder, suffix);
+  settle();
+  ok = renderWorkspace(platform, host, folder, suffix) && ok;
+  ok = renderAuxWindows(host, platform, folder, suffix, lang) && ok;
+  ok = renderSettings(host, platform, store, folder, suffix, lang) && ok;
+  ok = renderSolutions(host, platform, store, folder, suffix, lang) && ok;
+  ok = renderCurveEditor(host, platform, store, folder, suffix, lang) && ok;
+  ok = renderReport(host, platform, store, folder, suffix, lang) && ok;
   ok = renderCorrection(platform, folder, suffix) && ok;
   return ok;
 }

@@ -106,6 +106,49 @@ double widestWord(std::string_view text, double size, bool bold) {
 }
 
 // Pages being filled, and y, the top of the next thing to place.
+// A cell's text, or none where a row is shorter than the header.
+std::string_view tableCell(const std::vector<std::string>& row, std::size_t c) {
+  return c < row.size() ? std::string_view(row[c]) : std::string_view();
+}
+
+// Each column as wide as its widest text, and never narrower than its widest word, so a short
+// column ("Item") keeps its heading whole when a long one must wrap; the columns fill `width`.
+std::vector<double> tableColumnWidths(const ReportTable& table, double width, double f) {
+  const std::size_t columns = table.headers.size();
+  std::vector<double> widths(columns), narrowest(columns);
+  double total = 0, least = 0;
+  for (std::size_t c = 0; c < columns; ++c) {
+    std::string_view widest = table.headers[c];
+    double widestWidth = pdfTextWidth(widest, f, true);
+    double word = widestWord(widest, f, true);
+    for (const auto& row : table.rows) {
+      const double w = pdfTextWidth(tableCell(row, c), f, false);
+      if (w > widestWidth) {
+        widest = tableCell(row, c);
+        widestWidth = w;
+      }
+      word = std::max(word, widestWord(tableCell(row, c), f, false));
+    }
+    widths[c] = std::max(24.0, pdfTextWidth(widest, f, true) + 12);
+    narrowest[c] = std::min(widths[c], std::max(24.0, word + 12));
+    total += widths[c];
+    least += narrowest[c];
+  }
+  if (total <= width) {
+    const double share = columns > 0 ? (width - total) / static_cast<double>(columns) : 0;
+    for (double& w : widths) w += share;
+  } else if (least < width) {
+    // Only what the columns have beyond their widest word gives way, in proportion.
+    const double kept = (width - least) / (total - least);
+    for (std::size_t c = 0; c < columns; ++c) {
+      widths[c] = narrowest[c] + (widths[c] - narrowest[c]) * kept;
+    }
+  } else {
+    for (double& w : widths) w *= width / total;
+  }
+  return widths;
+}
+
 class Layout {
  public:
   Layout() { pageBreak(); }
@@ -209,43 +252,7 @@ class Layout {
     const std::size_t columns = table.headers.size();
     const double f = columns > 8 ? 7 : 8;
     const double lh = lineHeight(f);
-    const auto cell = [](const std::vector<std::string>& row, std::size_t c) -> std::string_view {
-      return c < row.size() ? std::string_view(row[c]) : std::string_view();
-    };
-
-    // Each column as wide as its widest text, and never narrower than its widest word, so a
-    // short column ("Item") keeps its heading whole when a long one must wrap.
-    std::vector<double> widths(columns), narrowest(columns);
-    double total = 0, least = 0;
-    for (std::size_t c = 0; c < columns; ++c) {
-      std::string_view widest = table.headers[c];
-      double widestWidth = pdfTextWidth(widest, f, true);
-      double word = widestWord(widest, f, true);
-      for (const auto& row : table.rows) {
-        const double w = pdfTextWidth(cell(row, c), f, false);
-        if (w > widestWidth) {
-          widest = cell(row, c);
-          widestWidth = w;
-        }
-        word = std::max(word, widestWord(cell(row, c), f, false));
-      }
-      widths[c] = std::max(24.0, pdfTextWidth(widest, f, true) + 12);
-      narrowest[c] = std::min(widths[c], std::max(24.0, word + 12));
-      total += widths[c];
-      least += narrowest[c];
-    }
-    if (total <= width) {
-      const double share = columns > 0 ? (width - total) / static_cast<double>(columns) : 0;
-      for (double& w : widths) w += share;
-    } else if (least < width) {
-      // Only what the columns have beyond their widest word gives way, in proportion.
-      const double kept = (width - least) / (total - least);
-      for (std::size_t c = 0; c < columns; ++c) {
-        widths[c] = narrowest[c] + (widths[c] - narrowest[c]) * kept;
-      }
-    } else {
-      for (double& w : widths) w *= width / total;
-    }
+    const std::vector<double> widths = tableColumnWidths(table, width, f);
 
     const auto measure = [&](const std::vector<std::string>& texts, bool header) {
       const double p = header ? 5 : 4;
@@ -253,7 +260,7 @@ class Layout {
       std::size_t most = 1;
       for (std::size_t c = 0; c < columns; ++c) {
         row.cells.push_back(
-            wrapPdfText(cell(texts, c), std::max(12.0, widths[c] - 2 * p), f, header));
+            wrapPdfText(tableCell(texts, c), std::max(12.0, widths[c] - 2 * p), f, header));
         most = std::max(most, row.cells.back().size());
       }
       row.height = static_cast<double>(most) * lh + 2 * p;

@@ -97,7 +97,14 @@ CamView::CamView(const MainController& controller, InterfaceContext& context, Ho
   auto elapsed = std::make_shared<QElapsedTimer>();
   elapsed->start();
   clock_ = [elapsed] { return static_cast<double>(elapsed->nsecsElapsed()) / 1e9; };
+  setUpPlot(host);
+  addCurves();
+  arrangeControls();
+  connectControls();
+}
 
+// The title, and the plot's fixed margins, drawing hints and image menu.
+void CamView::setUpPlot(HostConnection& host) {
   QFont titleFont = title_->font();
   titleFont.setBold(true);
   title_->setFont(titleFont);
@@ -112,7 +119,7 @@ CamView::CamView(const MainController& controller, InterfaceContext& context, Ho
   // No legend here: a ray per segment boundary must not each add an entry to one (a thousand
   // segments took seconds).
   plot_->setAutoAddPlottableToLegend(false);
-  auto* menu = new ChartImageMenu(*plot_, host, context);
+  auto* menu = new ChartImageMenu(*plot_, host, context_);
   // The SVG is drawn from the chart's data at full view, in the light theme.
   menu->setSvgSource([this]() -> std::optional<std::string> {
     const auto figure = chartFigure(controller_, FigureKind::cam);
@@ -120,7 +127,10 @@ CamView::CamView(const MainController& controller, InterfaceContext& context, Ho
     return std::nullopt;
   });
   menu->setImageFileName(QStringLiteral("perfil-do-came.png"));
+}
 
+// The curves drawn over the rays' layer, and the axes' fonts.
+void CamView::addCurves() {
   // Back to front: boundary rays, base circle, contour, follower, stem.
   plot_->addLayer(QStringLiteral("rays"), plot_->layer(QStringLiteral("main")),
                   QCustomPlot::limBelow);
@@ -142,7 +152,10 @@ CamView::CamView(const MainController& controller, InterfaceContext& context, Ho
     label.setPixelSize(11);
     axis->setLabelFont(label);
   }
+}
 
+// The notices over the plot, then Play, Fit, the angle and its slider under it.
+void CamView::arrangeControls() {
   empty_->setAlignment(Qt::AlignCenter);
   empty_->setWordWrap(true);
   empty_->setProperty("role", QStringLiteral("muted"));
@@ -169,7 +182,10 @@ CamView::CamView(const MainController& controller, InterfaceContext& context, Ho
   layout->addWidget(title_);
   layout->addWidget(plot_, 1);
   layout->addLayout(controls);
+}
 
+// Play's timer, and the controls and the pointer on the plot to what they do.
+void CamView::connectControls() {
   timer_->setInterval(kFrameMilliseconds);
   timer_->setTimerType(Qt::PreciseTimer);
   connect(timer_, &QTimer::timeout, this, &CamView::advance);

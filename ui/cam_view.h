@@ -66,6 +66,10 @@ class CamView : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void setUpPlot(HostConnection& host);
+  void addCurves();
+  void arrangeControls();
+  void connectControls();
   void stop();
   void drawFrame();
   void drawAxes();

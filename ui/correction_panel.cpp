@@ -80,8 +80,26 @@ CorrectionPanel::CorrectionPanel(InterfaceContext& context, Variant variant, QWi
       ok_(new QPushButton(this)),
       cancel_(new QPushButton(this)) {
   setObjectName(QStringLiteral("correctionPanel"));
+  buildHeader();
+  auto* body = new QWidget;
+  body->setObjectName(QStringLiteral("correctionBody"));
+  auto* layout = new QVBoxLayout(body);
+  layout->setContentsMargins(0, 0, kUnit, 0);  // room beside the scroll bar
+  layout->setSpacing(kUnit);
+  buildObjectives(body, layout);
+  buildMethods(body, layout);
+  buildAdvancedOptions(body, layout);
+  buildSolutionsSection(body, layout);
+  buildComparisonSection(body, layout);
+  layout->addStretch(1);
+  arrange(body);
+  connectControls();
+  applyLook();
+  retranslate();
+}
 
-  // Header (in-page only): title and criterion beside the close button.
+// The in-page header: title and criterion beside the close button.
+void CorrectionPanel::buildHeader() {
   title_->setObjectName(QStringLiteral("dialogTitle"));
   criterion_->setProperty("role", QStringLiteral("muted"));
   criterion_->setWordWrap(true);
@@ -96,14 +114,10 @@ CorrectionPanel::CorrectionPanel(InterfaceContext& context, Variant variant, QWi
   headerLayout->addLayout(headerText, 1);
   headerLayout->addWidget(close_, 0, Qt::AlignTop);
   header_->setVisible(variant_ == Variant::inPage);
+}
 
-  auto* body = new QWidget;
-  body->setObjectName(QStringLiteral("correctionBody"));
-  auto* layout = new QVBoxLayout(body);
-  layout->setContentsMargins(0, 0, kUnit, 0);  // room beside the scroll bar
-  layout->setSpacing(kUnit);
-
-  // Objective: two rows of three.
+// The objectives: two rows of three.
+void CorrectionPanel::buildObjectives(QWidget* body, QVBoxLayout* layout) {
   objectiveTitle_ = sectionTitle(body);
   layout->addWidget(objectiveTitle_);
   auto* objectives = new QGridLayout;
@@ -116,8 +130,10 @@ CorrectionPanel::CorrectionPanel(InterfaceContext& context, Variant variant, QWi
   }
   layout->addLayout(objectives);
   layout->addSpacing(kUnit);
+}
 
-  // Method: three rows of two, then the eccentricity.
+// The methods: three rows of two, then the eccentricity.
+void CorrectionPanel::buildMethods(QWidget* body, QVBoxLayout* layout) {
   methodTitle_ = sectionTitle(body);
   layout->addWidget(methodTitle_);
   auto* methods = new QGridLayout;
@@ -131,8 +147,10 @@ CorrectionPanel::CorrectionPanel(InterfaceContext& context, Variant variant, QWi
   layout->addLayout(methods);
   eccentricity_ = new QCheckBox(body);
   layout->addWidget(eccentricity_);
+}
 
-  // Advanced options, closed at first.
+// The advanced options behind their toggle, closed at first: the variation limits and the locks.
+void CorrectionPanel::buildAdvancedOptions(QWidget* body, QVBoxLayout* layout) {
   advancedToggle_ = new QToolButton(body);
   advancedToggle_->setObjectName(QStringLiteral("advancedToggle"));
   advancedToggle_->setCheckable(true);
@@ -172,8 +190,10 @@ CorrectionPanel::CorrectionPanel(InterfaceContext& context, Variant variant, QWi
   locks_->setVerticalSpacing(kUnit / 2);
   advancedLayout->addLayout(locks_);
   layout->addWidget(advanced_);
+}
 
-  // The solutions found.
+// The solutions found.
+void CorrectionPanel::buildSolutionsSection(QWidget* body, QVBoxLayout* layout) {
   solutionsSection_ = new QWidget(body);
   auto* solutionsLayout = new QVBoxLayout(solutionsSection_);
   solutionsLayout->setContentsMargins(0, kUnit, 0, 0);
@@ -184,8 +204,10 @@ CorrectionPanel::CorrectionPanel(InterfaceContext& context, Variant variant, QWi
   solutions_->setSpacing(kUnit / 2);
   solutionsLayout->addLayout(solutions_);
   layout->addWidget(solutionsSection_);
+}
 
-  // The selected solution beside the project.
+// The selected solution beside the project: tiles, then the table.
+void CorrectionPanel::buildComparisonSection(QWidget* body, QVBoxLayout* layout) {
   comparisonSection_ = new QWidget(body);
   auto* comparisonLayout = new QVBoxLayout(comparisonSection_);
   comparisonLayout->setContentsMargins(0, kUnit, 0, 0);
@@ -200,8 +222,10 @@ CorrectionPanel::CorrectionPanel(InterfaceContext& context, Variant variant, QWi
   table_->setVerticalSpacing(0);
   comparisonLayout->addLayout(table_);
   layout->addWidget(comparisonSection_);
-  layout->addStretch(1);
+}
 
+// The header, the scrolled body and the footer with OK and Cancel, one above the other.
+void CorrectionPanel::arrange(QWidget* body) {
   scroll_->setObjectName(QStringLiteral("correctionScroll"));
   scroll_->setWidget(body);
   scroll_->setWidgetResizable(true);
@@ -223,7 +247,9 @@ CorrectionPanel::CorrectionPanel(InterfaceContext& context, Variant variant, QWi
   outer->addWidget(header_);
   outer->addWidget(scroll_, 1);
   outer->addLayout(footer);
+}
 
+void CorrectionPanel::connectControls() {
   connect(objectiveGroup_, &QButtonGroup::idClicked, this, [this](int id) {
     change([&](CorrectionDialog& d) {
       d.chooseObjective(kCorrectionObjectives.at(static_cast<std::size_t>(id)));
@@ -254,9 +280,6 @@ CorrectionPanel::CorrectionPanel(InterfaceContext& context, Variant variant, QWi
   connect(close_, &QPushButton::clicked, this, &CorrectionPanel::cancel);
   connect(&context_, &InterfaceContext::languageChanged, this, &CorrectionPanel::retranslate);
   connect(&context_, &InterfaceContext::themeChanged, this, &CorrectionPanel::applyLook);
-
-  applyLook();
-  retranslate();
 }
 
 void CorrectionPanel::keyPressEvent(QKeyEvent* event) {

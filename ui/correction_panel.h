@@ -84,6 +84,14 @@ class CorrectionPanel : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  void buildHeader();
+  void buildObjectives(QWidget* body, QVBoxLayout* layout);
+  void buildMethods(QWidget* body, QVBoxLayout* layout);
+  void buildAdvancedOptions(QWidget* body, QVBoxLayout* layout);
+  void buildSolutionsSection(QWidget* body, QVBoxLayout* layout);
+  void buildComparisonSection(QWidget* body, QVBoxLayout* layout);
+  void arrange(QWidget* body);
+  void connectControls();
   void buildLocks();
   void showSolutions();
   void showComparison();

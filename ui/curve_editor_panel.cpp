@@ -39,6 +39,12 @@ QString quantityName(Derivative quantity) {
   return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
 }
 
+// The grid's columns: the quantity, the initial end, then an insert button and a value for each
+// station, then the final end.
+int stationColumn(std::size_t station) {
+  return 3 + 2 * static_cast<int>(station);
+}
+
 std::size_t index(CurveEnd end) {
   return end == CurveEnd::initial ? 0 : 1;
 }
@@ -106,7 +112,31 @@ CurveEditorPanel::CurveEditorPanel(InterfaceContext& context, bool inPage, QWidg
   close_->setVisible(inPage);
   connect(close_, &QPushButton::clicked, this, &CurveEditorPanel::cancelled);
 
-  // The polynomial's two modes, each with its explanation.
+  buildPolynomialSection();
+  buildBSplineSection();
+  scroll_->setWidget(grid_);
+  scroll_->setWidgetResizable(true);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  QHBoxLayout* buttons = buildAlertAndButtons();
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(2 * kUnit, 2 * kUnit, 2 * kUnit, 2 * kUnit);
+  layout->setSpacing(kUnit);
+  layout->addLayout(top);
+  layout->addWidget(heading_);
+  layout->addWidget(polynomialSection_);
+  layout->addWidget(bSplineSection_);
+  layout->addWidget(gridTitle_);
+  layout->addWidget(scroll_, 1);
+  layout->addWidget(plot_);
+  layout->addWidget(alert_);
+  layout->addLayout(buttons);
+  retranslate();
+  applyTheme();
+}
+
+// The polynomial's two modes, each with its explanation.
+void CurveEditorPanel::buildPolynomialSection() {
   auto* modes = new QButtonGroup(polynomialSection_);
   modes->addButton(automatic_);
   modes->addButton(conditions_);
@@ -128,8 +158,10 @@ CurveEditorPanel::CurveEditorPanel(InterfaceContext& context, bool inPage, QWidg
     editor_->setPolynomialMode(PolynomialMode::conditionDriven);
     refresh();
   });
+}
 
-  // The B-spline in Norton's terms: order, total knots and where the interior ones lie.
+// The B-spline in Norton's terms: order, total knots and where the interior ones lie.
+void CurveEditorPanel::buildBSplineSection() {
   auto* knotModes = new QButtonGroup(bSplineSection_);
   knotModes->addButton(uniform_);
   knotModes->addButton(manual_);
@@ -177,11 +209,10 @@ CurveEditorPanel::CurveEditorPanel(InterfaceContext& context, bool inPage, QWidg
     editor_->setKnotMode(KnotMode::manual);
     refresh();
   });
+}
 
-  scroll_->setWidget(grid_);
-  scroll_->setWidgetResizable(true);
-  scroll_->setFrameShape(QFrame::NoFrame);
-
+// The alert above the buttons, and Cancel and Apply at the right.
+QHBoxLayout* CurveEditorPanel::buildAlertAndButtons() {
   alert_->setProperty("role", QStringLiteral("error"));
   alert_->setAccessibleName(QStringLiteral("alert"));
   alert_->setWordWrap(true);
@@ -193,21 +224,7 @@ CurveEditorPanel::CurveEditorPanel(InterfaceContext& context, bool inPage, QWidg
   apply_->setDefault(true);
   connect(cancel_, &QPushButton::clicked, this, &CurveEditorPanel::cancelled);
   connect(apply_, &QPushButton::clicked, this, &CurveEditorPanel::pressApply);
-
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(2 * kUnit, 2 * kUnit, 2 * kUnit, 2 * kUnit);
-  layout->setSpacing(kUnit);
-  layout->addLayout(top);
-  layout->addWidget(heading_);
-  layout->addWidget(polynomialSection_);
-  layout->addWidget(bSplineSection_);
-  layout->addWidget(gridTitle_);
-  layout->addWidget(scroll_, 1);
-  layout->addWidget(plot_);
-  layout->addWidget(alert_);
-  layout->addLayout(buttons);
-  retranslate();
-  applyTheme();
+  return buttons;
 }
 
 void CurveEditorPanel::applyTheme() {
@@ -388,12 +405,29 @@ void CurveEditorPanel::buildGrid() {
   gridLayout_->setHorizontalSpacing(kUnit / 2);
   gridLayout_->setVerticalSpacing(kUnit / 2);
 
+  const std::size_t stations = editor_->stations().size();
+  const int finalColumn = stationColumn(stations);
+  addGridHeader(finalColumn);
+  int row = 1;
+  if (stations > 0) {
+    addStationPositions(row);
+    ++row;
+  }
+  for (Derivative quantity : editor_->rows()) {
+    addConditionRow(quantity, row, finalColumn);
+    ++row;
+  }
+  gridLayout_->setRowStretch(row, 1);
+  gridLayout_->setColumnStretch(finalColumn + 1, 1);
+  // The old grid may be the sender of the edit being handled: it goes once that has returned.
+  QWidget* old = scroll_->takeWidget();
+  scroll_->setWidget(grid_);
+  old->deleteLater();
+}
+
+// The column titles, and a button to insert a station before each station and before the end.
+void CurveEditorPanel::addGridHeader(int finalColumn) {
   const CurveEditor& editor = *editor_;
-  const std::size_t stations = editor.stations().size();
-  const double scale = lengthDisplayScale(editor.input().measurementUnit);
-  const Language language = context_.language();
-  const int finalColumn = 3 + 2 * static_cast<int>(stations);
-  const auto stationColumn = [](std::size_t s) { return 3 + 2 * static_cast<int>(s); };
   const auto header = [&](const char* key, int column) {
     auto* label = new QLabel(context_.translate(key), grid_);
     QFont font = label->font();
@@ -405,7 +439,7 @@ void CurveEditorPanel::buildGrid() {
   header("initial", 1);
   header("final", finalColumn);
 
-  for (std::size_t before = 0; before <= stations; ++before) {
+  for (std::size_t before = 0; before <= editor.stations().size(); ++before) {
     auto* insert = new QToolButton(grid_);
     insert->setText(QStringLiteral("+"));
     insert->setObjectName(QStringLiteral("insertStation%1").arg(before));
@@ -419,112 +453,113 @@ void CurveEditorPanel::buildGrid() {
     });
     gridLayout_->addWidget(insert, 0, stationColumn(before) - 1, Qt::AlignBottom);
   }
+}
 
-  int row = 1;
-  if (stations > 0) {
-    for (std::size_t s = 0; s < stations; ++s) {
-      auto* head = new QWidget(grid_);
-      auto* headLayout = new QHBoxLayout(head);
-      headLayout->setContentsMargins(0, 0, 0, 0);
-      auto* label = new QLabel(context_.translate("customCurvePosition"), head);
-      QFont font = label->font();
-      font.setBold(true);
-      label->setFont(font);
-      auto* remove = new QToolButton(head);
-      remove->setText(QStringLiteral("×"));
-      remove->setObjectName(QStringLiteral("deleteStation%1").arg(s));
-      remove->setToolTip(context_.translate("delete"));
-      remove->setAccessibleName(context_.translate("delete"));
-      connect(remove, &QToolButton::clicked, this, [this, s] {
-        editor_->removeStation(s);
-        refresh();
-      });
-      headLayout->addWidget(label, 1);
-      headLayout->addWidget(remove);
-      gridLayout_->addWidget(head, 0, stationColumn(s));
+// Each station's title with its delete button, and its position field in the given row.
+void CurveEditorPanel::addStationPositions(int row) {
+  for (std::size_t s = 0; s < editor_->stations().size(); ++s) {
+    auto* head = new QWidget(grid_);
+    auto* headLayout = new QHBoxLayout(head);
+    headLayout->setContentsMargins(0, 0, 0, 0);
+    auto* label = new QLabel(context_.translate("customCurvePosition"), head);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    auto* remove = new QToolButton(head);
+    remove->setText(QStringLiteral("×"));
+    remove->setObjectName(QStringLiteral("deleteStation%1").arg(s));
+    remove->setToolTip(context_.translate("delete"));
+    remove->setAccessibleName(context_.translate("delete"));
+    connect(remove, &QToolButton::clicked, this, [this, s] {
+      editor_->removeStation(s);
+      refresh();
+    });
+    headLayout->addWidget(label, 1);
+    headLayout->addWidget(remove);
+    gridLayout_->addWidget(head, 0, stationColumn(s));
 
-      auto* position = valueField(false, 1, grid_);
-      position->setObjectName(QStringLiteral("station%1").arg(s));
-      position->setAccessibleName(context_.translate("customCurvePosition"));
-      connect(position, &NumericField::valueEdited, this, [this, s](double percent) {
-        editor_->setStationPosition(s, percent);
-        refresh();
-      });
-      gridLayout_->addWidget(position, row, stationColumn(s));
-    }
-    ++row;
+    auto* position = valueField(false, 1, grid_);
+    position->setObjectName(QStringLiteral("station%1").arg(s));
+    position->setAccessibleName(context_.translate("customCurvePosition"));
+    connect(position, &NumericField::valueEdited, this, [this, s](double percent) {
+      editor_->setStationPosition(s, percent);
+      refresh();
+    });
+    gridLayout_->addWidget(position, row, stationColumn(s));
   }
+}
 
-  for (Derivative quantity : editor.rows()) {
-    const QString rowLabel = QString::fromStdString(
-        conditionRowLabel(quantity, editor.input().measurementUnit, language));
-    gridLayout_->addWidget(new QLabel(rowLabel, grid_), row, 0);
-    for (CurveEnd end : {CurveEnd::initial, CurveEnd::final}) {
-      const int column = end == CurveEnd::initial ? 1 : finalColumn;
-      if (!editor.endEditable(quantity)) {
-        auto* dash = new QLabel(QStringLiteral("—"), grid_);
-        dash->setAlignment(Qt::AlignCenter);
-        gridLayout_->addWidget(dash, row, column);
-        continue;
-      }
-      auto* cell = new QWidget(grid_);
-      auto* cellLayout = new QHBoxLayout(cell);
-      cellLayout->setContentsMargins(0, 0, 0, 0);
-      cellLayout->setSpacing(kUnit / 2);
-      const bool blankAllowed = editor.conditionDriven() && quantity != Derivative::s;
-      auto* field = valueField(blankAllowed, scale, cell);
-      field->setObjectName(QStringLiteral("end%1%2")
-                               .arg(quantityName(quantity))
-                               .arg(end == CurveEnd::initial ? 0 : 1));
-      field->setAccessibleName(rowLabel + QLatin1Char(' ') +
-                               context_.translate(end == CurveEnd::initial ? "initial" : "final"));
-      if (quantity != Derivative::s) {
-        auto* use = new QCheckBox(cell);
-        use->setObjectName(field->objectName() + QStringLiteral("Use"));
-        use->setToolTip(context_.translate("customCurveUseCondition"));
-        use->setAccessibleName(context_.translate("customCurveUseCondition"));
-        use->setChecked(editor.endUsed(quantity, end));
-        field->setEnabled(use->isChecked());
-        connect(use, &QCheckBox::toggled, this, [this, quantity, end](bool used) {
-          editor_->setEndUsed(quantity, end, used);
-          refresh();
-        });
-        cellLayout->addWidget(use);
-      }
-      cellLayout->addWidget(field, 1);
-      connect(field, &NumericField::valueEdited, this, [this, quantity, end](double value) {
-        editor_->setEndValue(quantity, end, value);
-        refresh();
-      });
-      connect(field, &NumericField::emptied, this, [this, quantity, end] {
-        editor_->clearEndValue(quantity, end);
-        refresh();
-      });
-      gridLayout_->addWidget(cell, row, column);
+// One quantity's row: its name, the two end conditions and the value at each station.
+void CurveEditorPanel::addConditionRow(Derivative quantity, int row, int finalColumn) {
+  const CurveEditor& editor = *editor_;
+  const double scale = lengthDisplayScale(editor.input().measurementUnit);
+  const QString rowLabel = QString::fromStdString(
+      conditionRowLabel(quantity, editor.input().measurementUnit, context_.language()));
+  gridLayout_->addWidget(new QLabel(rowLabel, grid_), row, 0);
+  for (CurveEnd end : {CurveEnd::initial, CurveEnd::final}) {
+    const int column = end == CurveEnd::initial ? 1 : finalColumn;
+    if (!editor.endEditable(quantity)) {
+      auto* dash = new QLabel(QStringLiteral("—"), grid_);
+      dash->setAlignment(Qt::AlignCenter);
+      gridLayout_->addWidget(dash, row, column);
+      continue;
     }
-    for (std::size_t s = 0; s < stations; ++s) {
-      auto* field = valueField(true, scale, grid_);
-      field->setObjectName(QStringLiteral("interior%1%2").arg(s).arg(quantityName(quantity)));
-      field->setAccessibleName(rowLabel + QLatin1Char(' ') +
-                               context_.translate("customCurvePosition"));
-      connect(field, &NumericField::valueEdited, this, [this, s, quantity](double value) {
-        editor_->setInteriorValue(s, quantity, value);
-        refresh();
-      });
-      connect(field, &NumericField::emptied, this, [this, s, quantity] {
-        editor_->setInteriorValue(s, quantity, std::nullopt);
-        refresh();
-      });
-      gridLayout_->addWidget(field, row, stationColumn(s));
-    }
-    ++row;
+    gridLayout_->addWidget(endCell(quantity, end, rowLabel, scale), row, column);
   }
-  gridLayout_->setRowStretch(row, 1);
-  gridLayout_->setColumnStretch(finalColumn + 1, 1);
-  // The old grid may be the sender of the edit being handled: it goes once that has returned.
-  QWidget* old = scroll_->takeWidget();
-  scroll_->setWidget(grid_);
-  old->deleteLater();
+  for (std::size_t s = 0; s < editor.stations().size(); ++s) {
+    auto* field = valueField(true, scale, grid_);
+    field->setObjectName(QStringLiteral("interior%1%2").arg(s).arg(quantityName(quantity)));
+    field->setAccessibleName(rowLabel + QLatin1Char(' ') +
+                             context_.translate("customCurvePosition"));
+    connect(field, &NumericField::valueEdited, this, [this, s, quantity](double value) {
+      editor_->setInteriorValue(s, quantity, value);
+      refresh();
+    });
+    connect(field, &NumericField::emptied, this, [this, s, quantity] {
+      editor_->setInteriorValue(s, quantity, std::nullopt);
+      refresh();
+    });
+    gridLayout_->addWidget(field, row, stationColumn(s));
+  }
+}
+
+// An end condition's field; beside it, for a derivative, the box that says whether it is used.
+QWidget* CurveEditorPanel::endCell(Derivative quantity, CurveEnd end, const QString& rowLabel,
+                                   double scale) {
+  const CurveEditor& editor = *editor_;
+  auto* cell = new QWidget(grid_);
+  auto* cellLayout = new QHBoxLayout(cell);
+  cellLayout->setContentsMargins(0, 0, 0, 0);
+  cellLayout->setSpacing(kUnit / 2);
+  const bool blankAllowed = editor.conditionDriven() && quantity != Derivative::s;
+  auto* field = valueField(blankAllowed, scale, cell);
+  field->setObjectName(
+      QStringLiteral("end%1%2").arg(quantityName(quantity)).arg(end == CurveEnd::initial ? 0 : 1));
+  field->setAccessibleName(rowLabel + QLatin1Char(' ') +
+                           context_.translate(end == CurveEnd::initial ? "initial" : "final"));
+  if (quantity != Derivative::s) {
+    auto* use = new QCheckBox(cell);
+    use->setObjectName(field->objectName() + QStringLiteral("Use"));
+    use->setToolTip(context_.translate("customCurveUseCondition"));
+    use->setAccessibleName(context_.translate("customCurveUseCondition"));
+    use->setChecked(editor.endUsed(quantity, end));
+    field->setEnabled(use->isChecked());
+    connect(use, &QCheckBox::toggled, this, [this, quantity, end](bool used) {
+      editor_->setEndUsed(quantity, end, used);
+      refresh();
+    });
+    cellLayout->addWidget(use);
+  }
+  cellLayout->addWidget(field, 1);
+  connect(field, &NumericField::valueEdited, this, [this, quantity, end](double value) {
+    editor_->setEndValue(quantity, end, value);
+    refresh();
+  });
+  connect(field, &NumericField::emptied, this, [this, quantity, end] {
+    editor_->clearEndValue(quantity, end);
+    refresh();
+  });
+  return cell;
 }
 
 void CurveEditorPanel::fillGrid() {

@@ -13,6 +13,7 @@
 
 class QCheckBox;
 class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -70,7 +71,14 @@ class CurveEditorPanel : public QWidget {
  private:
   // After every edit: the grid is built again when its cells change, otherwise refilled.
   void refresh();
+  void buildPolynomialSection();
+  void buildBSplineSection();
+  QHBoxLayout* buildAlertAndButtons();
   void buildGrid();
+  void addGridHeader(int finalColumn);
+  void addStationPositions(int row);
+  void addConditionRow(Derivative quantity, int row, int finalColumn);
+  QWidget* endCell(Derivative quantity, CurveEnd end, const QString& rowLabel, double scale);
   void fillGrid();
   void buildKnotFields();
   void commitOrder();

@@ -176,6 +176,28 @@ ResultsPanel::ResultsPanel(MainController& controller, InterfaceContext& context
       junctionsEmpty_(emptyLabel(nullptr)),
       junctions_(new QTableView),
       junctionModel_(new JunctionTableModel(this)) {
+  tabs_->addTab(buildChartsPage(host), QString());
+  tabs_->addTab(buildTablesPage(), QString());
+  tabs_->addTab(buildJunctionsPage(), QString());
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(tabs_);
+
+  connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+    setTab(index == 2   ? ResultsTab::junctions
+           : index == 1 ? ResultsTab::tables
+                        : ResultsTab::charts);
+  });
+  connect(chartChoices_, &QComboBox::activated, this, [this](int index) {
+    setChartChoice(static_cast<ChartChoice>(chartChoices_->itemData(index).toInt()));
+  });
+  connect(tableChoices_, &QComboBox::activated, this, [this](int index) {
+    setTableChoice(static_cast<TableChoice>(tableChoices_->itemData(index).toInt()));
+  });
+}
+
+// The chart choice over the four charts (or the note that there are none).
+QWidget* ResultsPanel::buildChartsPage(HostConnection& host) {
   auto* chartsPage = new QWidget;
   auto* chartRow = new QHBoxLayout;
   chartRow->addWidget(chartLabel_);
@@ -185,7 +207,7 @@ ResultsPanel::ResultsPanel(MainController& controller, InterfaceContext& context
   chartColumn->setContentsMargins(0, 0, 0, 0);
   chartColumn->setSpacing(0);
   for (int i = 0; i < 4; ++i) {
-    auto* chart = new ResultChartView(context, host, chartList);
+    auto* chart = new ResultChartView(context_, host, chartList);
     connect(chart, &ResultChartView::zoomRequested, this, &ResultsPanel::setZoom);
     chartColumn->addWidget(chart, 1);
     charts_.push_back(chart);
@@ -197,7 +219,11 @@ ResultsPanel::ResultsPanel(MainController& controller, InterfaceContext& context
   chartsLayout->setSpacing(8);
   chartsLayout->addLayout(chartRow);
   chartsLayout->addWidget(chartStack_, 1);
+  return chartsPage;
+}
 
+// The table choice over the table, whose selection copies as text.
+QWidget* ResultsPanel::buildTablesPage() {
   auto* tablesPage = new QWidget;
   auto* tableRow = new QHBoxLayout;
   tableRow->addWidget(tableLabel_);
@@ -218,7 +244,11 @@ ResultsPanel::ResultsPanel(MainController& controller, InterfaceContext& context
   tablesLayout->setSpacing(8);
   tablesLayout->addLayout(tableRow);
   tablesLayout->addWidget(tableStack_, 1);
+  return tablesPage;
+}
 
+// The junctions, one row each; selecting one tells the main window.
+QWidget* ResultsPanel::buildJunctionsPage() {
   auto* junctionsPage = new QWidget;
   junctions_->setModel(junctionModel_);
   junctions_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -241,25 +271,7 @@ ResultsPanel::ResultsPanel(MainController& controller, InterfaceContext& context
     selectedJunction_ = junction;
     emit junctionSelected(junction);
   });
-
-  tabs_->addTab(chartsPage, QString());
-  tabs_->addTab(tablesPage, QString());
-  tabs_->addTab(junctionsPage, QString());
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(tabs_);
-
-  connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
-    setTab(index == 2   ? ResultsTab::junctions
-           : index == 1 ? ResultsTab::tables
-                        : ResultsTab::charts);
-  });
-  connect(chartChoices_, &QComboBox::activated, this, [this](int index) {
-    setChartChoice(static_cast<ChartChoice>(chartChoices_->itemData(index).toInt()));
-  });
-  connect(tableChoices_, &QComboBox::activated, this, [this](int index) {
-    setTableChoice(static_cast<TableChoice>(tableChoices_->itemData(index).toInt()));
-  });
+  return junctionsPage;
 }
 
 void ResultsPanel::setTab(ResultsTab tab) {

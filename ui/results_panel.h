@@ -58,6 +58,9 @@ class ResultsPanel : public QWidget {
   void junctionSelected(std::optional<std::size_t> junction);
 
  private:
+  QWidget* buildChartsPage(HostConnection& host);
+  QWidget* buildTablesPage();
+  QWidget* buildJunctionsPage();
   void refreshCharts();
   void refreshTable();
   void refreshJunctions();

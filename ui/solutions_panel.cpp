@@ -200,6 +200,16 @@ void SolutionsPanel::goToPage(std::size_t page) {
   scroll_->verticalScrollBar()->setValue(0);
 }
 
+// One width for every chip and every title of the page, so the columns line up; title and badge
+// sit on the first row of chips, as tall as a chip.
+struct SolutionsPanel::CardMeasures {
+  int chipWidth = 0;
+  int chipHeight = 0;
+  int titleWidth = 0;
+  int badgeWidth = 0;
+  QFont badgeFont;
+};
+
 void SolutionsPanel::showCards() {
   // Cards are rebuilt with every change; a page holds at most forty.
   const int keptScroll = scroll_->verticalScrollBar()->value();
@@ -212,99 +222,112 @@ void SolutionsPanel::showCards() {
   while (QLayoutItem* item = cardsLayout_->takeAt(0)) delete item;
   if (view_ == nullptr) return;
 
+  const auto shown = view_->cards(context_.language());
+  const CardMeasures measures = measureCards(shown);
+  for (const auto& entry : shown) cardsLayout_->addWidget(solutionCard(entry, measures));
+  cardsLayout_->addStretch(1);
+  scroll_->verticalScrollBar()->setValue(keptScroll);
+}
+
+SolutionsPanel::CardMeasures SolutionsPanel::measureCards(
+    const std::vector<SolutionCard>& shown) const {
   const auto& custom = view_->snapshot().customCurves;
   const Language language = context_.language();
-  const auto shown = view_->cards(language);
-
-  // One width for every chip and every title of the page, so the columns line up.
   const QFontMetrics metrics(font());
-  int chipWidth = 5 * kUnit;
-  int titleWidth = 0;
+  CardMeasures measures;
+  measures.chipWidth = 5 * kUnit;
   for (const auto& entry : shown) {
     for (const std::string& code : *entry.sequence) {
-      chipWidth = std::max(chipWidth, metrics.horizontalAdvance(QString::fromStdString(
-                                          curveShortCode(code, custom, language))) +
-                                          2 * kUnit);
+      measures.chipWidth = std::max(
+          measures.chipWidth, metrics.horizontalAdvance(
+                                  QString::fromStdString(curveShortCode(code, custom, language))) +
+                                  2 * kUnit);
     }
-    titleWidth =
-        std::max(titleWidth, metrics.horizontalAdvance(context_.translate(
+    measures.titleWidth = std::max(
+        measures.titleWidth, metrics.horizontalAdvance(context_.translate(
                                  "solutionNumber", {{"number", std::to_string(entry.number)}})) +
                                  kUnit);
   }
-  // Title and badge sit on the first row of chips: as tall as a chip (text, padding, border).
-  const int chipHeight = metrics.height() + 6;
-  QFont badgeFont = font();
-  badgeFont.setBold(true);
-  const int badgeWidth =
-      QFontMetrics(badgeFont).horizontalAdvance(context_.translate("selectedSolution")) + 2 * kUnit;
+  // A chip's height: its text, padding and border.
+  measures.chipHeight = metrics.height() + 6;
+  measures.badgeFont = font();
+  measures.badgeFont.setBold(true);
+  measures.badgeWidth =
+      QFontMetrics(measures.badgeFont).horizontalAdvance(context_.translate("selectedSolution")) +
+      2 * kUnit;
+  return measures;
+}
 
-  for (const auto& entry : shown) {
-    auto* card = new SolutionCardWidget(cardsHost_);
-    card->setProperty("selected", entry.selected);
-    auto* row = new QHBoxLayout(card);
-    row->setContentsMargins(kUnit + kUnit / 2, kUnit, kUnit + kUnit / 2, kUnit);
-    row->setSpacing(2 * kUnit);
+// A card: its number, the sequence's chips over its peaks, and the badge of the selected one.
+SolutionCardWidget* SolutionsPanel::solutionCard(const SolutionCard& entry,
+                                                 const CardMeasures& measures) {
+  auto* card = new SolutionCardWidget(cardsHost_);
+  card->setProperty("selected", entry.selected);
+  auto* row = new QHBoxLayout(card);
+  row->setContentsMargins(kUnit + kUnit / 2, kUnit, kUnit + kUnit / 2, kUnit);
+  row->setSpacing(2 * kUnit);
 
-    auto* title = new QLabel(
-        context_.translate("solutionNumber", {{"number", std::to_string(entry.number)}}), card);
-    title->setObjectName(QStringLiteral("solutionTitle"));
-    title->setFixedSize(titleWidth, chipHeight);
-    title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    row->addWidget(title, 0, Qt::AlignTop);
+  auto* title = new QLabel(
+      context_.translate("solutionNumber", {{"number", std::to_string(entry.number)}}), card);
+  title->setObjectName(QStringLiteral("solutionTitle"));
+  title->setFixedSize(measures.titleWidth, measures.chipHeight);
+  title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  row->addWidget(title, 0, Qt::AlignTop);
 
-    auto* chips = new QGridLayout;
-    chips->setHorizontalSpacing(kUnit / 2);
-    chips->setVerticalSpacing(kUnit / 2);
-    const CurveSequence& sequence = *entry.sequence;
-    for (std::size_t i = 0; i < sequence.size(); ++i) {
-      const std::string& code = sequence[i];
-      auto* chip = new QLabel(QString::fromStdString(curveShortCode(code, custom, language)), card);
-      chip->setObjectName(QStringLiteral("curveChip"));
-      chip->setProperty("kind", code == "W"              ? QStringLiteral("dwell")
-                                : isCustom(code, custom) ? QStringLiteral("custom")
-                                                         : QStringLiteral("law"));
-      chip->setToolTip(QString::fromStdString(curveTooltip(code, custom, language)));
-      chip->setAlignment(Qt::AlignCenter);
-      chip->setFixedSize(chipWidth, chipHeight);
-      chips->addWidget(chip, static_cast<int>(i) / kChipsPerRow,
-                       static_cast<int>(i) % kChipsPerRow);
-    }
-    // The sequence's peaks under its laws, so that cards compare without opening each.
-    auto* figures = new QLabel(QString::fromStdString(entry.figures), card);
-    figures->setObjectName(QStringLiteral("solutionFigures"));
-    figures->setProperty("role", QStringLiteral("muted"));
-    auto* body = new QVBoxLayout;
-    body->setSpacing(kUnit / 2);
-    body->addLayout(chips);
-    body->addWidget(figures);
-    row->addLayout(body);
-    row->addStretch(1);
+  QGridLayout* chips = chipGrid(card, *entry.sequence, measures);
+  // The sequence's peaks under its laws, so that cards compare without opening each.
+  auto* figures = new QLabel(QString::fromStdString(entry.figures), card);
+  figures->setObjectName(QStringLiteral("solutionFigures"));
+  figures->setProperty("role", QStringLiteral("muted"));
+  auto* body = new QVBoxLayout;
+  body->setSpacing(kUnit / 2);
+  body->addLayout(chips);
+  body->addWidget(figures);
+  row->addLayout(body);
+  row->addStretch(1);
 
-    auto* badge =
-        new QLabel(entry.selected ? context_.translate("selectedSolution") : QString(), card);
-    badge->setObjectName(QStringLiteral("selectedBadge"));
-    badge->setFont(badgeFont);
-    badge->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    badge->setFixedSize(badgeWidth, chipHeight);
-    row->addWidget(badge, 0, Qt::AlignTop);
+  auto* badge =
+      new QLabel(entry.selected ? context_.translate("selectedSolution") : QString(), card);
+  badge->setObjectName(QStringLiteral("selectedBadge"));
+  badge->setFont(measures.badgeFont);
+  badge->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  badge->setFixedSize(measures.badgeWidth, measures.chipHeight);
+  row->addWidget(badge, 0, Qt::AlignTop);
 
-    const QStringList codes = [&] {
-      QStringList list;
-      for (const std::string& code : sequence) list.append(QString::fromStdString(code));
-      return list;
-    }();
-    connect(card, &SolutionCardWidget::activated, this, [this, codes] {
-      if (view_ == nullptr) return;
-      CurveSequence chosen;
-      for (const QString& code : codes) chosen.push_back(code.toStdString());
-      view_->select(std::move(chosen));
-      refresh();
-      emit solutionClicked(codes);
-    });
-    cardsLayout_->addWidget(card);
+  QStringList codes;
+  for (const std::string& code : *entry.sequence) codes.append(QString::fromStdString(code));
+  connect(card, &SolutionCardWidget::activated, this, [this, codes] {
+    if (view_ == nullptr) return;
+    CurveSequence chosen;
+    for (const QString& code : codes) chosen.push_back(code.toStdString());
+    view_->select(std::move(chosen));
+    refresh();
+    emit solutionClicked(codes);
+  });
+  return card;
+}
+
+// The sequence's curves as chips, kChipsPerRow to a row.
+QGridLayout* SolutionsPanel::chipGrid(QWidget* card, const CurveSequence& sequence,
+                                      const CardMeasures& measures) const {
+  const auto& custom = view_->snapshot().customCurves;
+  const Language language = context_.language();
+  auto* chips = new QGridLayout;
+  chips->setHorizontalSpacing(kUnit / 2);
+  chips->setVerticalSpacing(kUnit / 2);
+  for (std::size_t i = 0; i < sequence.size(); ++i) {
+    const std::string& code = sequence[i];
+    auto* chip = new QLabel(QString::fromStdString(curveShortCode(code, custom, language)), card);
+    chip->setObjectName(QStringLiteral("curveChip"));
+    chip->setProperty("kind", code == "W"              ? QStringLiteral("dwell")
+                              : isCustom(code, custom) ? QStringLiteral("custom")
+                                                       : QStringLiteral("law"));
+    chip->setToolTip(QString::fromStdString(curveTooltip(code, custom, language)));
+    chip->setAlignment(Qt::AlignCenter);
+    chip->setFixedSize(measures.chipWidth, measures.chipHeight);
+    chips->addWidget(chip, static_cast<int>(i) / kChipsPerRow, static_cast<int>(i) % kChipsPerRow);
   }
-  cardsLayout_->addStretch(1);
-  scroll_->verticalScrollBar()->setValue(keptScroll);
+  return chips;
 }
 
 void SolutionsPanel::retranslate() {

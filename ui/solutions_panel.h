@@ -68,7 +68,12 @@ class SolutionsPanel : public QWidget {
  private:
   void retranslate();
   void applyLook();
+  struct CardMeasures;
   void showCards();
+  CardMeasures measureCards(const std::vector<SolutionCard>& shown) const;
+  SolutionCardWidget* solutionCard(const SolutionCard& entry, const CardMeasures& measures);
+  QGridLayout* chipGrid(QWidget* card, const CurveSequence& sequence,
+                        const CardMeasures& measures) const;
   void goToPage(std::size_t page);
 
   InterfaceContext& context_;

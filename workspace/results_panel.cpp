@@ -332,90 +332,121 @@ std::vector<ChartArrow> clippedArrows(const std::vector<double>& xs, const std::
   return arrows;
 }
 
-ResultTable resultTable(const MainController& controller, TableChoice choice) {
+namespace {
+
+constexpr char kAngleHeader[] = "θ (°)";
+
+// The contour's or the pitch curve's points, by angle.
+ResultTable pointTable(const MainController& controller, bool pitch) {
   ResultTable table;
-  choice = shownTableChoice(controller, choice);
-  const double scale = lengthDisplayScale(controller.settings().measurementUnit);
-  const std::string length = lengthLabel(controller);
-  const std::string angle = "θ (°)";
   const std::optional<Solution>& solution = controller.displayedSolution();
   const std::optional<Profile>& profile = controller.camModel().profile();
-  switch (choice) {
-    case TableChoice::contour:
-    case TableChoice::pitch: {
-      const bool pitch = choice == TableChoice::pitch;
-      if (!solution || !profile || (pitch && !profile->pitchPoints)) {
-        table.empty = emptyMessage(controller, pitch ? "selectCurvePitch" : "selectCurveContour");
-        return table;
-      }
-      table.headers = {translate("angle", {}, controller.language()) + " (°)", "X (" + length + ")",
-                       "Y (" + length + ")"};
-      table.columns =
-          pointColumns(solution->theta, pitch ? *profile->pitchPoints : profile->points, scale);
-      return table;
-    }
-    case TableChoice::svajCam:
-    case TableChoice::svajFollower: {
-      const MotionReference reference =
-          choice == TableChoice::svajCam ? MotionReference::cam : MotionReference::follower;
-      if (!solution) {
-        table.empty =
-            emptyMessage(controller, reference == MotionReference::cam ? "selectCurveCamSvaj"
-                                                                       : "selectCurveFollowerSvaj");
-        return table;
-      }
-      const Solution shown = shownSolution(controller, reference);
-      const auto letters = svajLetters(controller.language());
-      const auto units = svajUnits(controller, reference);
-      table.headers.push_back(angle);
-      table.columns.push_back(shown.theta);
-      const std::vector<double>* values[4] = {&shown.S, &shown.V, &shown.A, &shown.J};
-      for (int q = 0; q < 4; ++q) {
-        table.headers.push_back(std::string(letters[q]) + " (" + units[q] + ")");
-        table.columns.push_back(scaled(head(*values[q], shown.theta.size()), scale));
-      }
-      return table;
-    }
-    case TableChoice::pressure:
-      if (!solution || !profile) {
-        table.empty = emptyMessage(controller, "selectCurvePressure");
-        return table;
-      }
-      table.headers = {angle, translate("pressureAngleDegrees", {}, controller.language())};
-      table.columns = {head(solution->theta, profile->pressureAngles.size()),
-                       head(profile->pressureAngles, solution->theta.size())};
-      return table;
-    case TableChoice::curvature: {
-      if (!solution || !profile || !profile->pitchCurvatureRadii) {
-        table.empty = emptyMessage(controller, "selectCurveCurvature");
-        return table;
-      }
-      const std::vector<double>& pitch = *profile->pitchCurvatureRadii;
-      const std::vector<double> surface = profile->surfaceCurvatureRadii
-                                              ? *profile->surfaceCurvatureRadii
-                                              : std::vector<double>(pitch.size(), std::nan(""));
-      const std::size_t n = std::min({solution->theta.size(), pitch.size(), surface.size()});
-      table.headers = {angle, translated(controller, "pitchCurvatureRadius"),
-                       translated(controller, "surfaceCurvatureRadius")};
-      table.columns = {head(solution->theta, n), scaled(head(pitch, n), scale),
-                       scaled(head(surface, n), scale)};
-      return table;
-    }
-    case TableChoice::forces: {
-      auto shown = shownDynamics(controller);
-      if (const auto* problem = std::get_if<Message>(&shown)) {
-        table.empty = *problem;
-        return table;
-      }
-      Dynamics& dynamics = std::get<Dynamics>(shown);
-      table.headers = {angle, translate("contactForce", {}, controller.language()) + " (N)",
-                       translate("camshaftTorque", {}, controller.language()) + " (N·m)"};
-      table.columns = {std::move(dynamics.theta), std::move(dynamics.contactForce),
-                       std::move(dynamics.torque)};
-      return table;
-    }
+  if (!solution || !profile || (pitch && !profile->pitchPoints)) {
+    table.empty = emptyMessage(controller, pitch ? "selectCurvePitch" : "selectCurveContour");
+    return table;
+  }
+  const double scale = lengthDisplayScale(controller.settings().measurementUnit);
+  const std::string length = lengthLabel(controller);
+  table.headers = {translate("angle", {}, controller.language()) + " (°)", "X (" + length + ")",
+                   "Y (" + length + ")"};
+  table.columns =
+      pointColumns(solution->theta, pitch ? *profile->pitchPoints : profile->points, scale);
+  return table;
+}
+
+ResultTable svajTable(const MainController& controller, MotionReference reference) {
+  ResultTable table;
+  if (!controller.displayedSolution()) {
+    table.empty =
+        emptyMessage(controller, reference == MotionReference::cam ? "selectCurveCamSvaj"
+                                                                   : "selectCurveFollowerSvaj");
+    return table;
+  }
+  const double scale = lengthDisplayScale(controller.settings().measurementUnit);
+  const Solution shown = shownSolution(controller, reference);
+  const auto letters = svajLetters(controller.language());
+  const auto units = svajUnits(controller, reference);
+  table.headers.push_back(kAngleHeader);
+  table.columns.push_back(shown.theta);
+  const std::vector<double>* values[4] = {&shown.S, &shown.V, &shown.A, &shown.J};
+  for (int q = 0; q < 4; ++q) {
+    table.headers.push_back(std::string(letters[q]) + " (" + units[q] + ")");
+    table.columns.push_back(scaled(head(*values[q], shown.theta.size()), scale));
   }
   return table;
+}
+
+ResultTable pressureTable(const MainController& controller) {
+  ResultTable table;
+  const std::optional<Solution>& solution = controller.displayedSolution();
+  const std::optional<Profile>& profile = controller.camModel().profile();
+  if (!solution || !profile) {
+    table.empty = emptyMessage(controller, "selectCurvePressure");
+    return table;
+  }
+  table.headers = {kAngleHeader, translate("pressureAngleDegrees", {}, controller.language())};
+  table.columns = {head(solution->theta, profile->pressureAngles.size()),
+                   head(profile->pressureAngles, solution->theta.size())};
+  return table;
+}
+
+// The pitch curve's and the surface's radii of curvature; a surface without them shows dashes.
+ResultTable curvatureTable(const MainController& controller) {
+  ResultTable table;
+  const std::optional<Solution>& solution = controller.displayedSolution();
+  const std::optional<Profile>& profile = controller.camModel().profile();
+  if (!solution || !profile || !profile->pitchCurvatureRadii) {
+    table.empty = emptyMessage(controller, "selectCurveCurvature");
+    return table;
+  }
+  const double scale = lengthDisplayScale(controller.settings().measurementUnit);
+  const std::vector<double>& pitch = *profile->pitchCurvatureRadii;
+  const std::vector<double> surface = profile->surfaceCurvatureRadii
+                                          ? *profile->surfaceCurvatureRadii
+                                          : std::vector<double>(pitch.size(), std::nan(""));
+  const std::size_t n = std::min({solution->theta.size(), pitch.size(), surface.size()});
+  table.headers = {kAngleHeader, translated(controller, "pitchCurvatureRadius"),
+                   translated(controller, "surfaceCurvatureRadius")};
+  table.columns = {head(solution->theta, n), scaled(head(pitch, n), scale),
+                   scaled(head(surface, n), scale)};
+  return table;
+}
+
+ResultTable forceTable(const MainController& controller) {
+  ResultTable table;
+  auto shown = shownDynamics(controller);
+  if (const auto* problem = std::get_if<Message>(&shown)) {
+    table.empty = *problem;
+    return table;
+  }
+  Dynamics& dynamics = std::get<Dynamics>(shown);
+  table.headers = {kAngleHeader, translate("contactForce", {}, controller.language()) + " (N)",
+                   translate("camshaftTorque", {}, controller.language()) + " (N·m)"};
+  table.columns = {std::move(dynamics.theta), std::move(dynamics.contactForce),
+                   std::move(dynamics.torque)};
+  return table;
+}
+
+}  // namespace
+
+ResultTable resultTable(const MainController& controller, TableChoice choice) {
+  switch (shownTableChoice(controller, choice)) {
+    case TableChoice::contour:
+      return pointTable(controller, false);
+    case TableChoice::pitch:
+      return pointTable(controller, true);
+    case TableChoice::svajCam:
+      return svajTable(controller, MotionReference::cam);
+    case TableChoice::svajFollower:
+      return svajTable(controller, MotionReference::follower);
+    case TableChoice::pressure:
+      return pressureTable(controller);
+    case TableChoice::curvature:
+      return curvatureTable(controller);
+    case TableChoice::forces:
+      return forceTable(controller);
+  }
+  return {};
 }
 
 std::string tableCellText(double value, int decimals, Language language) {
