@@ -45,6 +45,13 @@ ShellPage::ShellPage(ShellServices& services, HostConnection& host,
   });
 }
 
+ShellPage::~ShellPage() {
+  // The page's state and context go before its widgets, and a window still on screen closes
+  // after them: a field that has the focus then commits as it loses it. Nothing it says may
+  // reach what is already gone.
+  for (QObject* child : findChildren<QObject*>()) child->blockSignals(true);
+}
+
 void ShellPage::hostEvent(const std::string& name, const JsonValue& detail) {
   if (name == events::kLanguageChange) context_.applyLanguageEvent(detail);
   pageEvent(name, detail);

@@ -44,6 +44,7 @@ class ShellPage : public Page {
   // An auxiliary window's page, in the language of its address.
   ShellPage(ShellServices& services, HostConnection& host, const PageAddress& address,
             QWidget* parent = nullptr);
+  ~ShellPage() override;
 
   InterfaceContext& context() { return context_; }
   // Handles the events every page follows, then passes every event to pageEvent.
