@@ -163,30 +163,55 @@ double detail::roundThroughDigits(double value, int decimals) {
 
 LOBEWRIGHT_VECTOR_CLONES
 bool round8InPlace(std::span<double> values) {
-  // round8's common case on a vector of values at once; a group holding a near-tie, a huge or a
-  // non-finite value goes through round8 value by value.
+  // round8's common case on four vectors of values at once, checked together; a value that is a
+  // near-tie, huge or not finite goes through round8 alone.
   constexpr double kScale = 1e8;
   constexpr double kRounder = 6755399441055744.0;
+  constexpr std::size_t kVectors = 4, kGroup = kVectors * simd::kLanes;
   bool finite = true;
   std::size_t i = 0;
-  for (; i + simd::kLanes <= values.size(); i += simd::kLanes) {
-    const simd::Vd scaled = simd::load(&values[i]) * kScale;
-    const simd::Vd nearest = (scaled + kRounder) - kRounder;
-    const simd::Vd distanceToHalf = 0.5 - simd::abs(scaled - nearest);
-    const simd::Vi common =
-        (simd::abs(scaled) < 2e15) & (distanceToHalf > 1e-6 + simd::abs(scaled) * 1.8e-15);
-    if (simd::all(common)) {
-      simd::store(&values[i], nearest / kScale + 0.0);
+  for (; i + kGroup <= values.size(); i += kGroup) {
+    simd::Vd rounded[kVectors];
+    simd::Vi common[kVectors];
+    for (std::size_t k = 0; k < kVectors; ++k) {
+      const simd::Vd scaled = simd::load(&values[i + k * simd::kLanes]) * kScale;
+      const simd::Vd nearest = (scaled + kRounder) - kRounder;
+      const simd::Vd distanceToHalf = 0.5 - simd::abs(scaled - nearest);
+      common[k] =
+          (simd::abs(scaled) < 2e15) & (distanceToHalf > 1e-6 + simd::abs(scaled) * 1.8e-15);
+      rounded[k] = nearest / kScale + 0.0;
+    }
+    if (simd::all((common[0] & common[1]) & (common[2] & common[3]))) {
+      for (std::size_t k = 0; k < kVectors; ++k) {
+        simd::store(&values[i + k * simd::kLanes], rounded[k]);
+      }
       continue;
     }
-    for (std::size_t k = i; k < i + simd::kLanes; ++k) {
+    for (std::size_t k = 0; k < kVectors; ++k) {
+      double* at = &values[i + k * simd::kLanes];
+      simd::store(at, simd::select(common[k], rounded[k], simd::load(at)));
+      for (std::size_t lane = 0; lane < simd::kLanes; ++lane) {
+        if (common[k][lane]) continue;
+        at[lane] = round8(at[lane]);
+        finite &= std::isfinite(at[lane]);
+      }
+    }
+  }
+  // The rest a vector at a time, the last one padded with its last value.
+  for (; i < values.size(); i += simd::kLanes) {
+    const std::size_t lanes = std::min(simd::kLanes, values.size() - i);
+    const simd::Vd scaled = simd::loadAt(&values[i], lanes) * kScale;
+    const simd::Vd nearest = (scaled + kRounder) - kRounder;
+    const simd::Vd distanceToHalf = 0.5 - simd::abs(scaled - nearest);
+    if (simd::all((simd::abs(scaled) < 2e15) &
+                  (distanceToHalf > 1e-6 + simd::abs(scaled) * 1.8e-15))) {
+      simd::storeAt(&values[i], nearest / kScale + 0.0, lanes);
+      continue;
+    }
+    for (std::size_t k = i; k < i + lanes; ++k) {
       values[k] = round8(values[k]);
       finite &= std::isfinite(values[k]);
     }
-  }
-  for (; i < values.size(); ++i) {
-    values[i] = round8(values[i]);
-    finite &= std::isfinite(values[i]);
   }
   return finite;
 }

@@ -28,6 +28,18 @@ using Vd = double __attribute__((vector_size(kLanes * sizeof(double))));
 using Vi = std::int64_t __attribute__((vector_size(kLanes * sizeof(double))));
 inline constexpr std::int64_t kSignBit = std::numeric_limits<std::int64_t>::min();
 
+// `value` in every lane of T (double or Vd), -0 and NaN included.
+template <class T>
+[[gnu::always_inline]] inline T splat(double value) {
+  if constexpr (sizeof(T) == sizeof(double)) {
+    return value;
+  } else {
+    T lanes;
+    for (std::size_t lane = 0; lane < kLanes; ++lane) lanes[lane] = value;
+    return lanes;
+  }
+}
+
 [[gnu::always_inline]] inline Vd load(const double* from) {
   Vd value;
   std::memcpy(&value, from, sizeof value);
@@ -114,6 +126,11 @@ template <class Body>
   return select(a < b, b, a);
 }
 
+// std::min(a, b) lane by lane, NaN included: b only where b < a.
+[[gnu::always_inline]] inline Vd min(Vd a, Vd b) {
+  return select(b < a, b, a);
+}
+
 // std::sqrt in every lane. The build does not ask square roots to set errno, so this compiles to
 // the processor's vector root.
 [[gnu::always_inline]] inline Vd sqrt(Vd value) {
@@ -132,6 +149,9 @@ template <class Body>
 }
 [[gnu::always_inline]] inline double max(double a, double b) {
   return std::max(a, b);
+}
+[[gnu::always_inline]] inline double min(double a, double b) {
+  return std::min(a, b);
 }
 [[gnu::always_inline]] inline double sqrt(double value) {
   return __builtin_sqrt(value);

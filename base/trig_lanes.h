@@ -13,6 +13,17 @@ struct SinCosLanes {
   Vd sin, cos;
 };
 
+// The sine and cosine of a reduced angle x turned by the quarter count held in the low bits of
+// `shifted` (x + 1.5·2^52 of the quarter turns): bit 0 swaps sine and cosine, bit 1 negates both.
+[[gnu::always_inline]] inline SinCosLanes turnByQuarters(Vd shifted, Vd x) {
+  const Vd s = detail::sinKernel(x), c = detail::cosKernel(x);
+  const Vi count = bits(shifted);
+  const Vi odd = -(count & 1);
+  const Vi negate = (count & 2) << 62;
+  return {fromBits(bits(select(odd, c, s)) ^ negate),
+          fromBits(bits(select(odd, fromBits(bits(s) ^ kSignBit), c)) ^ negate)};
+}
+
 // sinCosDegrees of every lane.
 [[gnu::always_inline]] inline SinCosLanes sinCosDegrees(Vd angle) {
   const Vi inRange =
@@ -28,15 +39,25 @@ struct SinCosLanes {
   }
   const Vd shifted = angle * (1.0 / 90) + detail::kRounder;
   const Vd quarters = shifted - detail::kRounder;
-  const Vd x = (angle - quarters * 90) * kRadiansPerDegree;
-  const Vd s = detail::sinKernel(x), c = detail::cosKernel(x);
-  // The low bits of the shifted value are the quarter count: bit 0 swaps sine and cosine, bit 1
-  // negates both.
-  const Vi count = bits(shifted);
-  const Vi odd = -(count & 1);
-  const Vi negate = (count & 2) << 62;
-  return {fromBits(bits(select(odd, c, s)) ^ negate),
-          fromBits(bits(select(odd, fromBits(bits(s) ^ kSignBit), c)) ^ negate)};
+  return turnByQuarters(shifted, (angle - quarters * 90) * kRadiansPerDegree);
+}
+
+// sinCosRadians of every lane.
+[[gnu::always_inline]] inline SinCosLanes sinCosRadians(Vd angle) {
+  if (!all(abs(angle) < detail::kLargestReducedRadians)) {  // rare: lane by lane
+    SinCosLanes result;
+    for (std::size_t lane = 0; lane < kLanes; ++lane) {
+      const SinCos value = lobewright::sinCosRadians(angle[lane]);
+      result.sin[lane] = value.sin;
+      result.cos[lane] = value.cos;
+    }
+    return result;
+  }
+  const Vd shifted = angle * (2 / std::numbers::pi) + detail::kRounder;
+  const Vd quarters = shifted - detail::kRounder;
+  const Vd x = ((angle - quarters * detail::kHalfPiHigh) - quarters * detail::kHalfPiMiddle) -
+               quarters * detail::kHalfPiLow;
+  return turnByQuarters(shifted, x);
 }
 
 // atan2Fast of every lane.

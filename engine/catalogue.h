@@ -21,10 +21,19 @@ struct Svaj {
 // A law evaluates all four quantities at once: they share the costly trigonometry.
 using LawFunction = Svaj (*)(double length, double beta, double theta);
 
-// The same law at many local angles of one segment: out[i] = law(length, beta, thetas[i]). The
-// samplers use it so that the per-segment factors are computed once and the law is inlined.
+// Where a batch of evaluations goes: S, V, A and J of sample i at s[i], v[i], a[i], j[i].
+struct SvajColumns {
+  double* s;
+  double* v;
+  double* a;
+  double* j;
+};
+
+// The same law at many local angles of one segment, written column by column: sample i gets
+// exactly law(length, beta, thetas[i]). The samplers use it so that the per-segment factors are
+// computed once and several samples are evaluated at a time.
 using LawBatchFunction = void (*)(double length, double beta, std::span<const double> thetas,
-                                  Svaj* out);
+                                  SvajColumns out);
 
 // Symbolic boundary summary of a law ("0", "L", "V", "-V", "A", "-A"), for reference only.
 struct EndpointSummary {

@@ -2,6 +2,7 @@
 
 #include "base/angles.h"
 #include "base/decimal.h"
+#include "base/simd.h"
 #include "engine/coupling.h"
 #include "engine/errors.h"
 
@@ -20,6 +21,17 @@ constexpr double kContinuityTolerance = 1e-8;
 constexpr double kPlacementTolerance = 1e-8;
 constexpr double kMaxCombinations = 250000;
 
+// i·step for every sample i, the index counted in doubles (exact below 2^53), a vector at a time.
+LOBEWRIGHT_VECTOR_CLONES
+void stepAngles(double step, std::span<double> theta) {
+  simd::Vd index;
+  for (std::size_t lane = 0; lane < simd::kLanes; ++lane) index[lane] = static_cast<double>(lane);
+  simd::forEachLanes(theta.size(), [&](std::size_t i, std::size_t lanes) LOBEWRIGHT_LANES_BODY {
+    simd::storeAt(&theta[i], index * step, lanes);
+    index += simd::kLanes;
+  });
+}
+
 // The sample angles of a cycle `total` degrees long: a step of 1/resolution from 0, and the end
 // of the cycle last even when the last step is shorter. Raises EngineError past kMaxSamples.
 std::vector<double> sampleAngles(double total, double resolution) {
@@ -33,10 +45,24 @@ std::vector<double> sampleAngles(double total, double resolution) {
   const bool endsOnStep =
       std::fabs(round8(static_cast<double>(n) * step) - total) <= kPlacementTolerance;
   std::vector<double> theta(endsOnStep ? n + 1 : n + 2);
-  for (std::size_t i = 0; i <= n; ++i) theta[i] = static_cast<double>(i) * step;
+  stepAngles(step, std::span(theta).first(n + 1));
   round8InPlace(std::span(theta).first(n + 1));
   theta.back() = round8(total);
   return theta;
+}
+
+// The local angles in radians of `count` samples at `theta` degrees on a segment starting at
+// segmentStart° and `span`° long, clamped into the segment.
+LOBEWRIGHT_VECTOR_CLONES
+void localRadians(const double* theta, std::size_t count, double segmentStart, double span,
+                  double* locals) {
+  const simd::Vd start = simd::splat<simd::Vd>(0), end = simd::splat<simd::Vd>(span);
+  simd::forEachLanes(count, [&](std::size_t i, std::size_t lanes) LOBEWRIGHT_LANES_BODY {
+    // std::min(span, std::max(0.0, θ − start)), NaN included.
+    const simd::Vd local =
+        simd::min(end, simd::max(start, simd::loadAt(theta + i, lanes) - segmentStart));
+    simd::storeAt(locals + i, local * kRadiansPerDegree, lanes);
+  });
 }
 
 // Samples [first, end) of the Solution, which lie on one segment starting at segmentStart°.
@@ -50,28 +76,20 @@ bool sampleSegment(const SegmentEvaluation& segment, double span, double segment
               solution.S.begin() + static_cast<std::ptrdiff_t>(end), held);
     return std::isfinite(held);
   }
-  // In blocks, so that the law runs in a tight loop over stack buffers; the values are rounded
-  // once the segment is written.
-  constexpr std::size_t kBlock = 128;
+  // In blocks, so that the local angles stay on the stack: the law writes its values straight
+  // into the columns, which are then placed on the segment's start and rounded.
+  constexpr std::size_t kBlock = 256;
   std::array<double, kBlock> locals;  // radians
-  std::array<Svaj, kBlock> values;
   const double beta = toRadians(span);
-  std::size_t i = first;
-  while (i < end) {
+  for (std::size_t i = first; i < end; i += kBlock) {
     const std::size_t count = std::min(kBlock, end - i);
-    for (std::size_t m = 0; m < count; ++m) {
-      const double local = std::min(span, std::max(0.0, solution.theta[i + m] - segmentStart));
-      locals[m] = toRadians(local);
-    }
-    segment.definition.evaluateMany(segment.length, beta, std::span(locals.data(), count),
-                                    values.data());
-    for (std::size_t m = 0; m < count; ++m, ++i) {
-      const Svaj& value = values[m];
-      solution.S[i] = segment.start + value.s - segment.localStart;
-      solution.V[i] = value.v;
-      solution.A[i] = value.a;
-      solution.J[i] = value.j;
-    }
+    localRadians(&solution.theta[i], count, segmentStart, span, locals.data());
+    segment.definition.evaluateMany(
+        segment.length, beta, std::span(locals.data(), count),
+        {&solution.S[i], &solution.V[i], &solution.A[i], &solution.J[i]});
+  }
+  for (std::size_t i = first; i < end; ++i) {
+    solution.S[i] = segment.start + solution.S[i] - segment.localStart;
   }
   bool finite = true;
   for (std::vector<double>* column : {&solution.S, &solution.V, &solution.A, &solution.J}) {

@@ -28,12 +28,18 @@ bool CustomLaw::isBounded() const {
 }
 
 void Law::evaluateMany(double length, double beta, std::span<const double> thetas,
-                       Svaj* out) const {
+                       SvajColumns out) const {
   if (library_) {
     library_->evaluateMany(length, beta, thetas, out);
     return;
   }
-  for (std::size_t i = 0; i < thetas.size(); ++i) out[i] = custom_->evaluate(thetas[i]);
+  for (std::size_t i = 0; i < thetas.size(); ++i) {
+    const Svaj value = custom_->evaluate(thetas[i]);
+    out.s[i] = value.s;
+    out.v[i] = value.v;
+    out.a[i] = value.a;
+    out.j[i] = value.j;
+  }
 }
 
 namespace {

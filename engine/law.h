@@ -62,8 +62,9 @@ class Law {
   Svaj evaluate(double length, double beta, double theta) const {
     return library_ ? library_->evaluate(length, beta, theta) : custom_->evaluate(theta);
   }
-  // out[i] = evaluate(length, beta, thetas[i]) for every local angle of a segment.
-  void evaluateMany(double length, double beta, std::span<const double> thetas, Svaj* out) const;
+  // evaluate(length, beta, thetas[i]) for every local angle of a segment, into the columns.
+  void evaluateMany(double length, double beta, std::span<const double> thetas,
+                    SvajColumns out) const;
 
  private:
   const LibraryCurve* library_ = nullptr;

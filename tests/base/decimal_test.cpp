@@ -109,12 +109,18 @@ TEST(Round8, InPlaceGivesRound8OfEveryValue) {
           << values[i];
     }
   }
-  for (const double bad : {std::nan(""), std::numeric_limits<double>::infinity()}) {
-    std::vector<double> withBad(values.begin(), values.begin() + 9);
-    withBad[5] = bad;
-    EXPECT_FALSE(round8InPlace(withBad));
-    EXPECT_EQ(withBad[4], round8(values[4]));  // the others are still rounded
-    EXPECT_EQ(std::isnan(withBad[5]), std::isnan(bad));
+  // A bad value in the short tail and in a full group of vectors.
+  for (const std::size_t at : {std::size_t{5}, std::size_t{20}}) {
+    for (const double bad : {std::nan(""), std::numeric_limits<double>::infinity()}) {
+      std::vector<double> withBad(values.begin(), values.begin() + 37);
+      withBad[at] = bad;
+      EXPECT_FALSE(round8InPlace(withBad));
+      for (std::size_t i = 0; i < withBad.size(); ++i) {
+        if (i == at) continue;
+        EXPECT_EQ(withBad[i], round8(values[i]));  // the others are still rounded
+      }
+      EXPECT_EQ(std::isnan(withBad[at]), std::isnan(bad));
+    }
   }
 }
 

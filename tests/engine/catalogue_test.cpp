@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <set>
 #include <string>
@@ -196,6 +198,38 @@ TEST(Catalogue, DerivativesAgreeWithCentralDifferences) {
             << curve.name << " A at " << theta;
         EXPECT_NEAR((after.a - before.a) / (2 * h), mid.j, 1e-4 * scaleJ)
             << curve.name << " J at " << theta;
+      }
+    }
+  }
+}
+
+// The batch evaluates several samples at a time and every law by pieces selected per sample: each
+// sample must still get the single evaluation's bits, in full vectors and in the shorter last
+// one, at the ends and the piece boundaries, and outside the span where the pinned ends hold.
+TEST(Catalogue, BatchGivesEverySampleTheSingleEvaluationsBits) {
+  const struct {
+    double length, beta;
+  } shapes[] = {{25, 0.8726646259971648}, {7.5, 2.3}, {1e-3, 1e-4}};
+  const auto bitsOf = [](double value) { return std::bit_cast<std::uint64_t>(value); };
+  for (const LibraryCurve& curve : libraryCurves()) {
+    for (const auto& shape : shapes) {
+      std::vector<double> thetas;
+      for (int i = 0; i <= 500; ++i) thetas.push_back(shape.beta * i / 500);
+      for (const double u : {0.125, 0.25, 0.375, 0.5, 0.75, 0.875, -0.25, 1.5, -0.0}) {
+        thetas.push_back(shape.beta * u);
+      }
+      thetas.push_back(std::nextafter(shape.beta, 0.0));
+      thetas.push_back(std::nan(""));  // 511 angles: the last vector is short
+      const std::size_t n = thetas.size();
+      std::vector<double> s(n), v(n), a(n), j(n);
+      curve.evaluateMany(shape.length, shape.beta, thetas,
+                         {s.data(), v.data(), a.data(), j.data()});
+      for (std::size_t i = 0; i < n; ++i) {
+        const Svaj one = curve.evaluate(shape.length, shape.beta, thetas[i]);
+        ASSERT_EQ(bitsOf(s[i]), bitsOf(one.s)) << curve.name << " S at " << thetas[i];
+        ASSERT_EQ(bitsOf(v[i]), bitsOf(one.v)) << curve.name << " V at " << thetas[i];
+        ASSERT_EQ(bitsOf(a[i]), bitsOf(one.a)) << curve.name << " A at " << thetas[i];
+        ASSERT_EQ(bitsOf(j[i]), bitsOf(one.j)) << curve.name << " J at " << thetas[i];
       }
     }
   }
