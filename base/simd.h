@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 // Only GCC on x86-64 makes the copies; elsewhere the baseline build serves.
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
@@ -20,56 +21,89 @@
 
 namespace lobewright::simd {
 
-// Four lanes in the compiler's portable vector types: one register with AVX, two halves on the
-// baseline processor. (Eight lanes made the synthesis passes slower on AVX-512.) Comparisons give
-// lanes of all ones (true) or all zeros.
+// Lanes in the compiler's portable vector types. Comparisons give lanes of all ones (true) or all
+// zeros. Four lanes are one register with AVX and two halves on the baseline processor: the motion
+// laws' width, where eight made the piece choice slower. The synthesis passes take eight, one
+// AVX-512 register, which halves their instructions there.
+template <std::size_t N>
+struct LaneTypes;
+template <>
+struct LaneTypes<4> {
+  using D = double __attribute__((vector_size(4 * sizeof(double))));
+  using I = std::int64_t __attribute__((vector_size(4 * sizeof(double))));
+};
+template <>
+struct LaneTypes<8> {
+  using D = double __attribute__((vector_size(8 * sizeof(double))));
+  using I = std::int64_t __attribute__((vector_size(8 * sizeof(double))));
+};
+
 inline constexpr std::size_t kLanes = 4;
-using Vd = double __attribute__((vector_size(kLanes * sizeof(double))));
-using Vi = std::int64_t __attribute__((vector_size(kLanes * sizeof(double))));
+using Vd = LaneTypes<kLanes>::D;
+using Vi = LaneTypes<kLanes>::I;
+inline constexpr std::size_t kWideLanes = 8;
+using Wd = LaneTypes<kWideLanes>::D;
+using Wi = LaneTypes<kWideLanes>::I;
 inline constexpr std::int64_t kSignBit = std::numeric_limits<std::int64_t>::min();
 
-// `value` in every lane of T (double or Vd), -0 and NaN included.
+// The number of lanes of a vector of doubles, and its mask type.
+template <class V>
+inline constexpr std::size_t laneCount = sizeof(V) / sizeof(double);
+template <class V>
+using MaskOf = typename LaneTypes<laneCount<V>>::I;
+template <class V>
+concept Lanes = !std::is_arithmetic_v<V>;
+
+// `value` in every lane of T (double or lanes), -0 and NaN included.
 template <class T>
 [[gnu::always_inline]] inline T splat(double value) {
   if constexpr (sizeof(T) == sizeof(double)) {
     return value;
   } else {
     T lanes;
-    for (std::size_t lane = 0; lane < kLanes; ++lane) lanes[lane] = value;
+    for (std::size_t lane = 0; lane < laneCount<T>; ++lane) lanes[lane] = value;
     return lanes;
   }
 }
 
-[[gnu::always_inline]] inline Vd load(const double* from) {
-  Vd value;
+template <class V = Vd>
+[[gnu::always_inline]] inline V load(const double* from) {
+  V value;
   std::memcpy(&value, from, sizeof value);
   return value;
 }
 
-[[gnu::always_inline]] inline void store(double* to, Vd value) {
+template <Lanes V>
+[[gnu::always_inline]] inline void store(double* to, V value) {
   std::memcpy(to, &value, sizeof value);
 }
 
-// The first `count` (1 to kLanes) values from `from`, the last of them repeated in the lanes
+// The first `count` (1 to all lanes) values from `from`, the last of them repeated in the lanes
 // beyond: a loop's remainder runs through the same lanes as the rest, and a repeated sample changes
 // no largest or smallest value.
-[[gnu::always_inline]] inline Vd loadFirst(const double* from, std::size_t count) {
-  Vd value;
-  for (std::size_t lane = 0; lane < kLanes; ++lane) value[lane] = from[std::min(lane, count - 1)];
+template <class V = Vd>
+[[gnu::always_inline]] inline V loadFirst(const double* from, std::size_t count) {
+  V value;
+  for (std::size_t lane = 0; lane < laneCount<V>; ++lane) {
+    value[lane] = from[std::min(lane, count - 1)];
+  }
   return value;
 }
 
-[[gnu::always_inline]] inline void storeFirst(double* to, Vd value, std::size_t count) {
+template <Lanes V>
+[[gnu::always_inline]] inline void storeFirst(double* to, V value, std::size_t count) {
   for (std::size_t lane = 0; lane < count; ++lane) to[lane] = value[lane];
 }
 
-// `lanes` (1 to kLanes) values from `from`; a constant kLanes after inlining leaves a plain load.
-[[gnu::always_inline]] inline Vd loadAt(const double* from, std::size_t lanes) {
-  return lanes == kLanes ? load(from) : loadFirst(from, lanes);
+// `lanes` (1 to all) values from `from`; a constant full count after inlining leaves a plain load.
+template <class V = Vd>
+[[gnu::always_inline]] inline V loadAt(const double* from, std::size_t lanes) {
+  return lanes == laneCount<V> ? load<V>(from) : loadFirst<V>(from, lanes);
 }
 
-[[gnu::always_inline]] inline void storeAt(double* to, Vd value, std::size_t lanes) {
-  if (lanes == kLanes) {
+template <Lanes V>
+[[gnu::always_inline]] inline void storeAt(double* to, V value, std::size_t lanes) {
+  if (lanes == laneCount<V>) {
     store(to, value);
   } else {
     storeFirst(to, value, lanes);
@@ -77,70 +111,132 @@ template <class T>
 }
 
 // Lanes (x, y) stored as `lanes` points x0 y0 x1 y1 … of an array of two-double structs.
-[[gnu::always_inline]] inline void storePairsAt(double* to, Vd x, Vd y, std::size_t lanes) {
-  static_assert(kLanes == 4, "the interleaving below is written for four lanes");
-  // x0 y0 x1 y1 from the first half of the lanes, x2 y2 x3 y3 from the second.
-  const Vd low = __builtin_shufflevector(x, y, 0, 4, 1, 5);
-  const Vd high = __builtin_shufflevector(x, y, 2, 6, 3, 7);
-  storeAt(to, low, std::min(2 * lanes, kLanes));
-  if (2 * lanes > kLanes) storeAt(to + kLanes, high, 2 * lanes - kLanes);
+template <Lanes V>
+[[gnu::always_inline]] inline void storePairsAt(double* to, V x, V y, std::size_t lanes) {
+  constexpr std::size_t n = laneCount<V>;
+  V low, high;  // x0 y0 x1 y1 … from the first half of the lanes, the rest from the second
+  if constexpr (n == 4) {
+    low = __builtin_shufflevector(x, y, 0, 4, 1, 5);
+    high = __builtin_shufflevector(x, y, 2, 6, 3, 7);
+  } else {
+    static_assert(n == 8, "the interleaving is written for four or eight lanes");
+    low = __builtin_shufflevector(x, y, 0, 8, 1, 9, 2, 10, 3, 11);
+    high = __builtin_shufflevector(x, y, 4, 12, 5, 13, 6, 14, 7, 15);
+  }
+  storeAt(to, low, std::min(2 * lanes, n));
+  if (2 * lanes > n) storeAt(to + n, high, 2 * lanes - n);
 }
 
 // Marks a lambda that a marked function runs on its lanes: inlined, it is built for the same
 // processor as its caller.
 #define LOBEWRIGHT_LANES_BODY __attribute__((always_inline))
 
-// body(i, lanes) for the samples i, i + 1, … i + lanes − 1 of `count`, kLanes at a time: lanes
-// is the constant kLanes in every call but a last shorter one, so that the full steps compile to
-// plain vector loads and stores. The body is a LOBEWRIGHT_LANES_BODY lambda.
-template <class Body>
+// body(i, lanes) for the samples i, i + 1, … i + lanes − 1 of `count`, N at a time: lanes is the
+// constant N in every call but a last shorter one, so that the full steps compile to plain vector
+// loads and stores. The body is a LOBEWRIGHT_LANES_BODY lambda.
+template <std::size_t N = kLanes, class Body>
 [[gnu::always_inline]] inline void forEachLanes(std::size_t count, Body body) {
   std::size_t i = 0;
-  for (; i + kLanes <= count; i += kLanes) body(i, kLanes);
+  for (; i + N <= count; i += N) body(i, N);
   if (i < count) body(i, count - i);
 }
 
 // Reinterpreting through memcpy: std::bit_cast of vector types confuses UBSan at -O0.
-[[gnu::always_inline]] inline Vi bits(Vd value) {
-  Vi result;
+template <Lanes V>
+[[gnu::always_inline]] inline MaskOf<V> bits(V value) {
+  MaskOf<V> result;
   std::memcpy(&result, &value, sizeof result);
   return result;
 }
 
-[[gnu::always_inline]] inline Vd fromBits(Vi value) {
-  Vd result;
+template <class I>
+[[gnu::always_inline]] inline typename LaneTypes<laneCount<I>>::D fromBits(I value) {
+  typename LaneTypes<laneCount<I>>::D result;
   std::memcpy(&result, &value, sizeof result);
   return result;
 }
 
-[[gnu::always_inline]] inline Vd select(Vi mask, Vd whenSet, Vd otherwise) {
+// a < b and a <= b lane by lane. GCC lowers comparisons of eight lanes before a marked function is
+// copied for each processor, to one lane at a time; two comparisons of four lanes stay vector
+// instructions on every processor.
+template <Lanes V>
+[[gnu::always_inline]] inline MaskOf<V> less(V a, V b) {
+  if constexpr (laneCount<V> == 4) {
+    return a < b;
+  } else {
+    const Vd aLow = __builtin_shufflevector(a, a, 0, 1, 2, 3);
+    const Vd aHigh = __builtin_shufflevector(a, a, 4, 5, 6, 7);
+    const Vd bLow = __builtin_shufflevector(b, b, 0, 1, 2, 3);
+    const Vd bHigh = __builtin_shufflevector(b, b, 4, 5, 6, 7);
+    return __builtin_shufflevector(aLow < bLow, aHigh < bHigh, 0, 1, 2, 3, 4, 5, 6, 7);
+  }
+}
+
+template <Lanes V>
+[[gnu::always_inline]] inline MaskOf<V> lessEqual(V a, V b) {
+  if constexpr (laneCount<V> == 4) {
+    return a <= b;
+  } else {
+    const Vd aLow = __builtin_shufflevector(a, a, 0, 1, 2, 3);
+    const Vd aHigh = __builtin_shufflevector(a, a, 4, 5, 6, 7);
+    const Vd bLow = __builtin_shufflevector(b, b, 0, 1, 2, 3);
+    const Vd bHigh = __builtin_shufflevector(b, b, 4, 5, 6, 7);
+    return __builtin_shufflevector(aLow <= bLow, aHigh <= bHigh, 0, 1, 2, 3, 4, 5, 6, 7);
+  }
+}
+
+template <Lanes V>
+[[gnu::always_inline]] inline MaskOf<V> less(V a, double b) {
+  return less(a, splat<V>(b));
+}
+template <Lanes V>
+[[gnu::always_inline]] inline MaskOf<V> less(double a, V b) {
+  return less(splat<V>(a), b);
+}
+template <Lanes V>
+[[gnu::always_inline]] inline MaskOf<V> lessEqual(V a, double b) {
+  return lessEqual(a, splat<V>(b));
+}
+
+template <Lanes V>
+[[gnu::always_inline]] inline V select(MaskOf<V> mask, V whenSet, V otherwise) {
   return fromBits((bits(whenSet) & mask) | (bits(otherwise) & ~mask));
 }
 
-[[gnu::always_inline]] inline Vd abs(Vd value) {
+template <Lanes V>
+[[gnu::always_inline]] inline V abs(V value) {
   return fromBits(bits(value) & ~kSignBit);
 }
 
 // std::max(a, b) lane by lane, NaN included: b only where a < b.
-[[gnu::always_inline]] inline Vd max(Vd a, Vd b) {
-  return select(a < b, b, a);
+template <Lanes V>
+[[gnu::always_inline]] inline V max(V a, V b) {
+  return select(less(a, b), b, a);
 }
 
 // std::min(a, b) lane by lane, NaN included: b only where b < a.
-[[gnu::always_inline]] inline Vd min(Vd a, Vd b) {
-  return select(b < a, b, a);
+template <Lanes V>
+[[gnu::always_inline]] inline V min(V a, V b) {
+  return select(less(b, a), b, a);
 }
 
 // std::sqrt in every lane. The build does not ask square roots to set errno, so this compiles to
 // the processor's vector root.
-[[gnu::always_inline]] inline Vd sqrt(Vd value) {
-  Vd root;
-  for (std::size_t lane = 0; lane < kLanes; ++lane) root[lane] = __builtin_sqrt(value[lane]);
+template <Lanes V>
+[[gnu::always_inline]] inline V sqrt(V value) {
+  V root;
+  for (std::size_t lane = 0; lane < laneCount<V>; ++lane) root[lane] = __builtin_sqrt(value[lane]);
   return root;
 }
 
 // The same helpers for one value, so that a formula written once as a template serves the
 // lanes and the scalar remainder alike.
+[[gnu::always_inline]] inline bool less(double a, double b) {
+  return a < b;
+}
+[[gnu::always_inline]] inline bool lessEqual(double a, double b) {
+  return a <= b;
+}
 [[gnu::always_inline]] inline double select(bool condition, double whenSet, double otherwise) {
   return condition ? whenSet : otherwise;
 }
@@ -157,33 +253,45 @@ template <class Body>
   return __builtin_sqrt(value);
 }
 
-[[gnu::always_inline]] inline Vi signBit(Vd value) {
-  return bits(value) < 0;
+template <Lanes V>
+[[gnu::always_inline]] inline MaskOf<V> signBit(V value) {
+  const MaskOf<V> word = bits(value);
+  if constexpr (laneCount<V> == 4) {
+    return word < 0;
+  } else {
+    const Vi low = __builtin_shufflevector(word, word, 0, 1, 2, 3);
+    const Vi high = __builtin_shufflevector(word, word, 4, 5, 6, 7);
+    return __builtin_shufflevector(low < 0, high < 0, 0, 1, 2, 3, 4, 5, 6, 7);
+  }
 }
 
-[[gnu::always_inline]] inline bool all(Vi mask) {
+template <class I>
+[[gnu::always_inline]] inline bool all(I mask) {
   std::int64_t every = mask[0];
-  for (std::size_t lane = 1; lane < kLanes; ++lane) every &= mask[lane];
+  for (std::size_t lane = 1; lane < laneCount<I>; ++lane) every &= mask[lane];
   return every != 0;
 }
 
-[[gnu::always_inline]] inline bool any(Vi mask) {
+template <class I>
+[[gnu::always_inline]] inline bool any(I mask) {
   std::int64_t some = mask[0];
-  for (std::size_t lane = 1; lane < kLanes; ++lane) some |= mask[lane];
+  for (std::size_t lane = 1; lane < laneCount<I>; ++lane) some |= mask[lane];
   return some != 0;
 }
 
 // The largest lane, NaN passed over as std::max does.
-[[gnu::always_inline]] inline double largest(Vd value) {
+template <Lanes V>
+[[gnu::always_inline]] inline double largest(V value) {
   double result = value[0];
-  for (std::size_t lane = 1; lane < kLanes; ++lane) result = std::max(result, value[lane]);
+  for (std::size_t lane = 1; lane < laneCount<V>; ++lane) result = std::max(result, value[lane]);
   return result;
 }
 
 // The smallest lane, NaN passed over as std::min does.
-[[gnu::always_inline]] inline double smallest(Vd value) {
+template <Lanes V>
+[[gnu::always_inline]] inline double smallest(V value) {
   double result = value[0];
-  for (std::size_t lane = 1; lane < kLanes; ++lane) result = std::min(result, value[lane]);
+  for (std::size_t lane = 1; lane < laneCount<V>; ++lane) result = std::min(result, value[lane]);
   return result;
 }
 

@@ -16,6 +16,11 @@ namespace {
 // it of their bound are accepted (mm).
 constexpr double kTolerance = 1e-6;
 
+// The synthesis passes run eight samples at a time.
+using Lanes = simd::Wd;
+using Mask = simd::Wi;
+constexpr std::size_t kWidth = simd::kWideLanes;
+
 // Radius of curvature of the pitch curve at a sample with r = y0 + S and u = V − s·e:
 // (r² + u²)^(3/2) / (r² + u·(2V − s·e) − r·A), ±infinity where the denominator is within the
 // tolerance of zero (a straight stretch). T is double or the lanes of base/simd.h.
@@ -25,7 +30,8 @@ template <class T>
   const T d = r * r + u * (2 * velocity - s * eccentricity) - r * acceleration;
   const T squared = r * r + u * u;
   const T infinity = T{} + std::numeric_limits<double>::infinity();
-  return simd::select(simd::abs(d) <= kTolerance, simd::select(d < 0, -infinity, infinity),
+  return simd::select(simd::lessEqual(simd::abs(d), kTolerance),
+                      simd::select(simd::less(d, 0.0), -infinity, infinity),
                       squared * simd::sqrt(squared) / d);
 }
 
@@ -46,10 +52,11 @@ double minimumPitchRadius(const Solution& solution, double eccentricity,
                           RotationDirection direction) {
   const double se = directionSign(direction) * eccentricity;
   const std::size_t count = solution.S.size();
-  simd::Vd distance{};
-  simd::forEachLanes(count, [&](std::size_t i, std::size_t lanes) LOBEWRIGHT_LANES_BODY {
-    const simd::Vd u = simd::loadAt(&solution.V[i], lanes) - se;
-    distance = simd::max(distance, simd::abs(u) / kTan30 - simd::loadAt(&solution.S[i], lanes));
+  Lanes distance{};
+  simd::forEachLanes<kWidth>(count, [&](std::size_t i, std::size_t lanes) LOBEWRIGHT_LANES_BODY {
+    const Lanes u = simd::loadAt<Lanes>(&solution.V[i], lanes) - se;
+    distance =
+        simd::max(distance, simd::abs(u) / kTan30 - simd::loadAt<Lanes>(&solution.S[i], lanes));
   });
   const double largest = simd::largest(distance);
   return std::sqrt(largest * largest + eccentricity * eccentricity);
@@ -72,15 +79,15 @@ PitchCurvature pitchCurvature(const Solution& solution, double initialDistance, 
   // Convex where the denominator exceeds the tolerance: a finite radius of positive sign (a
   // zero-length pitch vector gives +0 there and −0 where concave).
   constexpr double kInfinity = std::numeric_limits<double>::infinity();
-  simd::Vd smallest = simd::Vd{} + kInfinity;
-  simd::forEachLanes(count, [&](std::size_t i, std::size_t lanes) LOBEWRIGHT_LANES_BODY {
-    const simd::Vd velocity = simd::loadAt(&solution.V[i], lanes);
-    const simd::Vd radius = curvatureRadius(initialDistance + simd::loadAt(&solution.S[i], lanes),
-                                            velocity - s * eccentricity, velocity,
-                                            simd::loadAt(&solution.A[i], lanes), s, eccentricity);
+  Lanes smallest = Lanes{} + kInfinity;
+  simd::forEachLanes<kWidth>(count, [&](std::size_t i, std::size_t lanes) LOBEWRIGHT_LANES_BODY {
+    const Lanes velocity = simd::loadAt<Lanes>(&solution.V[i], lanes);
+    const Lanes radius = curvatureRadius(
+        initialDistance + simd::loadAt<Lanes>(&solution.S[i], lanes), velocity - s * eccentricity,
+        velocity, simd::loadAt<Lanes>(&solution.A[i], lanes), s, eccentricity);
     simd::storeAt(&curvature.radii[i], radius, lanes);
-    const simd::Vi convex = (simd::abs(radius) < kInfinity) & ~simd::signBit(radius);
-    smallest = simd::select(convex & (radius < smallest), radius, smallest);
+    const Mask convex = simd::less(simd::abs(radius), kInfinity) & ~simd::signBit(radius);
+    smallest = simd::select(convex & simd::less(radius, smallest), radius, smallest);
   });
   const double least = simd::smallest(smallest);
   if (least < kInfinity) curvature.minimumConvex = least;

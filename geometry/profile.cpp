@@ -9,7 +9,9 @@
 #include "geometry/analysis.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 
@@ -40,23 +42,51 @@ SinCos turnOfRadians(double angle) {
 
 static_assert(sizeof(PlanePoint) == 2 * sizeof(double), "points are stored as pairs of doubles");
 
-// The runs of consecutive samples below `count` where flagged(i) holds, with their cam angles.
-template <class Flagged>
-std::vector<ContourRange> runsWhere(const std::vector<double>& theta, std::size_t count,
-                                    Flagged flagged) {
-  std::vector<ContourRange> ranges;
-  for (std::size_t i = 0; i < count;) {
-    if (!flagged(i)) {
-      ++i;
-      continue;
+// The synthesis passes run eight samples at a time.
+using Lanes = simd::Wd;
+using Mask = simd::Wi;
+constexpr std::size_t kWidth = simd::kWideLanes;
+
+// One bit per sample, set where a pass found what it looks for: a stretch without any is skipped
+// a word at a time.
+class SampleFlags {
+ public:
+  explicit SampleFlags(std::size_t count) : count_(count), words_((count + 63) / 64) {}
+
+  // The first `lanes` lanes of `mask`, for the samples from i on (i a multiple of kWidth).
+  void set(std::size_t i, Mask mask, std::size_t lanes) {
+    std::uint64_t bits = 0;
+    for (std::size_t lane = 0; lane < lanes; ++lane) {
+      bits |= static_cast<std::uint64_t>(mask[lane] & 1) << lane;
     }
-    std::size_t last = i;
-    while (last + 1 < count && flagged(last + 1)) ++last;
-    ranges.push_back({i, last, theta[i], theta[last]});
-    i = last + 1;
+    words_[i / 64] |= bits << (i % 64);
   }
-  return ranges;
-}
+
+  // The runs of consecutive flagged samples, with their cam angles.
+  std::vector<ContourRange> runs(const std::vector<double>& theta) const {
+    std::vector<ContourRange> ranges;
+    bool inRun = false;
+    std::size_t first = 0;
+    for (std::size_t w = 0; w < words_.size(); ++w) {
+      // Each step finds the next sample where the flag changes.
+      for (std::size_t bit = 0; bit < 64;) {
+        const std::uint64_t ahead = (inRun ? ~words_[w] : words_[w]) >> bit;
+        if (ahead == 0) break;
+        bit += static_cast<std::size_t>(std::countr_zero(ahead));
+        if (inRun)
+          ranges.push_back({first, 64 * w + bit - 1, theta[first], theta[64 * w + bit - 1]});
+        first = 64 * w + bit;
+        inRun = !inRun;
+      }
+    }
+    if (inRun) ranges.push_back({first, count_ - 1, theta[first], theta[count_ - 1]});
+    return ranges;
+  }
+
+ private:
+  std::size_t count_;
+  std::vector<std::uint64_t> words_;
+};
 
 // The pressure angles s·atan2(V − s·e, y0 + S), in degrees, and the largest of their magnitudes.
 LOBEWRIGHT_VECTOR_CLONES
@@ -65,30 +95,24 @@ double pressureAnglesInDegrees(const Solution& solution, double y0, double e, in
   const std::size_t count = solution.S.size();
   angles.resize(count);
   const double se = s * e;
-  simd::Vd largest{};
-  simd::forEachLanes(count, [&](std::size_t i, std::size_t lanes) LOBEWRIGHT_LANES_BODY {
-    const simd::Vd u = simd::loadAt(&solution.V[i], lanes) - se;
-    const simd::Vd r = y0 + simd::loadAt(&solution.S[i], lanes);
-    const simd::Vd angle = (s * simd::atan2Fast(u, r)) * kDegreesPerRadian;
+  Lanes largest{};
+  simd::forEachLanes<kWidth>(count, [&](std::size_t i, std::size_t lanes) LOBEWRIGHT_LANES_BODY {
+    const Lanes u = simd::loadAt<Lanes>(&solution.V[i], lanes) - se;
+    const Lanes r = y0 + simd::loadAt<Lanes>(&solution.S[i], lanes);
+    const Lanes angle = (s * simd::atan2Fast(u, r)) * kDegreesPerRadian;
     simd::storeAt(&angles[i], angle, lanes);
     largest = simd::max(largest, simd::abs(angle));
   });
   return simd::largest(largest);
 }
 
-// A convex stretch of the pitch curve tighter than the roller: the surface radius crosses zero
-// and the roller cannot follow it.
-bool undercuts(double radius, double roller) {
-  return roller > 0 && std::isfinite(radius) && !std::signbit(radius) &&
-         radius < roller - kTolerance;
-}
-
 // The roller centres (the pitch curve) and the contour the roller touches, roller mm from each
-// centre towards the cam, with the surface's radii of curvature. Returns whether the roller
-// undercuts anywhere.
+// centre towards the cam, with the surface's radii of curvature. Returns where the roller
+// undercuts: a convex stretch of the pitch curve tighter than the roller, where the surface radius
+// crosses zero and the roller cannot follow it.
 LOBEWRIGHT_VECTOR_CLONES
-bool rollerContour(const Solution& solution, double y0, double e, double roller, int s,
-                   Profile& profile) {
+SampleFlags rollerContour(const Solution& solution, double y0, double e, double roller, int s,
+                          Profile& profile) {
   const std::size_t count = solution.S.size();
   profile.points.resize(count);
   profile.pitchPoints.emplace(count);
@@ -99,33 +123,34 @@ bool rollerContour(const Solution& solution, double y0, double e, double roller,
   double* pitchPoints = &profile.pitchPoints->data()->x;
   constexpr double kInfinity = std::numeric_limits<double>::infinity();
   const double se = s * e;
-  simd::Vi undercut{};
-  simd::forEachLanes(count, [&](std::size_t i, std::size_t lanes) LOBEWRIGHT_LANES_BODY {
-    const simd::Vd r = y0 + simd::loadAt(&solution.S[i], lanes);
-    const simd::Vd u = simd::loadAt(&solution.V[i], lanes) - se;
+  SampleFlags undercuts(count);
+  simd::forEachLanes<kWidth>(count, [&](std::size_t i, std::size_t lanes) LOBEWRIGHT_LANES_BODY {
+    const Lanes r = y0 + simd::loadAt<Lanes>(&solution.S[i], lanes);
+    const Lanes u = simd::loadAt<Lanes>(&solution.V[i], lanes) - se;
     // The roller centre is (r, e) turned by a = s·θ. The contact lies R_r from it along the
     // common normal, towards the cam: the normal is (r, −s·u)/|(r, u)| turned by a, that is the
     // direction s·θ minus the signed pressure angle.
-    const simd::SinCosLanes turn = simd::sinCosDegrees(simd::loadAt(&solution.theta[i], lanes));
-    const simd::Vd sine = s * turn.sin;
-    const simd::Vd centreX = r * turn.cos - e * sine, centreY = r * sine + e * turn.cos;
+    const simd::SinCosLanes<Lanes> turn =
+        simd::sinCosDegrees(simd::loadAt<Lanes>(&solution.theta[i], lanes));
+    const Lanes sine = s * turn.sin;
+    const Lanes centreX = r * turn.cos - e * sine, centreY = r * sine + e * turn.cos;
     simd::storePairsAt(pitchPoints + 2 * i, centreX, centreY, lanes);
-    const simd::Vd squared = r * r + u * u;
+    const Lanes squared = r * r + u * u;
     // With the roller centre on the cam centre and no effective velocity the normal is the
     // follower's axis (the pressure angle is atan2(0, 0) = 0).
-    const simd::Vi away = squared > 0;
-    const simd::Vd scale = simd::select(away, 1 / simd::sqrt(squared), simd::Vd{});
-    const simd::Vd nx = simd::select(away, r * scale, simd::Vd{} + 1), ny = -s * u * scale;
-    const simd::Vd normalX = nx * turn.cos - ny * sine, normalY = nx * sine + ny * turn.cos;
+    const Mask away = simd::less(0.0, squared);
+    const Lanes scale = simd::select(away, 1 / simd::sqrt(squared), Lanes{});
+    const Lanes nx = simd::select(away, r * scale, Lanes{} + 1), ny = -s * u * scale;
+    const Lanes normalX = nx * turn.cos - ny * sine, normalY = nx * sine + ny * turn.cos;
     simd::storePairsAt(points + 2 * i, centreX - roller * normalX, centreY - roller * normalY,
                        lanes);
-    const simd::Vd radius = simd::loadAt(radii + i, lanes);
-    const simd::Vi finite = simd::abs(radius) < kInfinity;
+    const Lanes radius = simd::loadAt<Lanes>(radii + i, lanes);
+    const Mask finite = simd::less(simd::abs(radius), kInfinity);
     simd::storeAt(surface + i, simd::select(finite, radius - roller, radius), lanes);
-    // Only whether any sample undercuts; undercuts() finds where.
-    undercut |= finite & ~simd::signBit(radius) & (radius < roller - kTolerance);
+    const Mask undercut = finite & ~simd::signBit(radius) & simd::less(radius, roller - kTolerance);
+    if (roller > 0 && simd::any(undercut)) undercuts.set(i, undercut, lanes);
   });
-  return roller > 0 && simd::any(undercut);
+  return undercuts;
 }
 
 // The given roller radius, with a warning when it does not fit inside the smallest convex
@@ -160,12 +185,6 @@ Message undercutWarning(const std::vector<ContourRange>& ranges, bool roller) {
                  {{"rangesNumbers", list}}};
 }
 
-std::vector<ContourRange> flaggedRanges(const std::vector<double>& theta,
-                                        const std::vector<bool>& flagged) {
-  return runsWhere(theta, std::min(theta.size(), flagged.size()),
-                   [&](std::size_t i) { return flagged[i]; });
-}
-
 int directionSign(RotationDirection direction) {
   return direction == RotationDirection::counterclockwise ? -1 : 1;
 }
@@ -181,20 +200,6 @@ PlanePoint rollerCenterPoint(double angle, double radius, double offset,
   return turned(radius, offset, turnOfRadians(directionSign(direction) * angle));
 }
 
-LOBEWRIGHT_VECTOR_CLONES
-FollowerLengths followerFaceLengths(const std::vector<double>& velocities, bool symmetric) {
-  simd::Vd largest{}, smallest{};
-  simd::forEachLanes(velocities.size(),
-                     [&](std::size_t i, std::size_t lanes) LOBEWRIGHT_LANES_BODY {
-                       const simd::Vd velocity = simd::loadAt(&velocities[i], lanes);
-                       largest = simd::max(largest, velocity);
-                       smallest = simd::max(smallest, -velocity);
-                     });
-  double positive = simd::largest(largest), negative = simd::largest(smallest);
-  if (symmetric) positive = negative = std::max(positive, negative);
-  return {positive, negative, positive + negative};
-}
-
 FollowerLengths orientFollowerLengths(double positive, double negative,
                                       RotationDirection direction) {
   if (direction != RotationDirection::clockwise) std::swap(positive, negative);
@@ -207,39 +212,51 @@ namespace {
 // from falling below zero.
 LOBEWRIGHT_VECTOR_CLONES
 double smallestFlatBaseRadius(const Solution& solution) {
-  simd::Vd largest{};
-  simd::forEachLanes(
+  Lanes largest{};
+  simd::forEachLanes<kWidth>(
       solution.S.size(), [&](std::size_t i, std::size_t lanes) LOBEWRIGHT_LANES_BODY {
-        largest = simd::max(
-            largest, -simd::loadAt(&solution.S[i], lanes) - simd::loadAt(&solution.A[i], lanes));
+        largest = simd::max(largest, -simd::loadAt<Lanes>(&solution.S[i], lanes) -
+                                         simd::loadAt<Lanes>(&solution.A[i], lanes));
       });
   return simd::largest(largest);
 }
 
-// Whether the flat follower's contour forms a cusp at sample i for this base radius.
-bool formsCusp(const Solution& solution, double radius, std::size_t i) {
-  return radius + solution.S[i] + solution.A[i] < -kTolerance;
-}
+// What the flat contour's pass finds besides the points.
+struct FlatFindings {
+  double minimumRadius = 0;          // as smallestFlatBaseRadius
+  double forward = 0, backward = 0;  // the largest V and −V, 0 at least
+  SampleFlags cusps;                 // where base radius + S + A < −tolerance
+};
 
-// The contact points (radius + S, s·V) turned by s·θ. Returns whether the contour forms a cusp
-// anywhere.
+// The contact points (radius + S, s·V) turned by s·θ.
 LOBEWRIGHT_VECTOR_CLONES
-bool flatContour(const Solution& solution, double radius, int s, Profile& profile) {
-  profile.points.resize(solution.theta.size());
+FlatFindings flatContour(const Solution& solution, double radius, int s, Profile& profile) {
+  const std::size_t count = solution.theta.size();
+  profile.points.resize(count);
   double* points = &profile.points.data()->x;
-  simd::Vi cusp{};
-  simd::forEachLanes(
-      solution.theta.size(), [&](std::size_t i, std::size_t lanes) LOBEWRIGHT_LANES_BODY {
-        const simd::Vd distance = radius + simd::loadAt(&solution.S[i], lanes);
-        const simd::Vd offset = s * simd::loadAt(&solution.V[i], lanes);
-        const simd::SinCosLanes turn = simd::sinCosDegrees(simd::loadAt(&solution.theta[i], lanes));
-        const simd::Vd sine = s * turn.sin;
-        simd::storePairsAt(points + 2 * i, distance * turn.cos - offset * sine,
-                           distance * sine + offset * turn.cos, lanes);
-        // Only whether any sample forms a cusp; formsCusp() finds where.
-        cusp |= distance + simd::loadAt(&solution.A[i], lanes) < -kTolerance;
-      });
-  return simd::any(cusp);
+  FlatFindings found{0, 0, 0, SampleFlags(count)};
+  Lanes lowest{}, forward{}, backward{};
+  simd::forEachLanes<kWidth>(count, [&](std::size_t i, std::size_t lanes) LOBEWRIGHT_LANES_BODY {
+    const Lanes S = simd::loadAt<Lanes>(&solution.S[i], lanes);
+    const Lanes V = simd::loadAt<Lanes>(&solution.V[i], lanes);
+    const Lanes A = simd::loadAt<Lanes>(&solution.A[i], lanes);
+    const Lanes distance = radius + S;
+    const Lanes offset = s * V;
+    const simd::SinCosLanes<Lanes> turn =
+        simd::sinCosDegrees(simd::loadAt<Lanes>(&solution.theta[i], lanes));
+    const Lanes sine = s * turn.sin;
+    simd::storePairsAt(points + 2 * i, distance * turn.cos - offset * sine,
+                       distance * sine + offset * turn.cos, lanes);
+    lowest = simd::max(lowest, -S - A);
+    forward = simd::max(forward, V);
+    backward = simd::max(backward, -V);
+    const Mask cusp = simd::less(distance + A, -kTolerance);
+    if (simd::any(cusp)) found.cusps.set(i, cusp, lanes);
+  });
+  found.minimumRadius = simd::largest(lowest);
+  found.forward = simd::largest(forward);
+  found.backward = simd::largest(backward);
+  return found;
 }
 
 }  // namespace
@@ -249,22 +266,22 @@ Profile flatFollowerProfile(const Solution& solution, std::optional<double> base
   Profile profile;
   // The contour's radius of curvature is base radius + S + A: the smallest base radius that keeps
   // it from falling below zero avoids sharp points and undercut.
-  const double minimum = smallestFlatBaseRadius(solution);
-  const double radius = given(baseRadius) ? *baseRadius : minimum;
+  const double radius = given(baseRadius) ? *baseRadius : smallestFlatBaseRadius(solution);
+  const FlatFindings found = flatContour(solution, radius, directionSign(direction), profile);
+  const double minimum = found.minimumRadius;
   if (given(baseRadius) && *baseRadius < minimum - kTolerance) {
     profile.warnings.push_back(warning("baseRadiusWarning", minimum));
   }
-  if (flatContour(solution, radius, directionSign(direction), profile)) {
-    profile.undercuts = runsWhere(solution.theta, solution.theta.size(),
-                                  [&](std::size_t i) { return formsCusp(solution, radius, i); });
-  }
-  const FollowerLengths face = followerFaceLengths(solution.V, symmetric);
-  const FollowerLengths oriented =
-      orientFollowerLengths(face.positiveLength, face.negativeLength, direction);
+  profile.undercuts = found.cusps.runs(solution.theta);
+  // Face lengths that keep the contact on the face: the largest V on one side, the largest −V on
+  // the other, or the larger of both on each side when symmetric.
+  double positive = found.forward, negative = found.backward;
+  if (symmetric) positive = negative = std::max(positive, negative);
+  const FollowerLengths oriented = orientFollowerLengths(positive, negative, direction);
   profile.baseRadius = radius;
   profile.minimumBaseRadius = minimum;
   profile.pressureAngles.assign(solution.theta.size(), 0.0);  // the face is square to its travel
-  profile.followerLength = face.totalLength;
+  profile.followerLength = oriented.totalLength;
   profile.followerPositiveLength = oriented.positiveLength;
   profile.followerNegativeLength = oriented.negativeLength;
   warnUndercuts(profile.undercuts, false, profile.warnings);
@@ -293,11 +310,7 @@ Profile rollerFollowerProfile(const Solution& solution, std::optional<double> pi
   }
   const double roller = rollerRadiusFor(rollerRadius, curvature, profile.warnings);
   profile.pitchCurvatureRadii = std::move(pitchCurvatures.radii);
-  if (rollerContour(solution, y0, e, roller, s, profile)) {
-    const std::vector<double>& radii = *profile.pitchCurvatureRadii;
-    profile.undercuts = runsWhere(solution.theta, radii.size(),
-                                  [&](std::size_t i) { return undercuts(radii[i], roller); });
-  }
+  profile.undercuts = rollerContour(solution, y0, e, roller, s, profile).runs(solution.theta);
 
   profile.baseRadius = pitch - roller;
   profile.primitiveRadius = pitch;

@@ -68,10 +68,6 @@ PlanePoint flatContactPoint(double angle, double radius, double velocity,
 PlanePoint rollerCenterPoint(double angle, double radius, double offset,
                              RotationDirection direction = RotationDirection::clockwise);
 
-// Face lengths that keep the contact on the face: the largest V on one side, the largest −V on
-// the other, or the larger of both on each side when symmetric.
-FollowerLengths followerFaceLengths(const std::vector<double>& velocities, bool symmetric);
-
 // A counterclockwise cam puts the contact at −V, so its two sides swap.
 FollowerLengths orientFollowerLengths(double positive, double negative,
                                       RotationDirection direction = RotationDirection::clockwise);
@@ -89,10 +85,6 @@ Profile rollerFollowerProfile(const Solution& solution, std::optional<double> pi
                               std::optional<double> rollerRadius,
                               std::optional<double> eccentricity,
                               RotationDirection direction = RotationDirection::clockwise);
-
-// The runs of consecutive samples where `flagged` holds, with their cam angles.
-std::vector<ContourRange> flaggedRanges(const std::vector<double>& theta,
-                                        const std::vector<bool>& flagged);
 
 // The warning naming the stretches where the contour undercuts (a roller follower) or forms a
 // cusp (a flat one), "40.0°–60.0°; 200.0°–210.0°".

@@ -149,37 +149,45 @@ TEST(TrigTest, LaneFormsMatchTheScalarFormsExactly) {
   b[17] = 0;
   a[17] = -0.0;
   b[21] = -inf;
+  b[25] = std::nan("");
   // In radians the same values cover the motion laws' angles, and 2e15 passes the reduction's
-  // limit.
-  std::vector<double> sines(a.size()), cosines(a.size()), angles(a.size());
-  std::vector<double> radianSines(a.size()), radianCosines(a.size());
-  simd::forEachLanes(a.size(), [&](std::size_t i, std::size_t lanes) LOBEWRIGHT_LANES_BODY {
-    const simd::SinCosLanes turn = simd::sinCosDegrees(simd::loadAt(&a[i], lanes));
-    simd::storeAt(&sines[i], turn.sin, lanes);
-    simd::storeAt(&cosines[i], turn.cos, lanes);
-    const simd::SinCosLanes radians = simd::sinCosRadians(simd::loadAt(&a[i], lanes) / 16);
-    simd::storeAt(&radianSines[i], radians.sin, lanes);
-    simd::storeAt(&radianCosines[i], radians.cos, lanes);
-    simd::storeAt(&angles[i],
-                  simd::atan2Fast(simd::loadAt(&a[i], lanes), simd::loadAt(&b[i], lanes)), lanes);
-  });
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const SinCos expected = sinCosDegrees(a[i]);
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(sines[i]), std::bit_cast<std::uint64_t>(expected.sin))
-        << a[i];
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(cosines[i]), std::bit_cast<std::uint64_t>(expected.cos))
-        << a[i];
-    const SinCos inRadians = sinCosRadians(a[i] / 16);
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(radianSines[i]),
-              std::bit_cast<std::uint64_t>(inRadians.sin))
-        << a[i] / 16;
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(radianCosines[i]),
-              std::bit_cast<std::uint64_t>(inRadians.cos))
-        << a[i] / 16;
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(angles[i]),
-              std::bit_cast<std::uint64_t>(atan2Fast(a[i], b[i])))
-        << a[i] << ", " << b[i];
-  }
+  // limit. Both widths: the laws' four lanes and the synthesis passes' eight.
+  const auto check = [&]<class V>() {
+    std::vector<double> sines(a.size()), cosines(a.size()), angles(a.size());
+    std::vector<double> radianSines(a.size()), radianCosines(a.size());
+    simd::forEachLanes<simd::laneCount<V>>(a.size(), [&](std::size_t i,
+                                                         std::size_t lanes) LOBEWRIGHT_LANES_BODY {
+      const simd::SinCosLanes<V> turn = simd::sinCosDegrees(simd::loadAt<V>(&a[i], lanes));
+      simd::storeAt(&sines[i], turn.sin, lanes);
+      simd::storeAt(&cosines[i], turn.cos, lanes);
+      const simd::SinCosLanes<V> radians = simd::sinCosRadians(simd::loadAt<V>(&a[i], lanes) / 16);
+      simd::storeAt(&radianSines[i], radians.sin, lanes);
+      simd::storeAt(&radianCosines[i], radians.cos, lanes);
+      simd::storeAt(&angles[i],
+                    simd::atan2Fast(simd::loadAt<V>(&a[i], lanes), simd::loadAt<V>(&b[i], lanes)),
+                    lanes);
+    });
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      const SinCos expected = sinCosDegrees(a[i]);
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(sines[i]), std::bit_cast<std::uint64_t>(expected.sin))
+          << a[i];
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(cosines[i]),
+                std::bit_cast<std::uint64_t>(expected.cos))
+          << a[i];
+      const SinCos inRadians = sinCosRadians(a[i] / 16);
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(radianSines[i]),
+                std::bit_cast<std::uint64_t>(inRadians.sin))
+          << a[i] / 16;
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(radianCosines[i]),
+                std::bit_cast<std::uint64_t>(inRadians.cos))
+          << a[i] / 16;
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(angles[i]),
+                std::bit_cast<std::uint64_t>(atan2Fast(a[i], b[i])))
+          << a[i] << ", " << b[i];
+    }
+  };
+  check.operator()<simd::Vd>();
+  check.operator()<simd::Wd>();
 }
 
 }  // namespace

@@ -56,21 +56,25 @@ TEST(Geometry, DirectionsAndPointPlacement) {
   EXPECT_NEAR(roller.y, -50, 1e-12);
 }
 
-TEST(Geometry, FollowerFaceLengths) {
-  const std::vector<double> v = {0, -12, 5, 20, -3};
-  const FollowerLengths symmetric = followerFaceLengths(v, true);
-  EXPECT_EQ(symmetric.positiveLength, 20);
-  EXPECT_EQ(symmetric.negativeLength, 20);
-  EXPECT_EQ(symmetric.totalLength, 40);
-  const FollowerLengths free = followerFaceLengths(v, false);
-  EXPECT_EQ(free.totalLength, 32);
-  const FollowerLengths cw = orientFollowerLengths(free.positiveLength, free.negativeLength, kCw);
-  EXPECT_EQ(cw.positiveLength, 20);
-  EXPECT_EQ(cw.negativeLength, 12);
-  const FollowerLengths ccw = orientFollowerLengths(free.positiveLength, free.negativeLength, kCcw);
-  EXPECT_EQ(ccw.positiveLength, 12);
-  EXPECT_EQ(ccw.negativeLength, 20);
-  EXPECT_EQ(followerFaceLengths({1, 2}, false).negativeLength, 0);
+TEST(FlatFollower, FaceLengthsKeepTheContactOnTheFace) {
+  // The contact sits V from the axis: the face reaches the largest V on one side and the largest
+  // −V on the other, both the larger of them when symmetric; a counterclockwise cam swaps sides.
+  const std::vector<double> v = {0, -12, 5, 20, -3}, zero(v.size(), 0.0);
+  const Solution s{{0, 1, 2, 3, 4}, zero, v, zero, zero};
+  struct Case {
+    bool symmetric;
+    RotationDirection direction;
+    double positive, negative;
+  };
+  for (const Case c : {Case{true, kCw, 20, 20}, Case{false, kCw, 20, 12}, Case{false, kCcw, 12, 20},
+                       Case{true, kCcw, 20, 20}}) {
+    const Profile p = flatFollowerProfile(s, 10.0, c.symmetric, c.direction);
+    EXPECT_EQ(*p.followerPositiveLength, c.positive) << c.symmetric;
+    EXPECT_EQ(*p.followerNegativeLength, c.negative) << c.symmetric;
+    EXPECT_EQ(*p.followerLength, c.positive + c.negative) << c.symmetric;
+  }
+  const Solution rising{{0, 1}, {0, 0}, {1, 2}, {0, 0}, {0, 0}};
+  EXPECT_EQ(*flatFollowerProfile(rising, 10.0, false).followerNegativeLength, 0);
 }
 
 TEST(FlatFollower, MinimumBaseRadiusAndItsWarning) {
@@ -333,6 +337,22 @@ Solution firstSamples(const Solution& s, std::size_t count) {
   return {head(s.theta), head(s.S), head(s.V), head(s.A), head(s.J)};
 }
 
+// The runs of consecutive flagged samples, with their cam angles, one sample at a time.
+std::vector<ContourRange> flaggedRanges(const std::vector<double>& theta,
+                                        const std::vector<bool>& flagged) {
+  std::vector<ContourRange> ranges;
+  for (std::size_t i = 0; i < flagged.size(); ++i) {
+    if (!flagged[i]) continue;
+    if (i > 0 && flagged[i - 1]) {
+      ranges.back().last = i;
+      ranges.back().to = theta[i];
+    } else {
+      ranges.push_back({i, i, theta[i], theta[i]});
+    }
+  }
+  return ranges;
+}
+
 bool sameBits(double a, double b) {
   return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
@@ -370,6 +390,21 @@ TEST(SynthesisPasses, EveryCountOfSamplesGivesTheWholeCyclesBitsAndRuns) {
     double largest = 0;
     for (const double angle : r.pressureAngles) largest = std::max(largest, std::fabs(angle));
     EXPECT_EQ(*r.maximumPressureAngle, largest) << count;
+  }
+  // A fine cycle, where the stretches run across many words of flags.
+  const Solution fine = example3(10);
+  for (const double radiusOfRoller : {20.0, 60.0}) {
+    const Profile r = rollerFollowerProfile(fine, 100, radiusOfRoller, 10, kCw);
+    const Profile f = flatFollowerProfile(fine, radiusOfRoller - 40, true, kCw);
+    std::vector<bool> undercut(fine.theta.size()), cusp(fine.theta.size());
+    for (std::size_t i = 0; i < fine.theta.size(); ++i) {
+      const double radius = (*r.pitchCurvatureRadii)[i];
+      undercut[i] =
+          std::isfinite(radius) && !std::signbit(radius) && radius < radiusOfRoller - 1e-6;
+      cusp[i] = (radiusOfRoller - 40) + fine.S[i] + fine.A[i] < -1e-6;
+    }
+    EXPECT_EQ(r.undercuts, flaggedRanges(fine.theta, undercut)) << radiusOfRoller;
+    EXPECT_EQ(f.undercuts, flaggedRanges(fine.theta, cusp)) << radiusOfRoller;
   }
 }
 
