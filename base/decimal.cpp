@@ -25,6 +25,14 @@ std::size_t writeEcmaNumber(double value, char* out) {
     out[0] = '0';
     return 1;
   }
+  // From 1e-6 up the text is the shortest digits in plain positional form, which is what the
+  // library's shortest fixed-point form writes, at a third less time. From 2^53 up the library
+  // writes a whole number's exact digits, where the text pads the shortest ones with zeros.
+  if (const double magnitude = std::fabs(value); magnitude >= 1e-6 && magnitude < 0x1p53) {
+    const auto [end, ec] = std::to_chars(out, out + kEcmaTextSize, value, std::chars_format::fixed);
+    if (ec != std::errc{}) throw std::logic_error("ecmaNumberText: value cannot be written");
+    return static_cast<std::size_t>(end - out);
+  }
   // Shortest digits from the scientific form "d.ddde±x", rearranged without allocating: files
   // and canonical texts write many numbers.
   char scientific[40];

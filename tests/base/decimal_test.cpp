@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
 #include <limits>
 #include <random>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace lobewright {
@@ -36,6 +39,37 @@ TEST(EcmaNumberText, WritesNumbersAsAJavaScriptEngineDoes) {
       {19.35092066, "19.35092066"},
   };
   for (const auto& c : cases) EXPECT_EQ(ecmaNumberText(c.value), c.text) << c.text;
+}
+
+// Whatever the magnitude: the text reads back as the same double, and holds exactly the
+// library's shortest scientific digits (leading and padding zeros aside).
+TEST(EcmaNumberText, HoldsTheShortestDigitsThatReadBackExactly) {
+  std::mt19937_64 random(7);
+  const auto significant = [](std::string_view text) {
+    std::string digits;
+    for (const char c : text.substr(0, text.find('e'))) {
+      if (c >= '0' && c <= '9' && !(digits.empty() && c == '0')) digits += c;
+    }
+    while (!digits.empty() && digits.back() == '0') digits.pop_back();
+    return digits;
+  };
+  for (int i = 0; i < 200000; ++i) {
+    const double magnitude =
+        std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 220) - 170);
+    const double value = i % 2 ? magnitude : -std::round(magnitude * 1e8) / 1e8;
+    if (value == 0) continue;
+    const std::string text = ecmaNumberText(value);
+    double back = 0;
+    std::from_chars(text.data(), text.data() + text.size(), back);
+    ASSERT_EQ(back, value) << text;
+    char scientific[40];
+    const auto end = std::to_chars(scientific, scientific + sizeof scientific, value,
+                                   std::chars_format::scientific)
+                         .ptr;
+    ASSERT_EQ(significant(text), significant(std::string_view(scientific, end))) << text;
+    const bool positional = std::fabs(value) >= 1e-6 && std::fabs(value) < 1e21;
+    ASSERT_EQ(text.find('e') == std::string::npos, positional) << text;
+  }
 }
 
 TEST(FixedDecimalText, RoundsTheShortestDigitsHalfAwayFromZero) {
