@@ -183,22 +183,17 @@ constexpr std::array<double, 8> kP2d1 = {0, -5.2683, 0, 0, 13.90275, 19.0236, -4
 constexpr std::array<double, 7> kP2d2 = {-5.2683, 0, 0, 55.611, 95.118, -288.8739, 143.4132};
 constexpr std::array<double, 6> kP2d3 = {0, 0, 166.833, 380.472, -1444.3695, 860.4792};
 
-struct P1 {
+// An 8th-degree law from its tables for S and the three derivatives.
+template <const auto& S, const auto& V, const auto& A, const auto& J>
+struct PrintedPolynomial {
   template <class T>
   [[gnu::always_inline]] static SvajOf<T> at(double L, double b, Factors k, T t) {
     const T u = t / b;
-    return {L * horner(kP1, u), k.v * horner(kP1d1, u), k.a * horner(kP1d2, u),
-            k.j * horner(kP1d3, u)};
+    return {L * horner(S, u), k.v * horner(V, u), k.a * horner(A, u), k.j * horner(J, u)};
   }
 };
-struct P2 {
-  template <class T>
-  [[gnu::always_inline]] static SvajOf<T> at(double L, double b, Factors k, T t) {
-    const T u = t / b;
-    return {L * horner(kP2, u), k.v * horner(kP2d1, u), k.a * horner(kP2d2, u),
-            k.j * horner(kP2d3, u)};
-  }
-};
+using P1 = PrintedPolynomial<kP1, kP1d1, kP1d2, kP1d3>;
+using P2 = PrintedPolynomial<kP2, kP2d1, kP2d2, kP2d3>;
 struct VcRise {
   template <class T>
   [[gnu::always_inline]] static SvajOf<T> at(double L, double b, Factors, T t) {

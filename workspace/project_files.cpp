@@ -1,5 +1,6 @@
 #include "workspace/project_files.h"
 
+#include "engine/errors.h"
 #include "export/dxf.h"
 #include "export/export_names.h"
 #include "export/xlsx.h"
@@ -34,6 +35,21 @@ Message openFailureMessage(const OpenDialogAnswer& answer) {
 Message exportFailureMessage(const std::string& reason) {
   if (reason.empty()) return Message{"exportSaveError", {}};
   return Message{"exportSaveFailed", {{"reason", reason}}};
+}
+
+// An export's content, or nothing with the failure kept to be shown: an engine error in the
+// window's language.
+template <class Build>
+std::optional<std::string> exportContent(Build build, Language language,
+                                         std::optional<Message>& failure) {
+  try {
+    return build();
+  } catch (const EngineError& e) {
+    failure = exportFailureMessage(e.message(language));
+  } catch (const std::exception& e) {
+    failure = exportFailureMessage(e.what());
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -199,14 +215,11 @@ void ProjectFiles::exportDxf() {
   if (!profile) return;
   message_.reset();
   const std::string fileName = dxfFileName(exportBaseName(filePath_, controller_.language()));
-  std::string content;
-  try {
-    content = camDxf(profile->points, controller_.settings().measurementUnit);
-  } catch (const std::exception& e) {
-    message_ = exportFailureMessage(e.what());
-    return;
-  }
-  const SaveDialogAnswer answer = port_.saveExportDialog(fileName, "dxf", content);
+  const std::optional<std::string> content =
+      exportContent([&] { return camDxf(profile->points, controller_.settings().measurementUnit); },
+                    controller_.language(), message_);
+  if (!content) return;
+  const SaveDialogAnswer answer = port_.saveExportDialog(fileName, "dxf", *content);
   if (answer.kind == SaveDialogAnswer::Kind::failed) message_ = exportFailureMessage(answer.error);
 }
 
@@ -217,15 +230,14 @@ void ProjectFiles::exportXlsx() {
   message_.reset();
   const Language language = controller_.language();
   const std::string fileName = xlsxFileName(exportBaseName(filePath_, language));
-  std::string content;
-  try {
-    content = dataWorkbook(*solution, *profile, controller_.camModel().angularVelocity(),
-                           controller_.project(), language);
-  } catch (const std::exception& e) {
-    message_ = exportFailureMessage(e.what());
-    return;
-  }
-  const SaveDialogAnswer answer = port_.saveExportDialog(fileName, "xlsx", content);
+  const std::optional<std::string> content = exportContent(
+      [&] {
+        return dataWorkbook(*solution, *profile, controller_.camModel().angularVelocity(),
+                            controller_.project(), language);
+      },
+      language, message_);
+  if (!content) return;
+  const SaveDialogAnswer answer = port_.saveExportDialog(fileName, "xlsx", *content);
   if (answer.kind == SaveDialogAnswer::Kind::failed) message_ = exportFailureMessage(answer.error);
 }
 
