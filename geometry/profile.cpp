@@ -88,32 +88,23 @@ class SampleFlags {
   std::vector<std::uint64_t> words_;
 };
 
-// The pressure angles s·atan2(V − s·e, y0 + S), in degrees, and the largest of their magnitudes.
-LOBEWRIGHT_VECTOR_CLONES
-double pressureAnglesInDegrees(const Solution& solution, double y0, double e, int s,
-                               std::vector<double>& angles) {
-  const std::size_t count = solution.S.size();
-  angles.resize(count);
-  const double se = s * e;
-  Lanes largest{};
-  simd::forEachLanes<kWidth>(count, [&](std::size_t i, std::size_t lanes) LOBEWRIGHT_LANES_BODY {
-    const Lanes u = simd::loadAt<Lanes>(&solution.V[i], lanes) - se;
-    const Lanes r = y0 + simd::loadAt<Lanes>(&solution.S[i], lanes);
-    const Lanes angle = (s * simd::atan2Fast(u, r)) * kDegreesPerRadian;
-    simd::storeAt(&angles[i], angle, lanes);
-    largest = simd::max(largest, simd::abs(angle));
-  });
-  return simd::largest(largest);
-}
+// What the roller contour's pass finds besides the points.
+struct RollerFindings {
+  double largestAngle = 0;  // the largest magnitude of the pressure angles (degrees)
+  // Where the roller undercuts: a convex stretch of the pitch curve tighter than the roller, where
+  // the surface radius crosses zero and the roller cannot follow it.
+  SampleFlags undercuts;
+};
 
 // The roller centres (the pitch curve) and the contour the roller touches, roller mm from each
-// centre towards the cam, with the surface's radii of curvature. Returns where the roller
-// undercuts: a convex stretch of the pitch curve tighter than the roller, where the surface radius
-// crosses zero and the roller cannot follow it.
+// centre towards the cam, with the surface's radii of curvature and the pressure angles
+// s·atan2(V − s·e, y0 + S) in degrees.
 LOBEWRIGHT_VECTOR_CLONES
-SampleFlags rollerContour(const Solution& solution, double y0, double e, double roller, int s,
-                          Profile& profile) {
+RollerFindings rollerContour(const Solution& solution, double y0, double e, double roller, int s,
+                             Profile& profile) {
   const std::size_t count = solution.S.size();
+  profile.pressureAngles.resize(count);
+  double* angles = profile.pressureAngles.data();
   profile.points.resize(count);
   profile.pitchPoints.emplace(count);
   profile.surfaceCurvatureRadii.emplace(count);
@@ -123,10 +114,14 @@ SampleFlags rollerContour(const Solution& solution, double y0, double e, double 
   double* pitchPoints = &profile.pitchPoints->data()->x;
   constexpr double kInfinity = std::numeric_limits<double>::infinity();
   const double se = s * e;
-  SampleFlags undercuts(count);
+  RollerFindings found{0, SampleFlags(count)};
+  Lanes largestAngle{};
   simd::forEachLanes<kWidth>(count, [&](std::size_t i, std::size_t lanes) LOBEWRIGHT_LANES_BODY {
-    const Lanes r = y0 + simd::loadAt<Lanes>(&solution.S[i], lanes);
     const Lanes u = simd::loadAt<Lanes>(&solution.V[i], lanes) - se;
+    const Lanes r = y0 + simd::loadAt<Lanes>(&solution.S[i], lanes);
+    const Lanes angle = (s * simd::atan2Fast(u, r)) * kDegreesPerRadian;
+    simd::storeAt(angles + i, angle, lanes);
+    largestAngle = simd::max(largestAngle, simd::abs(angle));
     // The roller centre is (r, e) turned by a = s·θ. The contact lies R_r from it along the
     // common normal, towards the cam: the normal is (r, −s·u)/|(r, u)| turned by a, that is the
     // direction s·θ minus the signed pressure angle.
@@ -148,9 +143,10 @@ SampleFlags rollerContour(const Solution& solution, double y0, double e, double 
     const Mask finite = simd::less(simd::abs(radius), kInfinity);
     simd::storeAt(surface + i, simd::select(finite, radius - roller, radius), lanes);
     const Mask undercut = finite & ~simd::signBit(radius) & simd::less(radius, roller - kTolerance);
-    if (roller > 0 && simd::any(undercut)) undercuts.set(i, undercut, lanes);
+    if (roller > 0 && simd::any(undercut)) found.undercuts.set(i, undercut, lanes);
   });
-  return undercuts;
+  found.largestAngle = simd::largest(largestAngle);
+  return found;
 }
 
 // The given roller radius, with a warning when it does not fit inside the smallest convex
@@ -302,7 +298,6 @@ Profile rollerFollowerProfile(const Solution& solution, std::optional<double> pi
   if (given(pitchRadius) && pitch < minimumPitch - kTolerance) {
     profile.warnings.push_back(warning("primitiveRadiusWarning", minimumPitch));
   }
-  const double largestAngle = pressureAnglesInDegrees(solution, y0, e, s, profile.pressureAngles);
   PitchCurvature pitchCurvatures = pitchCurvature(solution, y0, e, direction);
   double curvature = pitchCurvatures.minimumConvex;
   if (!std::isfinite(curvature)) {
@@ -310,7 +305,8 @@ Profile rollerFollowerProfile(const Solution& solution, std::optional<double> pi
   }
   const double roller = rollerRadiusFor(rollerRadius, curvature, profile.warnings);
   profile.pitchCurvatureRadii = std::move(pitchCurvatures.radii);
-  profile.undercuts = rollerContour(solution, y0, e, roller, s, profile).runs(solution.theta);
+  const RollerFindings found = rollerContour(solution, y0, e, roller, s, profile);
+  profile.undercuts = found.undercuts.runs(solution.theta);
 
   profile.baseRadius = pitch - roller;
   profile.primitiveRadius = pitch;
@@ -319,7 +315,7 @@ Profile rollerFollowerProfile(const Solution& solution, std::optional<double> pi
   profile.initialFollowerDistance = y0;
   profile.minimumBaseRadius = minimumPitch - roller;
   profile.minimumPrimitiveRadius = minimumPitch;
-  profile.maximumPressureAngle = largestAngle;
+  profile.maximumPressureAngle = found.largestAngle;
   profile.minimumCurvatureRadius = curvature;
   warnUndercuts(profile.undercuts, true, profile.warnings);
   return profile;
