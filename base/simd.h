@@ -156,33 +156,31 @@ template <class I>
   return result;
 }
 
-// a < b and a <= b lane by lane. GCC lowers comparisons of eight lanes before a marked function is
-// copied for each processor, to one lane at a time; two comparisons of four lanes stay vector
-// instructions on every processor.
-template <Lanes V>
-[[gnu::always_inline]] inline MaskOf<V> less(V a, V b) {
+// compare(a, b) lane by lane (a comparison of two vectors of doubles or of 64-bit integers). GCC
+// lowers comparisons of eight lanes before a marked function is copied for each processor, to one
+// lane at a time; two comparisons of four lanes stay vector instructions on every processor.
+template <class V, class Compare>
+[[gnu::always_inline]] inline MaskOf<V> compared(V a, V b, Compare compare) {
   if constexpr (laneCount<V> == 4) {
-    return a < b;
+    return compare(a, b);
   } else {
-    const Vd aLow = __builtin_shufflevector(a, a, 0, 1, 2, 3);
-    const Vd aHigh = __builtin_shufflevector(a, a, 4, 5, 6, 7);
-    const Vd bLow = __builtin_shufflevector(b, b, 0, 1, 2, 3);
-    const Vd bHigh = __builtin_shufflevector(b, b, 4, 5, 6, 7);
-    return __builtin_shufflevector(aLow < bLow, aHigh < bHigh, 0, 1, 2, 3, 4, 5, 6, 7);
+    static_assert(laneCount<V> == 8, "comparisons of four or eight lanes");
+    const auto low = compare(__builtin_shufflevector(a, a, 0, 1, 2, 3),
+                             __builtin_shufflevector(b, b, 0, 1, 2, 3));
+    const auto high = compare(__builtin_shufflevector(a, a, 4, 5, 6, 7),
+                              __builtin_shufflevector(b, b, 4, 5, 6, 7));
+    return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7);
   }
 }
 
 template <Lanes V>
+[[gnu::always_inline]] inline MaskOf<V> less(V a, V b) {
+  return compared(a, b, [](auto x, auto y) LOBEWRIGHT_LANES_BODY { return x < y; });
+}
+
+template <Lanes V>
 [[gnu::always_inline]] inline MaskOf<V> lessEqual(V a, V b) {
-  if constexpr (laneCount<V> == 4) {
-    return a <= b;
-  } else {
-    const Vd aLow = __builtin_shufflevector(a, a, 0, 1, 2, 3);
-    const Vd aHigh = __builtin_shufflevector(a, a, 4, 5, 6, 7);
-    const Vd bLow = __builtin_shufflevector(b, b, 0, 1, 2, 3);
-    const Vd bHigh = __builtin_shufflevector(b, b, 4, 5, 6, 7);
-    return __builtin_shufflevector(aLow <= bLow, aHigh <= bHigh, 0, 1, 2, 3, 4, 5, 6, 7);
-  }
+  return compared(a, b, [](auto x, auto y) LOBEWRIGHT_LANES_BODY { return x <= y; });
 }
 
 template <Lanes V>
@@ -255,14 +253,8 @@ template <Lanes V>
 
 template <Lanes V>
 [[gnu::always_inline]] inline MaskOf<V> signBit(V value) {
-  const MaskOf<V> word = bits(value);
-  if constexpr (laneCount<V> == 4) {
-    return word < 0;
-  } else {
-    const Vi low = __builtin_shufflevector(word, word, 0, 1, 2, 3);
-    const Vi high = __builtin_shufflevector(word, word, 4, 5, 6, 7);
-    return __builtin_shufflevector(low < 0, high < 0, 0, 1, 2, 3, 4, 5, 6, 7);
-  }
+  return compared(bits(value), MaskOf<V>{},
+                  [](auto x, auto y) LOBEWRIGHT_LANES_BODY { return x < y; });
 }
 
 template <class I>
