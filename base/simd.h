@@ -271,6 +271,16 @@ template <class I>
   return some != 0;
 }
 
+// Lane k of `mask` as bit k, for its first `lanes` lanes.
+template <class I>
+[[gnu::always_inline]] inline std::uint64_t laneBits(I mask, std::size_t lanes) {
+  std::uint64_t bits = 0;
+  for (std::size_t lane = 0; lane < lanes; ++lane) {
+    bits |= static_cast<std::uint64_t>(mask[lane] & 1) << lane;
+  }
+  return bits;
+}
+
 // The largest lane, NaN passed over as std::max does.
 template <Lanes V>
 [[gnu::always_inline]] inline double largest(V value) {

@@ -53,14 +53,9 @@ class SampleFlags {
  public:
   explicit SampleFlags(std::size_t count) : count_(count), words_((count + 63) / 64) {}
 
-  // The first `lanes` lanes of `mask`, for the samples from i on (i a multiple of kWidth).
-  void set(std::size_t i, Mask mask, std::size_t lanes) {
-    std::uint64_t bits = 0;
-    for (std::size_t lane = 0; lane < lanes; ++lane) {
-      bits |= static_cast<std::uint64_t>(mask[lane] & 1) << lane;
-    }
-    words_[i / 64] |= bits << (i % 64);
-  }
+  // The flags of the samples from i on (i a multiple of kWidth), as the low bits of `bits`. No
+  // vector argument: this is not built for each processor.
+  void set(std::size_t i, std::uint64_t bits) { words_[i / 64] |= bits << (i % 64); }
 
   // The runs of consecutive flagged samples, with their cam angles.
   std::vector<ContourRange> runs(const std::vector<double>& theta) const {
@@ -143,7 +138,7 @@ RollerFindings rollerContour(const Solution& solution, double y0, double e, doub
     const Mask finite = simd::less(simd::abs(radius), kInfinity);
     simd::storeAt(surface + i, simd::select(finite, radius - roller, radius), lanes);
     const Mask undercut = finite & ~simd::signBit(radius) & simd::less(radius, roller - kTolerance);
-    if (roller > 0 && simd::any(undercut)) found.undercuts.set(i, undercut, lanes);
+    if (roller > 0 && simd::any(undercut)) found.undercuts.set(i, simd::laneBits(undercut, lanes));
   });
   found.largestAngle = simd::largest(largestAngle);
   return found;
@@ -247,7 +242,7 @@ FlatFindings flatContour(const Solution& solution, double radius, int s, Profile
     forward = simd::max(forward, V);
     backward = simd::max(backward, -V);
     const Mask cusp = simd::less(distance + A, -kTolerance);
-    if (simd::any(cusp)) found.cusps.set(i, cusp, lanes);
+    if (simd::any(cusp)) found.cusps.set(i, simd::laneBits(cusp, lanes));
   });
   found.minimumRadius = simd::largest(lowest);
   found.forward = simd::largest(forward);
