@@ -16,11 +16,6 @@ namespace {
 // it of their bound are accepted (mm).
 constexpr double kTolerance = 1e-6;
 
-// The synthesis passes run eight samples at a time.
-using Lanes = simd::Wd;
-using Mask = simd::Wi;
-constexpr std::size_t kWidth = simd::kWideLanes;
-
 // Radius of curvature of the pitch curve at a sample with r = y0 + S and u = V − s·e:
 // (r² + u²)^(3/2) / (r² + u·(2V − s·e) − r·A), ±infinity where the denominator is within the
 // tolerance of zero (a straight stretch). T is double or the lanes of base/simd.h.
@@ -52,12 +47,13 @@ double minimumPitchRadius(const Solution& solution, double eccentricity,
                           RotationDirection direction) {
   const double se = directionSign(direction) * eccentricity;
   const std::size_t count = solution.S.size();
-  Lanes distance{};
-  simd::forEachLanes<kWidth>(count, [&](std::size_t i, std::size_t lanes) LOBEWRIGHT_LANES_BODY {
-    const Lanes u = simd::loadAt<Lanes>(&solution.V[i], lanes) - se;
-    distance =
-        simd::max(distance, simd::abs(u) / kTan30 - simd::loadAt<Lanes>(&solution.S[i], lanes));
-  });
+  simd::Wd distance{};
+  simd::forEachLanes<simd::kWideLanes>(
+      count, [&](std::size_t i, std::size_t lanes) LOBEWRIGHT_LANES_BODY {
+        const simd::Wd u = simd::loadAt<simd::Wd>(&solution.V[i], lanes) - se;
+        distance = simd::max(distance,
+                             simd::abs(u) / kTan30 - simd::loadAt<simd::Wd>(&solution.S[i], lanes));
+      });
   const double largest = simd::largest(distance);
   return std::sqrt(largest * largest + eccentricity * eccentricity);
 }
@@ -79,16 +75,18 @@ PitchCurvature pitchCurvature(const Solution& solution, double initialDistance, 
   // Convex where the denominator exceeds the tolerance: a finite radius of positive sign (a
   // zero-length pitch vector gives +0 there and −0 where concave).
   constexpr double kInfinity = std::numeric_limits<double>::infinity();
-  Lanes smallest = Lanes{} + kInfinity;
-  simd::forEachLanes<kWidth>(count, [&](std::size_t i, std::size_t lanes) LOBEWRIGHT_LANES_BODY {
-    const Lanes velocity = simd::loadAt<Lanes>(&solution.V[i], lanes);
-    const Lanes radius = curvatureRadius(
-        initialDistance + simd::loadAt<Lanes>(&solution.S[i], lanes), velocity - s * eccentricity,
-        velocity, simd::loadAt<Lanes>(&solution.A[i], lanes), s, eccentricity);
-    simd::storeAt(&curvature.radii[i], radius, lanes);
-    const Mask convex = simd::less(simd::abs(radius), kInfinity) & ~simd::signBit(radius);
-    smallest = simd::select(convex & simd::less(radius, smallest), radius, smallest);
-  });
+  simd::Wd smallest = simd::Wd{} + kInfinity;
+  simd::forEachLanes<simd::kWideLanes>(
+      count, [&](std::size_t i, std::size_t lanes) LOBEWRIGHT_LANES_BODY {
+        const simd::Wd velocity = simd::loadAt<simd::Wd>(&solution.V[i], lanes);
+        const simd::Wd radius =
+            curvatureRadius(initialDistance + simd::loadAt<simd::Wd>(&solution.S[i], lanes),
+                            velocity - s * eccentricity, velocity,
+                            simd::loadAt<simd::Wd>(&solution.A[i], lanes), s, eccentricity);
+        simd::storeAt(&curvature.radii[i], radius, lanes);
+        const simd::Wi convex = simd::less(simd::abs(radius), kInfinity) & ~simd::signBit(radius);
+        smallest = simd::select(convex & simd::less(radius, smallest), radius, smallest);
+      });
   const double least = simd::smallest(smallest);
   if (least < kInfinity) curvature.minimumConvex = least;
   return curvature;

@@ -42,19 +42,14 @@ SinCos turnOfRadians(double angle) {
 
 static_assert(sizeof(PlanePoint) == 2 * sizeof(double), "points are stored as pairs of doubles");
 
-// The synthesis passes run eight samples at a time.
-using Lanes = simd::Wd;
-using Mask = simd::Wi;
-constexpr std::size_t kWidth = simd::kWideLanes;
-
 // One bit per sample, set where a pass found what it looks for: a stretch without any is skipped
 // a word at a time.
 class SampleFlags {
  public:
   explicit SampleFlags(std::size_t count) : count_(count), words_((count + 63) / 64) {}
 
-  // The flags of the samples from i on (i a multiple of kWidth), as the low bits of `bits`. No
-  // vector argument: this is not built for each processor.
+  // The flags of the samples from i on (i a multiple of simd::kWideLanes), as the low bits of
+  // `bits`. No vector argument: this is not built for each processor.
   void set(std::size_t i, std::uint64_t bits) { words_[i / 64] |= bits << (i % 64); }
 
   // The runs of consecutive flagged samples, with their cam angles.
@@ -110,36 +105,39 @@ RollerFindings rollerContour(const Solution& solution, double y0, double e, doub
   constexpr double kInfinity = std::numeric_limits<double>::infinity();
   const double se = s * e;
   RollerFindings found{0, SampleFlags(count)};
-  Lanes largestAngle{};
-  simd::forEachLanes<kWidth>(count, [&](std::size_t i, std::size_t lanes) LOBEWRIGHT_LANES_BODY {
-    const Lanes u = simd::loadAt<Lanes>(&solution.V[i], lanes) - se;
-    const Lanes r = y0 + simd::loadAt<Lanes>(&solution.S[i], lanes);
-    const Lanes angle = (s * simd::atan2Fast(u, r)) * kDegreesPerRadian;
-    simd::storeAt(angles + i, angle, lanes);
-    largestAngle = simd::max(largestAngle, simd::abs(angle));
-    // The roller centre is (r, e) turned by a = s·θ. The contact lies R_r from it along the
-    // common normal, towards the cam: the normal is (r, −s·u)/|(r, u)| turned by a, that is the
-    // direction s·θ minus the signed pressure angle.
-    const simd::SinCosLanes<Lanes> turn =
-        simd::sinCosDegrees(simd::loadAt<Lanes>(&solution.theta[i], lanes));
-    const Lanes sine = s * turn.sin;
-    const Lanes centreX = r * turn.cos - e * sine, centreY = r * sine + e * turn.cos;
-    simd::storePairsAt(pitchPoints + 2 * i, centreX, centreY, lanes);
-    const Lanes squared = r * r + u * u;
-    // With the roller centre on the cam centre and no effective velocity the normal is the
-    // follower's axis (the pressure angle is atan2(0, 0) = 0).
-    const Mask away = simd::less(0.0, squared);
-    const Lanes scale = simd::select(away, 1 / simd::sqrt(squared), Lanes{});
-    const Lanes nx = simd::select(away, r * scale, Lanes{} + 1), ny = -s * u * scale;
-    const Lanes normalX = nx * turn.cos - ny * sine, normalY = nx * sine + ny * turn.cos;
-    simd::storePairsAt(points + 2 * i, centreX - roller * normalX, centreY - roller * normalY,
-                       lanes);
-    const Lanes radius = simd::loadAt<Lanes>(radii + i, lanes);
-    const Mask finite = simd::less(simd::abs(radius), kInfinity);
-    simd::storeAt(surface + i, simd::select(finite, radius - roller, radius), lanes);
-    const Mask undercut = finite & ~simd::signBit(radius) & simd::less(radius, roller - kTolerance);
-    if (roller > 0 && simd::any(undercut)) found.undercuts.set(i, simd::laneBits(undercut, lanes));
-  });
+  simd::Wd largestAngle{};
+  simd::forEachLanes<simd::kWideLanes>(
+      count, [&](std::size_t i, std::size_t lanes) LOBEWRIGHT_LANES_BODY {
+        const simd::Wd u = simd::loadAt<simd::Wd>(&solution.V[i], lanes) - se;
+        const simd::Wd r = y0 + simd::loadAt<simd::Wd>(&solution.S[i], lanes);
+        const simd::Wd angle = (s * simd::atan2Fast(u, r)) * kDegreesPerRadian;
+        simd::storeAt(angles + i, angle, lanes);
+        largestAngle = simd::max(largestAngle, simd::abs(angle));
+        // The roller centre is (r, e) turned by a = s·θ. The contact lies R_r from it along the
+        // common normal, towards the cam: the normal is (r, −s·u)/|(r, u)| turned by a, that is the
+        // direction s·θ minus the signed pressure angle.
+        const simd::SinCosLanes<simd::Wd> turn =
+            simd::sinCosDegrees(simd::loadAt<simd::Wd>(&solution.theta[i], lanes));
+        const simd::Wd sine = s * turn.sin;
+        const simd::Wd centreX = r * turn.cos - e * sine, centreY = r * sine + e * turn.cos;
+        simd::storePairsAt(pitchPoints + 2 * i, centreX, centreY, lanes);
+        const simd::Wd squared = r * r + u * u;
+        // With the roller centre on the cam centre and no effective velocity the normal is the
+        // follower's axis (the pressure angle is atan2(0, 0) = 0).
+        const simd::Wi away = simd::less(0.0, squared);
+        const simd::Wd scale = simd::select(away, 1 / simd::sqrt(squared), simd::Wd{});
+        const simd::Wd nx = simd::select(away, r * scale, simd::Wd{} + 1), ny = -s * u * scale;
+        const simd::Wd normalX = nx * turn.cos - ny * sine, normalY = nx * sine + ny * turn.cos;
+        simd::storePairsAt(points + 2 * i, centreX - roller * normalX, centreY - roller * normalY,
+                           lanes);
+        const simd::Wd radius = simd::loadAt<simd::Wd>(radii + i, lanes);
+        const simd::Wi finite = simd::less(simd::abs(radius), kInfinity);
+        simd::storeAt(surface + i, simd::select(finite, radius - roller, radius), lanes);
+        const simd::Wi undercut =
+            finite & ~simd::signBit(radius) & simd::less(radius, roller - kTolerance);
+        if (roller > 0 && simd::any(undercut))
+          found.undercuts.set(i, simd::laneBits(undercut, lanes));
+      });
   found.largestAngle = simd::largest(largestAngle);
   return found;
 }
@@ -203,11 +201,11 @@ namespace {
 // from falling below zero.
 LOBEWRIGHT_VECTOR_CLONES
 double smallestFlatBaseRadius(const Solution& solution) {
-  Lanes largest{};
-  simd::forEachLanes<kWidth>(
+  simd::Wd largest{};
+  simd::forEachLanes<simd::kWideLanes>(
       solution.S.size(), [&](std::size_t i, std::size_t lanes) LOBEWRIGHT_LANES_BODY {
-        largest = simd::max(largest, -simd::loadAt<Lanes>(&solution.S[i], lanes) -
-                                         simd::loadAt<Lanes>(&solution.A[i], lanes));
+        largest = simd::max(largest, -simd::loadAt<simd::Wd>(&solution.S[i], lanes) -
+                                         simd::loadAt<simd::Wd>(&solution.A[i], lanes));
       });
   return simd::largest(largest);
 }
@@ -226,24 +224,25 @@ FlatFindings flatContour(const Solution& solution, double radius, int s, Profile
   profile.points.resize(count);
   double* points = &profile.points.data()->x;
   FlatFindings found{0, 0, 0, SampleFlags(count)};
-  Lanes lowest{}, forward{}, backward{};
-  simd::forEachLanes<kWidth>(count, [&](std::size_t i, std::size_t lanes) LOBEWRIGHT_LANES_BODY {
-    const Lanes S = simd::loadAt<Lanes>(&solution.S[i], lanes);
-    const Lanes V = simd::loadAt<Lanes>(&solution.V[i], lanes);
-    const Lanes A = simd::loadAt<Lanes>(&solution.A[i], lanes);
-    const Lanes distance = radius + S;
-    const Lanes offset = s * V;
-    const simd::SinCosLanes<Lanes> turn =
-        simd::sinCosDegrees(simd::loadAt<Lanes>(&solution.theta[i], lanes));
-    const Lanes sine = s * turn.sin;
-    simd::storePairsAt(points + 2 * i, distance * turn.cos - offset * sine,
-                       distance * sine + offset * turn.cos, lanes);
-    lowest = simd::max(lowest, -S - A);
-    forward = simd::max(forward, V);
-    backward = simd::max(backward, -V);
-    const Mask cusp = simd::less(distance + A, -kTolerance);
-    if (simd::any(cusp)) found.cusps.set(i, simd::laneBits(cusp, lanes));
-  });
+  simd::Wd lowest{}, forward{}, backward{};
+  simd::forEachLanes<simd::kWideLanes>(
+      count, [&](std::size_t i, std::size_t lanes) LOBEWRIGHT_LANES_BODY {
+        const simd::Wd S = simd::loadAt<simd::Wd>(&solution.S[i], lanes);
+        const simd::Wd V = simd::loadAt<simd::Wd>(&solution.V[i], lanes);
+        const simd::Wd A = simd::loadAt<simd::Wd>(&solution.A[i], lanes);
+        const simd::Wd distance = radius + S;
+        const simd::Wd offset = s * V;
+        const simd::SinCosLanes<simd::Wd> turn =
+            simd::sinCosDegrees(simd::loadAt<simd::Wd>(&solution.theta[i], lanes));
+        const simd::Wd sine = s * turn.sin;
+        simd::storePairsAt(points + 2 * i, distance * turn.cos - offset * sine,
+                           distance * sine + offset * turn.cos, lanes);
+        lowest = simd::max(lowest, -S - A);
+        forward = simd::max(forward, V);
+        backward = simd::max(backward, -V);
+        const simd::Wi cusp = simd::less(distance + A, -kTolerance);
+        if (simd::any(cusp)) found.cusps.set(i, simd::laneBits(cusp, lanes));
+      });
   found.minimumRadius = simd::largest(lowest);
   found.forward = simd::largest(forward);
   found.backward = simd::largest(backward);
