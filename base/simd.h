@@ -15,27 +15,55 @@
 // Only GCC on x86-64 makes the copies; elsewhere the baseline build serves.
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
 #define LOBEWRIGHT_VECTOR_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
+// `Result name Params`, which runs `pass<Lanes> Args` in a copy per processor chosen at start-up:
+// eight lanes (one register) where AVX-512 is present, four elsewhere. Each copy is compiled for
+// its processor from the start, so that its comparisons stay that processor's vector instructions.
+// The copies are reached through a plain function: GCC binds calls from other files to the
+// baseline copy.
+#define LOBEWRIGHT_PASS_PER_PROCESSOR(Result, name, Params, Args, pass)   \
+  namespace {                                                             \
+  __attribute__((target("arch=x86-64-v4"))) Result name##OnLanes Params { \
+    return pass<::lobewright::simd::Wd> Args;                             \
+  }                                                                       \
+  __attribute__((target("avx2"))) Result name##OnLanes Params {           \
+    return pass<::lobewright::simd::Vd> Args;                             \
+  }                                                                       \
+  __attribute__((target("default"))) Result name##OnLanes Params {        \
+    return pass<::lobewright::simd::Vd> Args;                             \
+  }                                                                       \
+  }                                                                       \
+  Result name Params {                                                    \
+    return name##OnLanes Args;                                            \
+  }
 #else
 #define LOBEWRIGHT_VECTOR_CLONES
+#define LOBEWRIGHT_PASS_PER_PROCESSOR(Result, name, Params, Args, pass) \
+  Result name Params {                                                  \
+    return pass<::lobewright::simd::Vd> Args;                           \
+  }
 #endif
 
 namespace lobewright::simd {
 
 // Lanes in the compiler's portable vector types. Comparisons give lanes of all ones (true) or all
 // zeros. Four lanes are one register with AVX and two halves on the baseline processor: the motion
-// laws' width, where eight made the piece choice slower. The synthesis passes take eight, one
-// AVX-512 register, which halves their instructions there.
+// laws' width, where eight made the piece choice slower. Eight are one AVX-512 register, the
+// synthesis passes' width there; GCC compares eight lanes one at a time unless the function is
+// built for AVX-512 from the start (not in a target_clones copy), so eight-lane code belongs only
+// in the AVX-512 copy of LOBEWRIGHT_PASS_PER_PROCESSOR.
 template <std::size_t N>
 struct LaneTypes;
 template <>
 struct LaneTypes<4> {
   using D = double __attribute__((vector_size(4 * sizeof(double))));
   using I = std::int64_t __attribute__((vector_size(4 * sizeof(double))));
+  using U = std::uint64_t __attribute__((vector_size(4 * sizeof(double))));
 };
 template <>
 struct LaneTypes<8> {
   using D = double __attribute__((vector_size(8 * sizeof(double))));
   using I = std::int64_t __attribute__((vector_size(8 * sizeof(double))));
+  using U = std::uint64_t __attribute__((vector_size(8 * sizeof(double))));
 };
 
 inline constexpr std::size_t kLanes = 4;
@@ -156,31 +184,14 @@ template <class I>
   return result;
 }
 
-// compare(a, b) lane by lane (a comparison of two vectors of doubles or of 64-bit integers). GCC
-// lowers comparisons of eight lanes before a marked function is copied for each processor, to one
-// lane at a time; two comparisons of four lanes stay vector instructions on every processor.
-template <class V, class Compare>
-[[gnu::always_inline]] inline MaskOf<V> compared(V a, V b, Compare compare) {
-  if constexpr (laneCount<V> == 4) {
-    return compare(a, b);
-  } else {
-    static_assert(laneCount<V> == 8, "comparisons of four or eight lanes");
-    const auto low = compare(__builtin_shufflevector(a, a, 0, 1, 2, 3),
-                             __builtin_shufflevector(b, b, 0, 1, 2, 3));
-    const auto high = compare(__builtin_shufflevector(a, a, 4, 5, 6, 7),
-                              __builtin_shufflevector(b, b, 4, 5, 6, 7));
-    return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7);
-  }
-}
-
 template <Lanes V>
 [[gnu::always_inline]] inline MaskOf<V> less(V a, V b) {
-  return compared(a, b, [](auto x, auto y) LOBEWRIGHT_LANES_BODY { return x < y; });
+  return a < b;
 }
 
 template <Lanes V>
 [[gnu::always_inline]] inline MaskOf<V> lessEqual(V a, V b) {
-  return compared(a, b, [](auto x, auto y) LOBEWRIGHT_LANES_BODY { return x <= y; });
+  return a <= b;
 }
 
 template <Lanes V>
@@ -251,24 +262,45 @@ template <Lanes V>
   return __builtin_sqrt(value);
 }
 
+// Where +0 <= value < bound, for a bound from +0 to +infinity: never for NaN, -0 or a negative
+// value. One comparison of the bits as unsigned integers, which order as the values do from +0 to
+// +infinity and put NaN and every negative value above them: in the eight-lane copies a mask must
+// be one comparison, since two joined with & or | fall back to one lane at a time there (GCC 12
+// types a mask by the processor of the function that compares, not of the one it is inlined into).
 template <Lanes V>
-[[gnu::always_inline]] inline MaskOf<V> signBit(V value) {
-  return compared(bits(value), MaskOf<V>{},
-                  [](auto x, auto y) LOBEWRIGHT_LANES_BODY { return x < y; });
+[[gnu::always_inline]] inline MaskOf<V> nonNegativeBelow(V value, V bound) {
+  using Unsigned = typename LaneTypes<laneCount<V>>::U;
+  Unsigned valueBits, boundBits;
+  std::memcpy(&valueBits, &value, sizeof value);
+  std::memcpy(&boundBits, &bound, sizeof bound);
+  return valueBits < boundBits;
+}
+
+// The lanes of `mask` joined by `join` (& or |), halving the vector at each step.
+template <class I, class Join>
+[[gnu::always_inline]] inline std::int64_t joinedLanes(I mask, Join join) {
+  if constexpr (laneCount<I> == 8) {
+    return joinedLanes(join(__builtin_shufflevector(mask, mask, 0, 1, 2, 3),
+                            __builtin_shufflevector(mask, mask, 4, 5, 6, 7)),
+                       join);
+  } else if constexpr (laneCount<I> == 4) {
+    return joinedLanes(
+        join(__builtin_shufflevector(mask, mask, 0, 1), __builtin_shufflevector(mask, mask, 2, 3)),
+        join);
+  } else {
+    static_assert(laneCount<I> == 2, "masks of two, four or eight lanes");
+    return join(mask[0], mask[1]);
+  }
 }
 
 template <class I>
 [[gnu::always_inline]] inline bool all(I mask) {
-  std::int64_t every = mask[0];
-  for (std::size_t lane = 1; lane < laneCount<I>; ++lane) every &= mask[lane];
-  return every != 0;
+  return joinedLanes(mask, [](auto a, auto b) LOBEWRIGHT_LANES_BODY { return a & b; }) != 0;
 }
 
 template <class I>
 [[gnu::always_inline]] inline bool any(I mask) {
-  std::int64_t some = mask[0];
-  for (std::size_t lane = 1; lane < laneCount<I>; ++lane) some |= mask[lane];
-  return some != 0;
+  return joinedLanes(mask, [](auto a, auto b) LOBEWRIGHT_LANES_BODY { return a | b; }) != 0;
 }
 
 // Lane k of `mask` as bit k, for its first `lanes` lanes.

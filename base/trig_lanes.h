@@ -69,16 +69,16 @@ template <class V>
 template <class V>
 [[gnu::always_inline]] inline V atan2Fast(V y, V x) {
   const V ay = abs(y), ax = abs(x);
-  const MaskOf<V> ordinary =
-      less(ax, HUGE_VAL) & less(ay, HUGE_VAL) & (less(0.0, ax) | less(0.0, ay));
-  if (!all(ordinary)) {  // rare: lane by lane
+  const MaskOf<V> steep = less(ax, ay);
+  const V t = select(steep, ax, ay) / select(steep, ay, ax);
+  // t is NaN for two zeros, two infinities or a NaN: the C library's cases, rare, lane by lane.
+  // (One infinity gives t = 0 and the series below gives the library's 0, ±π/2 or π.)
+  if (!all(lessEqual(t, 1.0))) {
     V angle;
     for (std::size_t lane = 0; lane < laneCount<V>; ++lane)
       angle[lane] = lobewright::atan2Fast(y[lane], x[lane]);
     return angle;
   }
-  const MaskOf<V> steep = less(ax, ay);
-  const V t = select(steep, ax, ay) / select(steep, ay, ax);
   const V shifted = t * 8 + detail::kRounder;
   const V k = shifted - detail::kRounder;
   const V tk = k * 0.125;

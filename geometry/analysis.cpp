@@ -42,21 +42,31 @@ double signedPressureAngle(double velocity, double displacement, double initialD
                                               initialDistance + displacement);
 }
 
-LOBEWRIGHT_VECTOR_CLONES
-double minimumPitchRadius(const Solution& solution, double eccentricity,
-                          RotationDirection direction) {
+namespace {
+
+template <class Lanes>
+[[gnu::always_inline]] inline double minimumPitchRadiusLanes(const Solution& solution,
+                                                             double eccentricity,
+                                                             RotationDirection direction) {
   const double se = directionSign(direction) * eccentricity;
   const std::size_t count = solution.S.size();
-  simd::Wd distance{};
-  simd::forEachLanes<simd::kWideLanes>(
+  Lanes distance{};
+  simd::forEachLanes<simd::laneCount<Lanes>>(
       count, [&](std::size_t i, std::size_t lanes) LOBEWRIGHT_LANES_BODY {
-        const simd::Wd u = simd::loadAt<simd::Wd>(&solution.V[i], lanes) - se;
-        distance = simd::max(distance,
-                             simd::abs(u) / kTan30 - simd::loadAt<simd::Wd>(&solution.S[i], lanes));
+        const Lanes u = simd::loadAt<Lanes>(&solution.V[i], lanes) - se;
+        distance =
+            simd::max(distance, simd::abs(u) / kTan30 - simd::loadAt<Lanes>(&solution.S[i], lanes));
       });
   const double largest = simd::largest(distance);
   return std::sqrt(largest * largest + eccentricity * eccentricity);
 }
+
+}  // namespace
+
+LOBEWRIGHT_PASS_PER_PROCESSOR(double, minimumPitchRadius,
+                              (const Solution& solution, double eccentricity,
+                               RotationDirection direction),
+                              (solution, eccentricity, direction), minimumPitchRadiusLanes)
 
 double pitchCurvatureRadius(double displacement, double velocity, double acceleration,
                             double initialDistance, double eccentricity,
@@ -66,31 +76,42 @@ double pitchCurvatureRadius(double displacement, double velocity, double acceler
                          acceleration, s, eccentricity);
 }
 
-LOBEWRIGHT_VECTOR_CLONES
-PitchCurvature pitchCurvature(const Solution& solution, double initialDistance, double eccentricity,
-                              RotationDirection direction) {
+namespace {
+
+template <class Lanes>
+[[gnu::always_inline]] inline PitchCurvature pitchCurvatureLanes(const Solution& solution,
+                                                                 double initialDistance,
+                                                                 double eccentricity,
+                                                                 RotationDirection direction) {
   const double s = directionSign(direction);
   const std::size_t count = solution.S.size();
   PitchCurvature curvature{std::vector<double>(count), std::numeric_limits<double>::quiet_NaN()};
   // Convex where the denominator exceeds the tolerance: a finite radius of positive sign (a
   // zero-length pitch vector gives +0 there and −0 where concave).
   constexpr double kInfinity = std::numeric_limits<double>::infinity();
-  simd::Wd smallest = simd::Wd{} + kInfinity;
-  simd::forEachLanes<simd::kWideLanes>(
-      count, [&](std::size_t i, std::size_t lanes) LOBEWRIGHT_LANES_BODY {
-        const simd::Wd velocity = simd::loadAt<simd::Wd>(&solution.V[i], lanes);
-        const simd::Wd radius =
-            curvatureRadius(initialDistance + simd::loadAt<simd::Wd>(&solution.S[i], lanes),
-                            velocity - s * eccentricity, velocity,
-                            simd::loadAt<simd::Wd>(&solution.A[i], lanes), s, eccentricity);
-        simd::storeAt(&curvature.radii[i], radius, lanes);
-        const simd::Wi convex = simd::less(simd::abs(radius), kInfinity) & ~simd::signBit(radius);
-        smallest = simd::select(convex & simd::less(radius, smallest), radius, smallest);
-      });
+  Lanes smallest = Lanes{} + kInfinity;
+  simd::forEachLanes<simd::laneCount<Lanes>>(count, [&](std::size_t i,
+                                                        std::size_t lanes) LOBEWRIGHT_LANES_BODY {
+    const Lanes velocity = simd::loadAt<Lanes>(&solution.V[i], lanes);
+    const Lanes radius = curvatureRadius(
+        initialDistance + simd::loadAt<Lanes>(&solution.S[i], lanes), velocity - s * eccentricity,
+        velocity, simd::loadAt<Lanes>(&solution.A[i], lanes), s, eccentricity);
+    simd::storeAt(&curvature.radii[i], radius, lanes);
+    // smallest stays within [+0, +infinity].
+    smallest = simd::select(simd::nonNegativeBelow(radius, smallest), radius, smallest);
+  });
   const double least = simd::smallest(smallest);
   if (least < kInfinity) curvature.minimumConvex = least;
   return curvature;
 }
+
+}  // namespace
+
+LOBEWRIGHT_PASS_PER_PROCESSOR(PitchCurvature, pitchCurvature,
+                              (const Solution& solution, double initialDistance,
+                               double eccentricity, RotationDirection direction),
+                              (solution, initialDistance, eccentricity, direction),
+                              pitchCurvatureLanes)
 
 double minimumPitchCurvatureRadius(const Solution& solution, double pitchRadius,
                                    double eccentricity, RotationDirection direction) {

@@ -48,7 +48,7 @@ class SampleFlags {
  public:
   explicit SampleFlags(std::size_t count) : count_(count), words_((count + 63) / 64) {}
 
-  // The flags of the samples from i on (i a multiple of simd::kWideLanes), as the low bits of
+  // The flags of the samples from i on (i a multiple of the lane count), as the low bits of
   // `bits`. No vector argument: this is not built for each processor.
   void set(std::size_t i, std::uint64_t bits) { words_[i / 64] |= bits << (i % 64); }
 
@@ -89,9 +89,10 @@ struct RollerFindings {
 // The roller centres (the pitch curve) and the contour the roller touches, roller mm from each
 // centre towards the cam, with the surface's radii of curvature and the pressure angles
 // s·atan2(V − s·e, y0 + S) in degrees.
-LOBEWRIGHT_VECTOR_CLONES
-RollerFindings rollerContour(const Solution& solution, double y0, double e, double roller, int s,
-                             Profile& profile) {
+template <class Lanes>
+[[gnu::always_inline]] inline RollerFindings rollerContourLanes(const Solution& solution, double y0,
+                                                                double e, double roller, int s,
+                                                                Profile& profile) {
   const std::size_t count = solution.S.size();
   profile.pressureAngles.resize(count);
   double* angles = profile.pressureAngles.data();
@@ -104,43 +105,48 @@ RollerFindings rollerContour(const Solution& solution, double y0, double e, doub
   double* pitchPoints = &profile.pitchPoints->data()->x;
   constexpr double kInfinity = std::numeric_limits<double>::infinity();
   const double se = s * e;
+  // Where the surface radius lies in [+0, roller − tolerance): none when that is empty.
+  const Lanes undercutBound = Lanes{} + std::max(roller - kTolerance, 0.0);
   RollerFindings found{0, SampleFlags(count)};
-  simd::Wd largestAngle{};
-  simd::forEachLanes<simd::kWideLanes>(
+  Lanes largestAngle{};
+  simd::forEachLanes<simd::laneCount<Lanes>>(
       count, [&](std::size_t i, std::size_t lanes) LOBEWRIGHT_LANES_BODY {
-        const simd::Wd u = simd::loadAt<simd::Wd>(&solution.V[i], lanes) - se;
-        const simd::Wd r = y0 + simd::loadAt<simd::Wd>(&solution.S[i], lanes);
-        const simd::Wd angle = (s * simd::atan2Fast(u, r)) * kDegreesPerRadian;
+        const Lanes u = simd::loadAt<Lanes>(&solution.V[i], lanes) - se;
+        const Lanes r = y0 + simd::loadAt<Lanes>(&solution.S[i], lanes);
+        const Lanes angle = (s * simd::atan2Fast(u, r)) * kDegreesPerRadian;
         simd::storeAt(angles + i, angle, lanes);
         largestAngle = simd::max(largestAngle, simd::abs(angle));
         // The roller centre is (r, e) turned by a = s·θ. The contact lies R_r from it along the
         // common normal, towards the cam: the normal is (r, −s·u)/|(r, u)| turned by a, that is the
         // direction s·θ minus the signed pressure angle.
-        const simd::SinCosLanes<simd::Wd> turn =
-            simd::sinCosDegrees(simd::loadAt<simd::Wd>(&solution.theta[i], lanes));
-        const simd::Wd sine = s * turn.sin;
-        const simd::Wd centreX = r * turn.cos - e * sine, centreY = r * sine + e * turn.cos;
+        const simd::SinCosLanes<Lanes> turn =
+            simd::sinCosDegrees(simd::loadAt<Lanes>(&solution.theta[i], lanes));
+        const Lanes sine = s * turn.sin;
+        const Lanes centreX = r * turn.cos - e * sine, centreY = r * sine + e * turn.cos;
         simd::storePairsAt(pitchPoints + 2 * i, centreX, centreY, lanes);
-        const simd::Wd squared = r * r + u * u;
+        const Lanes squared = r * r + u * u;
         // With the roller centre on the cam centre and no effective velocity the normal is the
         // follower's axis (the pressure angle is atan2(0, 0) = 0).
-        const simd::Wi away = simd::less(0.0, squared);
-        const simd::Wd scale = simd::select(away, 1 / simd::sqrt(squared), simd::Wd{});
-        const simd::Wd nx = simd::select(away, r * scale, simd::Wd{} + 1), ny = -s * u * scale;
-        const simd::Wd normalX = nx * turn.cos - ny * sine, normalY = nx * sine + ny * turn.cos;
+        const simd::MaskOf<Lanes> away = simd::less(0.0, squared);
+        const Lanes scale = simd::select(away, 1 / simd::sqrt(squared), Lanes{});
+        const Lanes nx = simd::select(away, r * scale, Lanes{} + 1), ny = -s * u * scale;
+        const Lanes normalX = nx * turn.cos - ny * sine, normalY = nx * sine + ny * turn.cos;
         simd::storePairsAt(points + 2 * i, centreX - roller * normalX, centreY - roller * normalY,
                            lanes);
-        const simd::Wd radius = simd::loadAt<simd::Wd>(radii + i, lanes);
-        const simd::Wi finite = simd::less(simd::abs(radius), kInfinity);
+        const Lanes radius = simd::loadAt<Lanes>(radii + i, lanes);
+        const simd::MaskOf<Lanes> finite = simd::less(simd::abs(radius), kInfinity);
         simd::storeAt(surface + i, simd::select(finite, radius - roller, radius), lanes);
-        const simd::Wi undercut =
-            finite & ~simd::signBit(radius) & simd::less(radius, roller - kTolerance);
+        const simd::MaskOf<Lanes> undercut = simd::nonNegativeBelow(radius, undercutBound);
         if (roller > 0 && simd::any(undercut))
           found.undercuts.set(i, simd::laneBits(undercut, lanes));
       });
   found.largestAngle = simd::largest(largestAngle);
   return found;
 }
+LOBEWRIGHT_PASS_PER_PROCESSOR(RollerFindings, rollerContour,
+                              (const Solution& solution, double y0, double e, double roller, int s,
+                               Profile& profile),
+                              (solution, y0, e, roller, s, profile), rollerContourLanes)
 
 // The given roller radius, with a warning when it does not fit inside the smallest convex
 // radius of curvature of the pitch curve (or nothing is convex); else half of that radius.
@@ -199,16 +205,18 @@ namespace {
 
 // The smallest base radius that keeps the flat follower's contour radius, base radius + S + A,
 // from falling below zero.
-LOBEWRIGHT_VECTOR_CLONES
-double smallestFlatBaseRadius(const Solution& solution) {
-  simd::Wd largest{};
-  simd::forEachLanes<simd::kWideLanes>(
+template <class Lanes>
+[[gnu::always_inline]] inline double smallestFlatBaseRadiusLanes(const Solution& solution) {
+  Lanes largest{};
+  simd::forEachLanes<simd::laneCount<Lanes>>(
       solution.S.size(), [&](std::size_t i, std::size_t lanes) LOBEWRIGHT_LANES_BODY {
-        largest = simd::max(largest, -simd::loadAt<simd::Wd>(&solution.S[i], lanes) -
-                                         simd::loadAt<simd::Wd>(&solution.A[i], lanes));
+        largest = simd::max(largest, -simd::loadAt<Lanes>(&solution.S[i], lanes) -
+                                         simd::loadAt<Lanes>(&solution.A[i], lanes));
       });
   return simd::largest(largest);
 }
+LOBEWRIGHT_PASS_PER_PROCESSOR(double, smallestFlatBaseRadius, (const Solution& solution),
+                              (solution), smallestFlatBaseRadiusLanes)
 
 // What the flat contour's pass finds besides the points.
 struct FlatFindings {
@@ -218,29 +226,30 @@ struct FlatFindings {
 };
 
 // The contact points (radius + S, s·V) turned by s·θ.
-LOBEWRIGHT_VECTOR_CLONES
-FlatFindings flatContour(const Solution& solution, double radius, int s, Profile& profile) {
+template <class Lanes>
+[[gnu::always_inline]] inline FlatFindings flatContourLanes(const Solution& solution, double radius,
+                                                            int s, Profile& profile) {
   const std::size_t count = solution.theta.size();
   profile.points.resize(count);
   double* points = &profile.points.data()->x;
   FlatFindings found{0, 0, 0, SampleFlags(count)};
-  simd::Wd lowest{}, forward{}, backward{};
-  simd::forEachLanes<simd::kWideLanes>(
+  Lanes lowest{}, forward{}, backward{};
+  simd::forEachLanes<simd::laneCount<Lanes>>(
       count, [&](std::size_t i, std::size_t lanes) LOBEWRIGHT_LANES_BODY {
-        const simd::Wd S = simd::loadAt<simd::Wd>(&solution.S[i], lanes);
-        const simd::Wd V = simd::loadAt<simd::Wd>(&solution.V[i], lanes);
-        const simd::Wd A = simd::loadAt<simd::Wd>(&solution.A[i], lanes);
-        const simd::Wd distance = radius + S;
-        const simd::Wd offset = s * V;
-        const simd::SinCosLanes<simd::Wd> turn =
-            simd::sinCosDegrees(simd::loadAt<simd::Wd>(&solution.theta[i], lanes));
-        const simd::Wd sine = s * turn.sin;
+        const Lanes S = simd::loadAt<Lanes>(&solution.S[i], lanes);
+        const Lanes V = simd::loadAt<Lanes>(&solution.V[i], lanes);
+        const Lanes A = simd::loadAt<Lanes>(&solution.A[i], lanes);
+        const Lanes distance = radius + S;
+        const Lanes offset = s * V;
+        const simd::SinCosLanes<Lanes> turn =
+            simd::sinCosDegrees(simd::loadAt<Lanes>(&solution.theta[i], lanes));
+        const Lanes sine = s * turn.sin;
         simd::storePairsAt(points + 2 * i, distance * turn.cos - offset * sine,
                            distance * sine + offset * turn.cos, lanes);
         lowest = simd::max(lowest, -S - A);
         forward = simd::max(forward, V);
         backward = simd::max(backward, -V);
-        const simd::Wi cusp = simd::less(distance + A, -kTolerance);
+        const simd::MaskOf<Lanes> cusp = simd::less(distance + A, -kTolerance);
         if (simd::any(cusp)) found.cusps.set(i, simd::laneBits(cusp, lanes));
       });
   found.minimumRadius = simd::largest(lowest);
@@ -248,6 +257,9 @@ FlatFindings flatContour(const Solution& solution, double radius, int s, Profile
   found.backward = simd::largest(backward);
   return found;
 }
+LOBEWRIGHT_PASS_PER_PROCESSOR(FlatFindings, flatContour,
+                              (const Solution& solution, double radius, int s, Profile& profile),
+                              (solution, radius, s, profile), flatContourLanes)
 
 }  // namespace
 
