@@ -1,6 +1,7 @@
 // Speed of cam synthesis and follower dynamics on a fine Solution (3601 samples): the cam model
-// recomputes a profile on every edit of a cam value, and the correction engine once per
-// candidate; the dynamics follow every edit too.
+// recomputes a profile on every edit of a cam value, lending the last profile's arrays to the
+// next as it does here, and the correction engine once per candidate; the dynamics follow every
+// edit too.
 #include "engine/cycle.h"
 #include "geometry/dynamics.h"
 #include "geometry/profile.h"
@@ -20,15 +21,23 @@ Solution fineExample3() {
 
 void rollerProfile(benchmark::State& state) {
   const Solution solution = fineExample3();
+  Profile profile;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(rollerFollowerProfile(solution, 100.0, 25.0, 10.0));
+    profile = rollerFollowerProfile(solution, 100.0, 25.0, 10.0, RotationDirection::clockwise,
+                                    std::move(profile));
+    benchmark::DoNotOptimize(profile);
   }
 }
 BENCHMARK(rollerProfile)->Unit(benchmark::kMicrosecond);
 
 void flatProfile(benchmark::State& state) {
   const Solution solution = fineExample3();
-  for (auto _ : state) benchmark::DoNotOptimize(flatFollowerProfile(solution, 100.0));
+  Profile profile;
+  for (auto _ : state) {
+    profile = flatFollowerProfile(solution, 100.0, true, RotationDirection::clockwise,
+                                  std::move(profile));
+    benchmark::DoNotOptimize(profile);
+  }
 }
 BENCHMARK(flatProfile)->Unit(benchmark::kMicrosecond);
 

@@ -82,10 +82,12 @@ template <class Lanes>
 [[gnu::always_inline]] inline PitchCurvature pitchCurvatureLanes(const Solution& solution,
                                                                  double initialDistance,
                                                                  double eccentricity,
-                                                                 RotationDirection direction) {
+                                                                 RotationDirection direction,
+                                                                 std::vector<double> radii) {
   const double s = directionSign(direction);
   const std::size_t count = solution.S.size();
-  PitchCurvature curvature{std::vector<double>(count), std::numeric_limits<double>::quiet_NaN()};
+  PitchCurvature curvature{std::move(radii), std::numeric_limits<double>::quiet_NaN()};
+  curvature.radii.resize(count);
   // Convex where the denominator exceeds the tolerance: a finite radius of positive sign (a
   // zero-length pitch vector gives +0 there and −0 where concave).
   constexpr double kInfinity = std::numeric_limits<double>::infinity();
@@ -107,11 +109,11 @@ template <class Lanes>
 
 }  // namespace
 
-LOBEWRIGHT_PASS_PER_PROCESSOR(PitchCurvature, pitchCurvature,
-                              (const Solution& solution, double initialDistance,
-                               double eccentricity, RotationDirection direction),
-                              (solution, initialDistance, eccentricity, direction),
-                              pitchCurvatureLanes)
+LOBEWRIGHT_PASS_PER_PROCESSOR(
+    PitchCurvature, pitchCurvature,
+    (const Solution& solution, double initialDistance, double eccentricity,
+     RotationDirection direction, std::vector<double> radii),
+    (solution, initialDistance, eccentricity, direction, std::move(radii)), pitchCurvatureLanes)
 
 double minimumPitchCurvatureRadius(const Solution& solution, double pitchRadius,
                                    double eccentricity, RotationDirection direction) {

@@ -36,12 +36,13 @@ double minimumPitchCurvatureRadius(const Solution& solution, double pitchRadius,
                                    double eccentricity, RotationDirection direction);
 
 // Every sample's pitchCurvatureRadius for the roller centre at initialDistance when S = 0, with
-// the smallest convex one (NaN when none is convex), in one pass.
+// the smallest convex one (NaN when none is convex), in one pass. The radii are written into the
+// buffer of `radii`, whose values do not matter: a recomputation then allocates nothing.
 struct PitchCurvature {
   std::vector<double> radii;
   double minimumConvex = 0;
 };
 PitchCurvature pitchCurvature(const Solution& solution, double initialDistance, double eccentricity,
-                              RotationDirection direction);
+                              RotationDirection direction, std::vector<double> radii = {});
 
 }  // namespace lobewright

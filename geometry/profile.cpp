@@ -97,8 +97,8 @@ template <class Lanes>
   profile.pressureAngles.resize(count);
   double* angles = profile.pressureAngles.data();
   profile.points.resize(count);
-  profile.pitchPoints.emplace(count);
-  profile.surfaceCurvatureRadii.emplace(count);
+  profile.pitchPoints->resize(count);
+  profile.surfaceCurvatureRadii->resize(count);
   const double* radii = profile.pitchCurvatureRadii->data();
   double* surface = profile.surfaceCurvatureRadii->data();
   double* points = &profile.points.data()->x;
@@ -264,8 +264,10 @@ LOBEWRIGHT_PASS_PER_PROCESSOR(FlatFindings, flatContour,
 }  // namespace
 
 Profile flatFollowerProfile(const Solution& solution, std::optional<double> baseRadius,
-                            bool symmetric, RotationDirection direction) {
+                            bool symmetric, RotationDirection direction, Profile recycled) {
   Profile profile;
+  profile.points = std::move(recycled.points);
+  profile.pressureAngles = std::move(recycled.pressureAngles);
   // The contour's radius of curvature is base radius + S + A: the smallest base radius that keeps
   // it from falling below zero avoids sharp points and undercut.
   const double radius = given(baseRadius) ? *baseRadius : smallestFlatBaseRadius(solution);
@@ -292,7 +294,8 @@ Profile flatFollowerProfile(const Solution& solution, std::optional<double> base
 
 Profile rollerFollowerProfile(const Solution& solution, std::optional<double> pitchRadius,
                               std::optional<double> rollerRadius,
-                              std::optional<double> eccentricity, RotationDirection direction) {
+                              std::optional<double> eccentricity, RotationDirection direction,
+                              Profile recycled) {
   const int s = directionSign(direction);
   const double e = given(eccentricity) ? *eccentricity : 0;
   const double minimumPitch = minimumPitchRadius(solution, e, direction);
@@ -301,10 +304,17 @@ Profile rollerFollowerProfile(const Solution& solution, std::optional<double> pi
   const double y0 = std::sqrt(std::max(0.0, pitch * pitch - e * e));
 
   Profile profile;
+  profile.points = std::move(recycled.points);
+  profile.pressureAngles = std::move(recycled.pressureAngles);
+  profile.pitchPoints = std::move(recycled.pitchPoints).value_or(std::vector<PlanePoint>{});
+  profile.surfaceCurvatureRadii =
+      std::move(recycled.surfaceCurvatureRadii).value_or(std::vector<double>{});
   if (given(pitchRadius) && pitch < minimumPitch - kTolerance) {
     profile.warnings.push_back(warning("primitiveRadiusWarning", minimumPitch));
   }
-  PitchCurvature pitchCurvatures = pitchCurvature(solution, y0, e, direction);
+  PitchCurvature pitchCurvatures =
+      pitchCurvature(solution, y0, e, direction,
+                     std::move(recycled.pitchCurvatureRadii).value_or(std::vector<double>{}));
   double curvature = pitchCurvatures.minimumConvex;
   if (!std::isfinite(curvature)) {
     curvature = minimumPitchCurvatureRadius(solution, std::max(minimumPitch, pitch), e, direction);

@@ -72,11 +72,16 @@ PlanePoint rollerCenterPoint(double angle, double radius, double offset,
 FollowerLengths orientFollowerLengths(double positive, double negative,
                                       RotationDirection direction = RotationDirection::clockwise);
 
+// The flat-follower cam and the roller-follower one below each take `recycled`, a profile no
+// longer needed whose arrays they fill in place of new ones: a recomputation of the same cycle
+// then allocates nothing. Its contents do not matter.
+
 // The flat-follower cam. A missing base radius selects the smallest one without sharp points;
 // a smaller one is kept and reported in the warnings. Never fails.
 Profile flatFollowerProfile(const Solution& solution, std::optional<double> baseRadius,
                             bool symmetric = true,
-                            RotationDirection direction = RotationDirection::clockwise);
+                            RotationDirection direction = RotationDirection::clockwise,
+                            Profile recycled = {});
 
 // The roller-follower cam: pitch curve, contour, pressure angles, curvatures and recommended
 // radii. Missing radii take their recommended values; given ones are kept, with warnings.
@@ -84,7 +89,8 @@ Profile flatFollowerProfile(const Solution& solution, std::optional<double> base
 Profile rollerFollowerProfile(const Solution& solution, std::optional<double> pitchRadius,
                               std::optional<double> rollerRadius,
                               std::optional<double> eccentricity,
-                              RotationDirection direction = RotationDirection::clockwise);
+                              RotationDirection direction = RotationDirection::clockwise,
+                              Profile recycled = {});
 
 // The warning naming the stretches where the contour undercuts (a roller follower) or forms a
 // cusp (a flat one), "40.0°–60.0°; 200.0°–210.0°".

@@ -190,6 +190,8 @@ void CamModel::fillRollerBaseRadius() {
 }
 
 void CamModel::recomputeProfile() {
+  // The last profile lends its arrays to the next one.
+  Profile recycled = profile_ ? std::move(*profile_) : Profile{};
   profile_.reset();
   profileError_.reset();
   if (!solution_) return;
@@ -207,7 +209,7 @@ void CamModel::recomputeProfile() {
   try {
     if (data_.follower == FollowerType::flat) {
       profile_ = flatFollowerProfile(*solution_, readLocaleNumber(data_.flatRadius), symmetric_,
-                                     direction_);
+                                     direction_, std::move(recycled));
       return;
     }
     const auto base = readLocaleNumber(rollerBase_);
@@ -224,7 +226,8 @@ void CamModel::recomputeProfile() {
                                            .rollerRadius;
       pitch = *base + rollerUsed;
     }
-    profile_ = rollerFollowerProfile(*solution_, pitch, roller, eccentricity, direction_);
+    profile_ = rollerFollowerProfile(*solution_, pitch, roller, eccentricity, direction_,
+                                     std::move(recycled));
   } catch (const EngineError& e) {
     profileError_ = e.message(language_);
   } catch (const std::exception& e) {

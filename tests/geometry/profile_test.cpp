@@ -408,6 +408,62 @@ TEST(SynthesisPasses, EveryCountOfSamplesGivesTheWholeCyclesBitsAndRuns) {
   }
 }
 
+bool sameValues(const std::vector<double>& a, const std::vector<double>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), sameBits);
+}
+bool sameValues(const std::vector<PlanePoint>& a, const std::vector<PlanePoint>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](PlanePoint p, PlanePoint q) {
+    return sameBits(p.x, q.x) && sameBits(p.y, q.y);
+  });
+}
+bool sameValues(double a, double b) {
+  return sameBits(a, b);
+}
+template <class T>
+bool sameValues(const std::optional<T>& a, const std::optional<T>& b) {
+  return a.has_value() == b.has_value() && (!a || sameValues(*a, *b));
+}
+
+// Every field of two profiles, bit for bit.
+void expectSameProfile(const Profile& a, const Profile& b, const std::string& context) {
+  EXPECT_TRUE(sameValues(a.points, b.points)) << context;
+  EXPECT_TRUE(sameValues(a.pitchPoints, b.pitchPoints)) << context;
+  EXPECT_TRUE(sameValues(a.pressureAngles, b.pressureAngles)) << context;
+  EXPECT_TRUE(sameValues(a.pitchCurvatureRadii, b.pitchCurvatureRadii)) << context;
+  EXPECT_TRUE(sameValues(a.surfaceCurvatureRadii, b.surfaceCurvatureRadii)) << context;
+  for (const auto field :
+       {&Profile::primitiveRadius, &Profile::rollerRadius, &Profile::rollerEccentricity,
+        &Profile::initialFollowerDistance, &Profile::minimumPrimitiveRadius,
+        &Profile::maximumPressureAngle, &Profile::minimumCurvatureRadius, &Profile::followerLength,
+        &Profile::followerPositiveLength, &Profile::followerNegativeLength}) {
+    EXPECT_TRUE(sameValues(a.*field, b.*field)) << context;
+  }
+  EXPECT_TRUE(sameBits(a.baseRadius, b.baseRadius)) << context;
+  EXPECT_TRUE(sameBits(a.minimumBaseRadius, b.minimumBaseRadius)) << context;
+  EXPECT_EQ(a.undercuts, b.undercuts) << context;
+  EXPECT_EQ(a.warnings, b.warnings) << context;
+}
+
+// A profile lends its arrays to the next computation: whatever they held, of whatever length or
+// follower, the result is the fresh one.
+TEST(SynthesisPasses, ARecycledProfileGivesWhatAFreshOneGives) {
+  const Solution fine = example3(10), coarse = example3(1);
+  const auto roller = [](const Solution& s, Profile recycled = {}) {
+    return rollerFollowerProfile(s, 100, 60, 10, kCcw, std::move(recycled));
+  };
+  const auto flat = [](const Solution& s, Profile recycled = {}) {
+    return flatFollowerProfile(s, 30, true, kCcw, std::move(recycled));
+  };
+  for (const Solution* s : {&fine, &coarse}) {
+    const Solution& other = s == &fine ? coarse : fine;
+    const std::string context = s == &fine ? "fine" : "coarse";
+    for (const Profile& lent : {roller(other), flat(other), roller(*s), Profile{}}) {
+      expectSameProfile(roller(*s, lent), roller(*s), "roller " + context);
+      expectSameProfile(flat(*s, lent), flat(*s), "flat " + context);
+    }
+  }
+}
+
 // The passes over whole arrays against the one-sample formulas and a plain running maximum.
 TEST(SynthesisPasses, WholeArraysAgreeWithTheOneSampleFormulas) {
   for (const double resolution : {1.0, 3.0}) {
