@@ -169,59 +169,98 @@ double detail::roundThroughDigits(double value, int decimals) {
   return (std::signbit(value) ? -magnitude : magnitude) + 0.0;
 }
 
-LOBEWRIGHT_VECTOR_CLONES
-bool round8InPlace(std::span<double> values) {
-  // round8's common case on four vectors of values at once, checked together; a value that is a
-  // near-tie, huge or not finite goes through round8 alone.
+// Below 2^40 / 1e8 an ulp of the value is under 2e-12, so its rounding interval (the decimals that
+// read back as it) holds at most one decimal T of 9 places. The shortest digits are that T when it
+// lies there, and otherwise lie on the value's side of every such decimal. With n the integer part
+// of value·1e8, the tie n + 0.5 decides: digits equal to it round away from zero, and otherwise the
+// exact product says on which side they lie. n or n + 1 over 1e8, correctly rounded, is then the
+// double nearest to the rounded decimal, as reading its text gives.
+double detail::roundNearTie(double value) {
+  const double magnitude = std::fabs(value);
+  // magnitude·1e8 exactly, as sum + error: 1e8 has 19 significant bits, so the products of the
+  // magnitude's upper 26 bits and lower 27 bits by it are exact (Veltkamp's split).
+  constexpr double kSplitter = 134217729.0;  // 2^27 + 1
+  const double spread = magnitude * kSplitter;
+  const double upper = spread - (spread - magnitude);
+  const double upperProduct = upper * 1e8, lowerProduct = (magnitude - upper) * 1e8;
+  const double sum = upperProduct + lowerProduct;
+  const double error = lowerProduct - (sum - upperProduct);  // the upper product dominates
+  double n = std::floor(sum);
+  if (n == sum && error < 0) n -= 1;
+  const double tie = n + 0.5;
+  const bool up = magnitude == tie / 1e8 || sum > tie || (sum == tie && error > 0);
+  return std::copysign((up ? n + 1 : n) / 1e8, value) + 0.0;
+}
+
+namespace {
+
+// round8's common case on a vector of values: the rounded values, and the lanes where the common
+// case holds.
+template <class Lanes>
+struct RoundedLanes {
+  Lanes values;
+  simd::MaskOf<Lanes> common;
+};
+
+template <class Lanes>
+[[gnu::always_inline]] inline RoundedLanes<Lanes> roundedLanes(Lanes values) {
   constexpr double kScale = 1e8;
   constexpr double kRounder = 6755399441055744.0;
-  constexpr std::size_t kVectors = 4, kGroup = kVectors * simd::kLanes;
+  const Lanes scaled = values * kScale;
+  const Lanes nearest = (scaled + kRounder) - kRounder;
+  const Lanes distanceToHalf = 0.5 - simd::abs(scaled - nearest);
+  // One comparison: from |scaled| >= 2e15 on the margin exceeds 3.6, more than any distance to a
+  // half, so round8's bound on |scaled| holds by itself (and NaN fails both).
+  return {nearest / kScale + 0.0, simd::less(1e-6 + simd::abs(scaled) * 1.8e-15, distanceToHalf)};
+}
+
+template <class Lanes>
+[[gnu::always_inline]] inline bool round8InPlaceLanes(std::span<double> values) {
+  // Four vectors at a time, checked together; a value that is a near-tie, huge or not finite goes
+  // through round8 alone.
+  constexpr std::size_t kLanes = simd::laneCount<Lanes>, kVectors = 4, kGroup = kVectors * kLanes;
   bool finite = true;
+  const auto alone = [&finite](double& value) {
+    value = round8(value);
+    finite &= std::isfinite(value);
+  };
   std::size_t i = 0;
   for (; i + kGroup <= values.size(); i += kGroup) {
-    simd::Vd rounded[kVectors];
-    simd::Vi common[kVectors];
+    RoundedLanes<Lanes> rounded[kVectors];
     for (std::size_t k = 0; k < kVectors; ++k) {
-      const simd::Vd scaled = simd::load(&values[i + k * simd::kLanes]) * kScale;
-      const simd::Vd nearest = (scaled + kRounder) - kRounder;
-      const simd::Vd distanceToHalf = 0.5 - simd::abs(scaled - nearest);
-      common[k] =
-          (simd::abs(scaled) < 2e15) & (distanceToHalf > 1e-6 + simd::abs(scaled) * 1.8e-15);
-      rounded[k] = nearest / kScale + 0.0;
+      rounded[k] = roundedLanes(simd::load<Lanes>(&values[i + k * kLanes]));
     }
-    if (simd::all((common[0] & common[1]) & (common[2] & common[3]))) {
+    if (simd::setLanes(rounded[0].common + rounded[1].common + rounded[2].common +
+                       rounded[3].common) == static_cast<std::int64_t>(kGroup)) {
       for (std::size_t k = 0; k < kVectors; ++k) {
-        simd::store(&values[i + k * simd::kLanes], rounded[k]);
+        simd::store(&values[i + k * kLanes], rounded[k].values);
       }
       continue;
     }
     for (std::size_t k = 0; k < kVectors; ++k) {
-      double* at = &values[i + k * simd::kLanes];
-      simd::store(at, simd::select(common[k], rounded[k], simd::load(at)));
-      for (std::size_t lane = 0; lane < simd::kLanes; ++lane) {
-        if (common[k][lane]) continue;
-        at[lane] = round8(at[lane]);
-        finite &= std::isfinite(at[lane]);
+      double* at = &values[i + k * kLanes];
+      simd::store(at, simd::select(rounded[k].common, rounded[k].values, simd::load<Lanes>(at)));
+      for (std::size_t lane = 0; lane < kLanes; ++lane) {
+        if (!rounded[k].common[lane]) alone(at[lane]);
       }
     }
   }
   // The rest a vector at a time, the last one padded with its last value.
-  for (; i < values.size(); i += simd::kLanes) {
-    const std::size_t lanes = std::min(simd::kLanes, values.size() - i);
-    const simd::Vd scaled = simd::loadAt(&values[i], lanes) * kScale;
-    const simd::Vd nearest = (scaled + kRounder) - kRounder;
-    const simd::Vd distanceToHalf = 0.5 - simd::abs(scaled - nearest);
-    if (simd::all((simd::abs(scaled) < 2e15) &
-                  (distanceToHalf > 1e-6 + simd::abs(scaled) * 1.8e-15))) {
-      simd::storeAt(&values[i], nearest / kScale + 0.0, lanes);
+  for (; i < values.size(); i += kLanes) {
+    const std::size_t lanes = std::min(kLanes, values.size() - i);
+    const RoundedLanes<Lanes> rounded = roundedLanes(simd::loadAt<Lanes>(&values[i], lanes));
+    if (simd::all(rounded.common)) {
+      simd::storeAt(&values[i], rounded.values, lanes);
       continue;
     }
-    for (std::size_t k = i; k < i + lanes; ++k) {
-      values[k] = round8(values[k]);
-      finite &= std::isfinite(values[k]);
-    }
+    for (std::size_t k = i; k < i + lanes; ++k) alone(values[k]);
   }
   return finite;
 }
+
+}  // namespace
+
+LOBEWRIGHT_PASS_PER_PROCESSOR(bool, round8InPlace, (std::span<double> values), (values),
+                              round8InPlaceLanes)
 
 }  // namespace lobewright

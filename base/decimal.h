@@ -29,6 +29,8 @@ namespace detail {
 // The double nearest to the value rounded on its shortest digits: exact for ties and huge
 // values, but slow.
 double roundThroughDigits(double value, int decimals);
+// roundThroughDigits(value, 8) for |value| below 2^40 / 1e8 (about 10995), by exact arithmetic.
+double roundNearTie(double value);
 }  // namespace detail
 
 // Stored values of a solved cycle are rounded to 8 decimal places, ties away from zero on the
@@ -47,6 +49,7 @@ inline double round8(double value) {
     const double rounded = (scaled + kRounder) - kRounder;
     const double distanceToHalf = 0.5 - std::fabs(scaled - rounded);
     if (distanceToHalf > 1e-6 + std::fabs(scaled) * 1.8e-15) return rounded / kScale + 0.0;
+    if (std::fabs(scaled) < 0x1p40) return detail::roundNearTie(value);
   }
   return detail::roundThroughDigits(value, 8);
 }

@@ -303,6 +303,13 @@ template <class I>
   return joinedLanes(mask, [](auto a, auto b) LOBEWRIGHT_LANES_BODY { return a | b; }) != 0;
 }
 
+// The number of lanes set in `masks`, a mask or a sum of masks (each set lane adds −1): added
+// rather than joined with &, masks stay one comparison each (see nonNegativeBelow).
+template <class I>
+[[gnu::always_inline]] inline std::int64_t setLanes(I masks) {
+  return -joinedLanes(masks, [](auto a, auto b) LOBEWRIGHT_LANES_BODY { return a + b; });
+}
+
 // Lane k of `mask` as bit k, for its first `lanes` lanes.
 template <class I>
 [[gnu::always_inline]] inline std::uint64_t laneBits(I mask, std::size_t lanes) {

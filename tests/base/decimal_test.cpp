@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <iomanip>
 #include <iterator>
 #include <limits>
 #include <random>
@@ -119,6 +120,34 @@ TEST(Round8, RoundsToEightDecimalsWithTiesAwayFromZero) {
   for (const auto& c : cases) EXPECT_EQ(round8(c.value), c.rounded) << c.value;
   EXPECT_FALSE(std::signbit(round8(-1e-10)));  // no negative zero in stored values
   EXPECT_TRUE(std::isnan(round8(std::nan(""))));
+}
+
+// The near-ties that round8 decides without text, against the digits themselves: the doubles
+// around every kind of decimal tie n + 0.5 at 9 places, from the smallest to the largest n the
+// exact path takes, both signs.
+TEST(Round8, NearTiesRoundAsTheirDigitsDo) {
+  std::mt19937_64 random(5);
+  std::vector<double> ns = {0, 1, 9, 99999999, 100000000, 123456789, 0x1p40 - 1};
+  for (int i = 0; i < 20000; ++i) {
+    const int digits = 1 + i % 12;  // integers of every length below 2^40
+    ns.push_back(std::floor(std::ldexp(std::generate_canonical<double, 53>(random), 3 * digits)));
+  }
+  for (const double n : ns) {
+    if (n >= 0x1p40) continue;
+    double value = (n + 0.5) / 1e8;
+    for (int step = 0; step < 8; ++step) value = std::nextafter(value, 0.0);
+    for (int step = 0; step <= 16; ++step, value = std::nextafter(value, HUGE_VAL)) {
+      for (const double candidate : {value, -value}) {
+        const double expected = detail::roundThroughDigits(candidate, 8);
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(detail::roundNearTie(candidate)),
+                  std::bit_cast<std::uint64_t>(expected))
+            << std::setprecision(17) << candidate;
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(round8(candidate)),
+                  std::bit_cast<std::uint64_t>(expected))
+            << std::setprecision(17) << candidate;
+      }
+    }
+  }
 }
 
 TEST(Round8, InPlaceGivesRound8OfEveryValue) {
