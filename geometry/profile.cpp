@@ -107,41 +107,44 @@ template <class Lanes>
   const double se = s * e;
   // Where the surface radius lies in [+0, roller − tolerance): none when that is empty.
   const Lanes undercutBound = Lanes{} + std::max(roller - kTolerance, 0.0);
-  RollerFindings found{0, SampleFlags(count)};
-  Lanes largestAngle{};
-  simd::forEachLanes<simd::laneCount<Lanes>>(
-      count, [&](std::size_t i, std::size_t lanes) LOBEWRIGHT_LANES_BODY {
-        const Lanes u = simd::loadAt<Lanes>(&solution.V[i], lanes) - se;
-        const Lanes r = y0 + simd::loadAt<Lanes>(&solution.S[i], lanes);
-        const Lanes angle = (s * simd::atan2Fast(u, r)) * kDegreesPerRadian;
-        simd::storeAt(angles + i, angle, lanes);
-        largestAngle = simd::max(largestAngle, simd::abs(angle));
-        // The roller centre is (r, e) turned by a = s·θ. The contact lies R_r from it along the
-        // common normal, towards the cam: the normal is (r, −s·u)/|(r, u)| turned by a, that is the
-        // direction s·θ minus the signed pressure angle.
-        const simd::SinCosLanes<Lanes> turn =
-            simd::sinCosDegrees(simd::loadAt<Lanes>(&solution.theta[i], lanes));
-        const Lanes sine = s * turn.sin;
-        const Lanes centreX = r * turn.cos - e * sine, centreY = r * sine + e * turn.cos;
-        simd::storePairsAt(pitchPoints + 2 * i, centreX, centreY, lanes);
-        const Lanes squared = r * r + u * u;
-        // With the roller centre on the cam centre and no effective velocity the normal is the
-        // follower's axis (the pressure angle is atan2(0, 0) = 0).
-        const simd::MaskOf<Lanes> away = simd::less(0.0, squared);
-        const Lanes scale = simd::select(away, 1 / simd::sqrt(squared), Lanes{});
-        const Lanes nx = simd::select(away, r * scale, Lanes{} + 1), ny = -s * u * scale;
-        const Lanes normalX = nx * turn.cos - ny * sine, normalY = nx * sine + ny * turn.cos;
-        simd::storePairsAt(points + 2 * i, centreX - roller * normalX, centreY - roller * normalY,
-                           lanes);
-        const Lanes radius = simd::loadAt<Lanes>(radii + i, lanes);
-        const simd::MaskOf<Lanes> finite = simd::less(simd::abs(radius), kInfinity);
-        simd::storeAt(surface + i, simd::select(finite, radius - roller, radius), lanes);
-        const simd::MaskOf<Lanes> undercut = simd::nonNegativeBelow(radius, undercutBound);
-        if (roller > 0 && simd::any(undercut))
-          found.undercuts.set(i, simd::laneBits(undercut, lanes));
-      });
-  found.largestAngle = simd::largest(largestAngle);
-  return found;
+  const double *S = solution.S.data(), *V = solution.V.data(), *theta = solution.theta.data();
+  return simd::withLaneTrig<Lanes>([&](auto& trig) LOBEWRIGHT_LANES_BODY {
+    RollerFindings found{0, SampleFlags(count)};
+    Lanes largestAngle{};
+    simd::forEachLanes<simd::laneCount<Lanes>>(
+        count, [&](std::size_t i, std::size_t lanes) LOBEWRIGHT_LANES_BODY {
+          const Lanes u = simd::loadAt<Lanes>(V + i, lanes) - se;
+          const Lanes r = y0 + simd::loadAt<Lanes>(S + i, lanes);
+          const Lanes angle = (s * trig.atan2Fast(u, r)) * kDegreesPerRadian;
+          simd::storeAt(angles + i, angle, lanes);
+          largestAngle = simd::max(largestAngle, simd::abs(angle));
+          // The roller centre is (r, e) turned by a = s·θ. The contact lies R_r from it along the
+          // common normal, towards the cam: the normal is (r, −s·u)/|(r, u)| turned by a, that is
+          // the direction s·θ minus the signed pressure angle.
+          const simd::SinCosLanes<Lanes> turn =
+              trig.sinCosDegrees(simd::loadAt<Lanes>(theta + i, lanes));
+          const Lanes sine = s * turn.sin;
+          const Lanes centreX = r * turn.cos - e * sine, centreY = r * sine + e * turn.cos;
+          simd::storePairsAt(pitchPoints + 2 * i, centreX, centreY, lanes);
+          const Lanes squared = r * r + u * u;
+          // With the roller centre on the cam centre and no effective velocity the normal is the
+          // follower's axis (the pressure angle is atan2(0, 0) = 0).
+          const simd::MaskOf<Lanes> away = simd::less(0.0, squared);
+          const Lanes scale = simd::select(away, 1 / simd::sqrt(squared), Lanes{});
+          const Lanes nx = simd::select(away, r * scale, Lanes{} + 1), ny = -s * u * scale;
+          const Lanes normalX = nx * turn.cos - ny * sine, normalY = nx * sine + ny * turn.cos;
+          simd::storePairsAt(points + 2 * i, centreX - roller * normalX, centreY - roller * normalY,
+                             lanes);
+          const Lanes radius = simd::loadAt<Lanes>(radii + i, lanes);
+          const simd::MaskOf<Lanes> finite = simd::less(simd::abs(radius), kInfinity);
+          simd::storeAt(surface + i, simd::select(finite, radius - roller, radius), lanes);
+          const simd::MaskOf<Lanes> undercut = simd::nonNegativeBelow(radius, undercutBound);
+          if (roller > 0 && simd::any(undercut))
+            found.undercuts.set(i, simd::laneBits(undercut, lanes));
+        });
+    found.largestAngle = simd::largest(largestAngle);
+    return found;
+  });
 }
 LOBEWRIGHT_PASS_PER_PROCESSOR(RollerFindings, rollerContour,
                               (const Solution& solution, double y0, double e, double roller, int s,
@@ -232,30 +235,34 @@ template <class Lanes>
   const std::size_t count = solution.theta.size();
   profile.points.resize(count);
   double* points = &profile.points.data()->x;
-  FlatFindings found{0, 0, 0, SampleFlags(count)};
-  Lanes lowest{}, forward{}, backward{};
-  simd::forEachLanes<simd::laneCount<Lanes>>(
-      count, [&](std::size_t i, std::size_t lanes) LOBEWRIGHT_LANES_BODY {
-        const Lanes S = simd::loadAt<Lanes>(&solution.S[i], lanes);
-        const Lanes V = simd::loadAt<Lanes>(&solution.V[i], lanes);
-        const Lanes A = simd::loadAt<Lanes>(&solution.A[i], lanes);
-        const Lanes distance = radius + S;
-        const Lanes offset = s * V;
-        const simd::SinCosLanes<Lanes> turn =
-            simd::sinCosDegrees(simd::loadAt<Lanes>(&solution.theta[i], lanes));
-        const Lanes sine = s * turn.sin;
-        simd::storePairsAt(points + 2 * i, distance * turn.cos - offset * sine,
-                           distance * sine + offset * turn.cos, lanes);
-        lowest = simd::max(lowest, -S - A);
-        forward = simd::max(forward, V);
-        backward = simd::max(backward, -V);
-        const simd::MaskOf<Lanes> cusp = simd::less(distance + A, -kTolerance);
-        if (simd::any(cusp)) found.cusps.set(i, simd::laneBits(cusp, lanes));
-      });
-  found.minimumRadius = simd::largest(lowest);
-  found.forward = simd::largest(forward);
-  found.backward = simd::largest(backward);
-  return found;
+  const double *columnS = solution.S.data(), *columnV = solution.V.data(),
+               *columnA = solution.A.data(), *theta = solution.theta.data();
+  return simd::withLaneTrig<Lanes>([&](auto& trig) LOBEWRIGHT_LANES_BODY {
+    FlatFindings found{0, 0, 0, SampleFlags(count)};
+    Lanes lowest{}, forward{}, backward{};
+    simd::forEachLanes<simd::laneCount<Lanes>>(
+        count, [&](std::size_t i, std::size_t lanes) LOBEWRIGHT_LANES_BODY {
+          const Lanes S = simd::loadAt<Lanes>(columnS + i, lanes);
+          const Lanes V = simd::loadAt<Lanes>(columnV + i, lanes);
+          const Lanes A = simd::loadAt<Lanes>(columnA + i, lanes);
+          const Lanes distance = radius + S;
+          const Lanes offset = s * V;
+          const simd::SinCosLanes<Lanes> turn =
+              trig.sinCosDegrees(simd::loadAt<Lanes>(theta + i, lanes));
+          const Lanes sine = s * turn.sin;
+          simd::storePairsAt(points + 2 * i, distance * turn.cos - offset * sine,
+                             distance * sine + offset * turn.cos, lanes);
+          lowest = simd::max(lowest, -S - A);
+          forward = simd::max(forward, V);
+          backward = simd::max(backward, -V);
+          const simd::MaskOf<Lanes> cusp = simd::less(distance + A, -kTolerance);
+          if (simd::any(cusp)) found.cusps.set(i, simd::laneBits(cusp, lanes));
+        });
+    found.minimumRadius = simd::largest(lowest);
+    found.forward = simd::largest(forward);
+    found.backward = simd::largest(backward);
+    return found;
+  });
 }
 LOBEWRIGHT_PASS_PER_PROCESSOR(FlatFindings, flatContour,
                               (const Solution& solution, double radius, int s, Profile& profile),

@@ -155,6 +155,7 @@ TEST(TrigTest, LaneFormsMatchTheScalarFormsExactly) {
   const auto check = [&]<class V>() {
     std::vector<double> sines(a.size()), cosines(a.size()), angles(a.size());
     std::vector<double> radianSines(a.size()), radianCosines(a.size());
+    simd::MaskOf<V> rareTurns{}, rareAngles{};
     simd::forEachLanes<simd::laneCount<V>>(a.size(), [&](std::size_t i,
                                                          std::size_t lanes) LOBEWRIGHT_LANES_BODY {
       const simd::SinCosLanes<V> turn = simd::sinCosDegrees(simd::loadAt<V>(&a[i], lanes));
@@ -163,10 +164,26 @@ TEST(TrigTest, LaneFormsMatchTheScalarFormsExactly) {
       const simd::SinCosLanes<V> radians = simd::sinCosRadians(simd::loadAt<V>(&a[i], lanes) / 16);
       simd::storeAt(&radianSines[i], radians.sin, lanes);
       simd::storeAt(&radianCosines[i], radians.cos, lanes);
-      simd::storeAt(&angles[i],
-                    simd::atan2Fast(simd::loadAt<V>(&a[i], lanes), simd::loadAt<V>(&b[i], lanes)),
-                    lanes);
+      const V y = simd::loadAt<V>(&a[i], lanes), x = simd::loadAt<V>(&b[i], lanes);
+      const V angle = simd::atan2Fast(y, x);
+      simd::storeAt(&angles[i], angle, lanes);
+      // The counting forms: the same lanes where they count nothing.
+      const std::int64_t before = simd::setLanes(rareTurns) + simd::setLanes(rareAngles);
+      const simd::SinCosLanes<V> counted =
+          simd::sinCosDegrees(simd::loadAt<V>(&a[i], lanes), rareTurns);
+      const V countedAngle = simd::atan2Fast(y, x, rareAngles);
+      if (simd::setLanes(rareTurns) + simd::setLanes(rareAngles) == before) {
+        for (std::size_t lane = 0; lane < lanes; ++lane) {
+          EXPECT_EQ(std::bit_cast<std::uint64_t>(counted.sin[lane]),
+                    std::bit_cast<std::uint64_t>(turn.sin[lane]));
+          EXPECT_EQ(std::bit_cast<std::uint64_t>(countedAngle[lane]),
+                    std::bit_cast<std::uint64_t>(angle[lane]));
+        }
+      }
     });
+    // Rare: inf, NaN and 2e15 degrees; NaN as y or x, and two zeros, for atan2.
+    EXPECT_EQ(simd::setLanes(rareTurns), 3);
+    EXPECT_EQ(simd::setLanes(rareAngles), 3);
     for (std::size_t i = 0; i < a.size(); ++i) {
       const SinCos expected = sinCosDegrees(a[i]);
       EXPECT_EQ(std::bit_cast<std::uint64_t>(sines[i]), std::bit_cast<std::uint64_t>(expected.sin))

@@ -2,6 +2,7 @@
 #include "geometry/analysis.h"
 
 #include "base/decimal.h"
+#include "base/trig.h"
 #include "engine/errors.h"
 #include "project/examples.h"
 
@@ -405,6 +406,36 @@ TEST(SynthesisPasses, EveryCountOfSamplesGivesTheWholeCyclesBitsAndRuns) {
     }
     EXPECT_EQ(r.undercuts, flaggedRanges(fine.theta, undercut)) << radiusOfRoller;
     EXPECT_EQ(f.undercuts, flaggedRanges(fine.theta, cusp)) << radiusOfRoller;
+  }
+}
+
+// A sample beyond the vector trigonometry's reach sends the passes to their checked form: that
+// sample gets the scalar functions' result and every other one its usual bits.
+TEST(SynthesisPasses, ARareAngleLeavesEveryOtherSampleAsItWas) {
+  const Solution whole = example3(1);
+  Solution rare = whole;
+  const std::size_t k = 100;
+  rare.theta[k] += 360 * 0x1p52;  // left to the C library
+  for (const RotationDirection d : {kCw, kCcw}) {
+    const Profile roller = rollerFollowerProfile(whole, 100, 20, 10, d);
+    const Profile rareRoller = rollerFollowerProfile(rare, 100, 20, 10, d);
+    const Profile flat = flatFollowerProfile(whole, 100, true, d);
+    const Profile rareFlat = flatFollowerProfile(rare, 100, true, d);
+    for (std::size_t i = 0; i < whole.theta.size(); ++i) {
+      if (i == k) continue;
+      ASSERT_TRUE(sameBits(rareRoller.points[i].x, roller.points[i].x)) << i;
+      ASSERT_TRUE(sameBits((*rareRoller.pitchPoints)[i].y, (*roller.pitchPoints)[i].y)) << i;
+      ASSERT_TRUE(sameBits(rareRoller.pressureAngles[i], roller.pressureAngles[i])) << i;
+      ASSERT_TRUE(sameBits(rareFlat.points[i].y, flat.points[i].y)) << i;
+    }
+    const double s = directionSign(d);
+    const SinCos turn = sinCosDegrees(rare.theta[k]);
+    const double sine = s * turn.sin, distance = 100 + rare.S[k], offset = s * rare.V[k];
+    EXPECT_TRUE(sameBits(rareFlat.points[k].x, distance * turn.cos - offset * sine));
+    EXPECT_TRUE(sameBits(rareFlat.points[k].y, distance * sine + offset * turn.cos));
+    const double r = *rareRoller.initialFollowerDistance + rare.S[k];
+    EXPECT_TRUE(sameBits((*rareRoller.pitchPoints)[k].x, r * turn.cos - 10 * sine));
+    EXPECT_TRUE(sameBits((*rareRoller.pitchPoints)[k].y, r * sine + 10 * turn.cos));
   }
 }
 
