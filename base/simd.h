@@ -48,9 +48,12 @@ namespace lobewright::simd {
 // Lanes in the compiler's portable vector types. Comparisons give lanes of all ones (true) or all
 // zeros. Four lanes are one register with AVX and two halves on the baseline processor: the motion
 // laws' width, where eight made the piece choice slower. Eight are one AVX-512 register, the
-// synthesis passes' width there; GCC compares eight lanes one at a time unless the function is
-// built for AVX-512 from the start (not in a target_clones copy), so eight-lane code belongs only
-// in the AVX-512 copy of LOBEWRIGHT_PASS_PER_PROCESSOR.
+// width of the passes built with LOBEWRIGHT_PASS_PER_PROCESSOR there. Two rules keep eight lanes
+// from falling back to one lane at a time in GCC 12, which types a comparison's mask by the
+// processor of the function that holds the comparison, not of the one it is inlined into:
+// - eight-lane code runs only in the AVX-512 copy of such a pass (not in a target_clones copy);
+// - a mask is one comparison: two joined with & or | fall back, added they do not (setLanes), and
+//   a condition on a range becomes one comparison of bits (nonNegativeBelow).
 template <std::size_t N>
 struct LaneTypes;
 template <>
@@ -264,9 +267,7 @@ template <Lanes V>
 
 // Where +0 <= value < bound, for a bound from +0 to +infinity: never for NaN, -0 or a negative
 // value. One comparison of the bits as unsigned integers, which order as the values do from +0 to
-// +infinity and put NaN and every negative value above them: in the eight-lane copies a mask must
-// be one comparison, since two joined with & or | fall back to one lane at a time there (GCC 12
-// types a mask by the processor of the function that compares, not of the one it is inlined into).
+// +infinity and put NaN and every negative value above them.
 template <Lanes V>
 [[gnu::always_inline]] inline MaskOf<V> nonNegativeBelow(V value, V bound) {
   using Unsigned = typename LaneTypes<laneCount<V>>::U;
@@ -276,7 +277,7 @@ template <Lanes V>
   return valueBits < boundBits;
 }
 
-// The lanes of `mask` joined by `join` (& or |), halving the vector at each step.
+// The lanes of `mask` joined by `join` (&, | or +), halving the vector at each step.
 template <class I, class Join>
 [[gnu::always_inline]] inline std::int64_t joinedLanes(I mask, Join join) {
   if constexpr (laneCount<I> == 8) {
@@ -303,8 +304,7 @@ template <class I>
   return joinedLanes(mask, [](auto a, auto b) LOBEWRIGHT_LANES_BODY { return a | b; }) != 0;
 }
 
-// The number of lanes set in `masks`, a mask or a sum of masks (each set lane adds −1): added
-// rather than joined with &, masks stay one comparison each (see nonNegativeBelow).
+// The number of lanes set in `masks`, a mask or a sum of masks (each set lane adds −1).
 template <class I>
 [[gnu::always_inline]] inline std::int64_t setLanes(I masks) {
   return -joinedLanes(masks, [](auto a, auto b) LOBEWRIGHT_LANES_BODY { return a + b; });

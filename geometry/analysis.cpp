@@ -92,16 +92,18 @@ template <class Lanes>
   // zero-length pitch vector gives +0 there and −0 where concave).
   constexpr double kInfinity = std::numeric_limits<double>::infinity();
   Lanes smallest = Lanes{} + kInfinity;
-  simd::forEachLanes<simd::laneCount<Lanes>>(count, [&](std::size_t i,
-                                                        std::size_t lanes) LOBEWRIGHT_LANES_BODY {
-    const Lanes velocity = simd::loadAt<Lanes>(&solution.V[i], lanes);
-    const Lanes radius = curvatureRadius(
-        initialDistance + simd::loadAt<Lanes>(&solution.S[i], lanes), velocity - s * eccentricity,
-        velocity, simd::loadAt<Lanes>(&solution.A[i], lanes), s, eccentricity);
-    simd::storeAt(&curvature.radii[i], radius, lanes);
-    // smallest stays within [+0, +infinity].
-    smallest = simd::select(simd::nonNegativeBelow(radius, smallest), radius, smallest);
-  });
+  const double *S = solution.S.data(), *V = solution.V.data(), *A = solution.A.data();
+  double* radiusAt = curvature.radii.data();
+  simd::forEachLanes<simd::laneCount<Lanes>>(
+      count, [&](std::size_t i, std::size_t lanes) LOBEWRIGHT_LANES_BODY {
+        const Lanes velocity = simd::loadAt<Lanes>(V + i, lanes);
+        const Lanes radius = curvatureRadius(initialDistance + simd::loadAt<Lanes>(S + i, lanes),
+                                             velocity - s * eccentricity, velocity,
+                                             simd::loadAt<Lanes>(A + i, lanes), s, eccentricity);
+        simd::storeAt(radiusAt + i, radius, lanes);
+        // smallest stays within [+0, +infinity].
+        smallest = simd::select(simd::nonNegativeBelow(radius, smallest), radius, smallest);
+      });
   const double least = simd::smallest(smallest);
   if (least < kInfinity) curvature.minimumConvex = least;
   return curvature;
